@@ -1,0 +1,10 @@
+#pragma once
+
+// Everything the battle odds engine offers: content -> settings -> tally -> summary -> field.
+#include "quarn/battle_settings.h"
+#include "quarn/display_masks.h"
+#include "quarn/odds_report.h"
+#include "quarn/roll_enumeration.h"
+#include "quarn/run_command.h"
+#include "quarn/run_failure.h"
+#include "quarn/run_progress.h"

@@ -1,0 +1,121 @@
+#include <quarn/run_command.h>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <functional>
+#include <string>
+
+namespace quarn {
+namespace {
+
+std::string textOf(const std::variant<ResultField, RunFailure>& result) {
+    const auto* field = std::get_if<ResultField>(&result);
+    return field != nullptr ? std::string(field->text()) : std::string{};
+}
+
+TEST(RunCommand, DefaultsGiveTheTwoTroopReport) {
+    const auto result = RunCommand(WindowContent{});
+    const std::string text = textOf(result);
+    ASSERT_EQ(text.size(), 400u);
+    EXPECT_EQ(text.substr(0, 34), "There are 7,776 possible rolls. \r\n");
+    EXPECT_EQ(text.substr(235, 15), "lose 85 troops.");
+    EXPECT_EQ(text.substr(250), std::string(150, ' '));
+    EXPECT_EQ(RunCommand(WindowContent{}), result); // the same content, the same field
+}
+
+TEST(RunCommand, OneTroopGivesTheOneTroopReport) {
+    WindowContent content;
+    content.optTwo = false;
+    const std::string text = textOf(RunCommand(content));
+    ASSERT_EQ(text.size(), 400u);
+    EXPECT_EQ(text.substr(191, 16), "lose 112 troops.");
+    EXPECT_EQ(text.substr(207), std::string(193, ' '));
+}
+
+TEST(RunCommand, AttackerAgainstNoDefenderSucceeds) {
+    WindowContent content;
+    content.chkDefUse1 = content.chkDefUse2 = 0;
+    const std::string text = textOf(RunCommand(content));
+    EXPECT_NE(text.find("The attacker takes two 216 times (100.%)."), std::string::npos);
+    EXPECT_NE(text.find("will lose  troops."), std::string::npos);
+}
+
+struct FailingContent {
+    const char* name;
+    std::function<void(WindowContent&)> change;
+    FailureKind kind;
+};
+void PrintTo(const FailingContent& row, std::ostream* out) { *out << row.name; }
+
+class RunCommandFailure : public ::testing::TestWithParam<FailingContent> {};
+
+TEST_P(RunCommandFailure, ReturnsTheFailureAndNoField) {
+    WindowContent content;
+    GetParam().change(content);
+    EXPECT_EQ(RunCommand(content), (std::variant<ResultField, RunFailure>{RunFailure{GetParam().kind}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, RunCommandFailure,
+    ::testing::Values(
+        FailingContent{"DefenderHighBeyondSixteenBits",
+                       [](WindowContent& c) { c.txtDefHigh1 = "40000"; }, FailureKind::Overflow},
+        FailingContent{"AttackerRangePastSixteenBits",
+                       [](WindowContent& c) { c.txtAttHigh2 = "40000"; }, FailureKind::Overflow},
+        FailingContent{"ThirdDefenderDieAtTheTop",
+                       [](WindowContent& c) {
+                           c.chkDefUse3 = 1;
+                           c.txtDefLow3 = c.txtDefHigh3 = "32767";
+                       },
+                       FailureKind::Overflow},
+        FailingContent{"DefenderSecondAmountTooLarge",
+                       [](WindowContent& c) { c.txtDefAdd2 = "40000"; }, FailureKind::Overflow},
+        FailingContent{"LowAboveHighGivesNoRoll",
+                       [](WindowContent& c) {
+                           c.txtAttLow1 = "6";
+                           c.txtAttHigh1 = "1";
+                       },
+                       FailureKind::Overflow},
+        FailingContent{"NoAttackerDieTwoTroops",
+                       [](WindowContent& c) { c.chkAttUse1 = c.chkAttUse2 = c.chkAttUse3 = 0; },
+                       FailureKind::DivisionByZero},
+        FailingContent{"NoAttackerDieOneTroop",
+                       [](WindowContent& c) {
+                           c.chkAttUse1 = c.chkAttUse2 = c.chkAttUse3 = 0;
+                           c.optTwo = false;
+                       },
+                       FailureKind::DivisionByZero}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(RunCommand, UnusedDefenderDieIsNeverRead) {
+    WindowContent content;
+    content.chkDefUse3 = 0;
+    content.txtDefHigh3 = "40000";
+    EXPECT_EQ(textOf(RunCommand(content)).substr(0, 34), "There are 7,776 possible rolls. \r\n");
+}
+
+TEST(RunCommand, CancelledRunEndsWithoutAField) {
+    WindowContent content;
+    content.chkAttUse4 = content.chkDefUse3 = 1;
+    for (std::string* high : {&content.txtAttHigh1, &content.txtAttHigh2, &content.txtAttHigh3,
+                              &content.txtAttHigh4, &content.txtDefHigh1, &content.txtDefHigh2,
+                              &content.txtDefHigh3}) {
+        *high = "40";
+    }
+    EXPECT_EQ(expectedRollCount(content), 163840000000.0);
+    RunProgress progress;
+    progress.requestCancel();
+    EXPECT_TRUE(std::holds_alternative<RunCancelled>(RunCommand(content, progress)));
+}
+
+TEST(ExpectedRollCount, IsZeroWhenTheReadingFails) {
+    WindowContent content;
+    EXPECT_EQ(expectedRollCount(content), 7776.0);
+    content.txtDefHigh1 = "40000";
+    EXPECT_EQ(expectedRollCount(content), 0.0);
+}
+
+} // namespace
+} // namespace quarn
