@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string>
 
@@ -151,6 +152,25 @@ std::int16_t roundToInt16(double value) {
         rounded = below + 1.0;
     }
     return static_cast<std::int16_t>(rounded);
+}
+
+WindowContent defaultWindowContent() {
+    WindowContent content;
+    content.chkAttUse1 = content.chkAttUse2 = content.chkAttUse3 = 1;
+    content.chkDefUse1 = content.chkDefUse2 = 1;
+    for (std::string* low : {&content.txtAttLow1, &content.txtAttLow2, &content.txtAttLow3,
+                             &content.txtAttLow4, &content.txtDefLow1, &content.txtDefLow2,
+                             &content.txtDefLow3}) {
+        *low = "1";
+    }
+    for (std::string* high : {&content.txtAttHigh1, &content.txtAttHigh2, &content.txtAttHigh3,
+                              &content.txtAttHigh4, &content.txtDefHigh1, &content.txtDefHigh2,
+                              &content.txtDefHigh3}) {
+        *high = "6";
+    }
+    content.txtAttAdd1 = content.txtAttAdd2 = content.txtDefAdd1 = content.txtDefAdd2 = "0";
+    content.optTwo = true;
+    return content;
 }
 
 BattleSettings readBattleSettings(const WindowContent& content) {

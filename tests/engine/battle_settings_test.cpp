@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ReadBattleSettings, DefaultsGiveThreeAttackerAndTwoDefenderDice) {
-    const BattleSettings s = readBattleSettings(WindowContent{});
+    const BattleSettings s = readBattleSettings(defaultWindowContent());
     for (std::size_t die = 0; die < 3; ++die) {
         EXPECT_EQ(s.attackerDice[die].low, 1.0);
         EXPECT_EQ(s.attackerDice[die].high, 6.0);
@@ -129,7 +129,7 @@ class ReadBattleSettingsSides : public ::testing::TestWithParam<SidesCase> {};
 
 TEST_P(ReadBattleSettingsSides, ReadEachSideByItsOwnRule) {
     const SidesCase& c = GetParam();
-    WindowContent content;
+    WindowContent content = defaultWindowContent();
     content.txtAttLow1 = content.txtAttHigh1 = c.text;
     content.txtDefLow1 = content.txtDefHigh1 = c.text;
     content.txtAttAdd1 = content.txtAttAdd2 = content.txtDefAdd1 = content.txtDefAdd2 = c.text;
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ReadBattleSettings, OnlyACheckedUseBoxPutsADieInUse) {
-    WindowContent content;
+    WindowContent content = defaultWindowContent();
     content.chkAttUse1 = 2; // greyed
     content.chkDefUse2 = 0;
     content.txtAttHigh1 = content.txtDefHigh2 = "40000"; // never read
@@ -170,7 +170,7 @@ TEST(ReadBattleSettings, OnlyACheckedUseBoxPutsADieInUse) {
 }
 
 TEST(ReadBattleSettings, LowAboveHighAndBlankHighArePassedOn) {
-    WindowContent content;
+    WindowContent content = defaultWindowContent();
     content.txtAttLow1 = "6";
     content.txtAttHigh1 = "1";
     content.txtDefHigh1 = "";
@@ -183,7 +183,7 @@ TEST(ReadBattleSettings, LowAboveHighAndBlankHighArePassedOn) {
 
 TEST(ReadBattleSettings, DefenderHighBeyondSixteenBitsOverflowsOnlyWhenInUse) {
     for (const char* text : {"40000", "-40000", "32768", "-32769", "32767.5"}) {
-        WindowContent content;
+        WindowContent content = defaultWindowContent();
         content.txtDefHigh1 = text;
         try {
             readBattleSettings(content);
@@ -194,13 +194,13 @@ TEST(ReadBattleSettings, DefenderHighBeyondSixteenBitsOverflowsOnlyWhenInUse) {
         content.chkDefUse1 = 0;
         EXPECT_NO_THROW(readBattleSettings(content)) << text;
     }
-    WindowContent attacker;
+    WindowContent attacker = defaultWindowContent();
     attacker.txtAttHigh1 = "40000";
     EXPECT_EQ(readBattleSettings(attacker).attackerDice[0].high, 40000.0);
 }
 
 TEST(ReadBattleSettings, TroopModeFollowsTheTwoTroopsButton) {
-    WindowContent content;
+    WindowContent content = defaultWindowContent();
     content.optTwo = false;
     EXPECT_EQ(readBattleSettings(content).troopMode, TroopMode::OneTroop);
     content.optTwo = true;

@@ -16,17 +16,17 @@ std::string textOf(const std::variant<ResultField, RunFailure>& result) {
 }
 
 TEST(RunCommand, DefaultsGiveTheTwoTroopReport) {
-    const auto result = RunCommand(WindowContent{});
+    const auto result = RunCommand(defaultWindowContent());
     const std::string text = textOf(result);
     ASSERT_EQ(text.size(), 400u);
     EXPECT_EQ(text.substr(0, 34), "There are 7,776 possible rolls. \r\n");
     EXPECT_EQ(text.substr(235, 15), "lose 85 troops.");
     EXPECT_EQ(text.substr(250), std::string(150, ' '));
-    EXPECT_EQ(RunCommand(WindowContent{}), result); // the same content, the same field
+    EXPECT_EQ(RunCommand(defaultWindowContent()), result); // the same content, the same field
 }
 
 TEST(RunCommand, OneTroopGivesTheOneTroopReport) {
-    WindowContent content;
+    WindowContent content = defaultWindowContent();
     content.optTwo = false;
     const std::string text = textOf(RunCommand(content));
     ASSERT_EQ(text.size(), 400u);
@@ -35,7 +35,7 @@ TEST(RunCommand, OneTroopGivesTheOneTroopReport) {
 }
 
 TEST(RunCommand, AttackerAgainstNoDefenderSucceeds) {
-    WindowContent content;
+    WindowContent content = defaultWindowContent();
     content.chkDefUse1 = content.chkDefUse2 = 0;
     const std::string text = textOf(RunCommand(content));
     EXPECT_NE(text.find("The attacker takes two 216 times (100.%)."), std::string::npos);
@@ -52,7 +52,7 @@ void PrintTo(const FailingContent& row, std::ostream* out) { *out << row.name; }
 class RunCommandFailure : public ::testing::TestWithParam<FailingContent> {};
 
 TEST_P(RunCommandFailure, ReturnsTheFailureAndNoField) {
-    WindowContent content;
+    WindowContent content = defaultWindowContent();
     GetParam().change(content);
     EXPECT_EQ(RunCommand(content), (std::variant<ResultField, RunFailure>{RunFailure{GetParam().kind}}));
 }
@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailingContent{"NoAttackerDieTwoTroops",
                        [](WindowContent& c) { c.chkAttUse1 = c.chkAttUse2 = c.chkAttUse3 = 0; },
                        FailureKind::DivisionByZero},
+        FailingContent{"EmptyContentHasNoDieInUse", [](WindowContent& c) { c = WindowContent{}; },
+                       FailureKind::DivisionByZero},
         FailingContent{"NoAttackerDieOneTroop",
                        [](WindowContent& c) {
                            c.chkAttUse1 = c.chkAttUse2 = c.chkAttUse3 = 0;
@@ -90,14 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RunCommand, UnusedDefenderDieIsNeverRead) {
-    WindowContent content;
+    WindowContent content = defaultWindowContent();
     content.chkDefUse3 = 0;
     content.txtDefHigh3 = "40000";
     EXPECT_EQ(textOf(RunCommand(content)).substr(0, 34), "There are 7,776 possible rolls. \r\n");
 }
 
 TEST(RunCommand, CancelledRunEndsWithoutAField) {
-    WindowContent content;
+    WindowContent content = defaultWindowContent();
     content.chkAttUse4 = content.chkDefUse3 = 1;
     for (std::string* high : {&content.txtAttHigh1, &content.txtAttHigh2, &content.txtAttHigh3,
                               &content.txtAttHigh4, &content.txtDefHigh1, &content.txtDefHigh2,
@@ -111,7 +113,7 @@ TEST(RunCommand, CancelledRunEndsWithoutAField) {
 }
 
 TEST(ExpectedRollCount, IsZeroWhenTheReadingFails) {
-    WindowContent content;
+    WindowContent content = defaultWindowContent();
     EXPECT_EQ(expectedRollCount(content), 7776.0);
     content.txtDefHigh1 = "40000";
     EXPECT_EQ(expectedRollCount(content), 0.0);

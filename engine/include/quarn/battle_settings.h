@@ -9,17 +9,23 @@ namespace quarn {
 
 /// What the window holds when Run is pressed, one field per control and named after it.
 /// Check states: 0 clear, 1 checked, 2 greyed. Texts are UTF-8, exactly as typed.
+/// A default-constructed record is empty (every box clear and blank, "1 Troop");
+/// defaultWindowContent() gives what a freshly opened window holds.
 struct WindowContent {
-    std::int16_t chkAttUse1 = 1, chkAttUse2 = 1, chkAttUse3 = 1, chkAttUse4 = 0;
-    std::string txtAttLow1 = "1", txtAttLow2 = "1", txtAttLow3 = "1", txtAttLow4 = "1";
-    std::string txtAttHigh1 = "6", txtAttHigh2 = "6", txtAttHigh3 = "6", txtAttHigh4 = "6";
-    std::int16_t chkDefUse1 = 1, chkDefUse2 = 1, chkDefUse3 = 0;
-    std::string txtDefLow1 = "1", txtDefLow2 = "1", txtDefLow3 = "1";
-    std::string txtDefHigh1 = "6", txtDefHigh2 = "6", txtDefHigh3 = "6";
-    std::string txtAttAdd1 = "0", txtAttAdd2 = "0";
-    std::string txtDefAdd1 = "0", txtDefAdd2 = "0";
-    bool optTwo = true;
+    std::int16_t chkAttUse1 = 0, chkAttUse2 = 0, chkAttUse3 = 0, chkAttUse4 = 0;
+    std::string txtAttLow1, txtAttLow2, txtAttLow3, txtAttLow4;
+    std::string txtAttHigh1, txtAttHigh2, txtAttHigh3, txtAttHigh4;
+    std::int16_t chkDefUse1 = 0, chkDefUse2 = 0, chkDefUse3 = 0;
+    std::string txtDefLow1, txtDefLow2, txtDefLow3;
+    std::string txtDefHigh1, txtDefHigh2, txtDefHigh3;
+    std::string txtAttAdd1, txtAttAdd2;
+    std::string txtDefAdd1, txtDefAdd2;
+    bool optTwo = false;
 };
+
+/// The content of a freshly opened window: attacker dice 1 to 3 and defender dice 1 and 2 in
+/// use, every Low "1", every High "6", every amount "0", "2 Troops".
+WindowContent defaultWindowContent();
 
 enum class TroopMode { OneTroop, TwoTroops };
 
