@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 #include <string>
 
@@ -155,20 +154,17 @@ std::int16_t roundToInt16(double value) {
 }
 
 WindowContent defaultWindowContent() {
+    const std::string low = "1";
+    const std::string high = "6";
+    const std::string amount = "0";
     WindowContent content;
     content.chkAttUse1 = content.chkAttUse2 = content.chkAttUse3 = 1;
     content.chkDefUse1 = content.chkDefUse2 = 1;
-    for (std::string* low : {&content.txtAttLow1, &content.txtAttLow2, &content.txtAttLow3,
-                             &content.txtAttLow4, &content.txtDefLow1, &content.txtDefLow2,
-                             &content.txtDefLow3}) {
-        *low = "1";
-    }
-    for (std::string* high : {&content.txtAttHigh1, &content.txtAttHigh2, &content.txtAttHigh3,
-                              &content.txtAttHigh4, &content.txtDefHigh1, &content.txtDefHigh2,
-                              &content.txtDefHigh3}) {
-        *high = "6";
-    }
-    content.txtAttAdd1 = content.txtAttAdd2 = content.txtDefAdd1 = content.txtDefAdd2 = "0";
+    content.txtAttLow1 = content.txtAttLow2 = content.txtAttLow3 = content.txtAttLow4 = low;
+    content.txtDefLow1 = content.txtDefLow2 = content.txtDefLow3 = low;
+    content.txtAttHigh1 = content.txtAttHigh2 = content.txtAttHigh3 = content.txtAttHigh4 = high;
+    content.txtDefHigh1 = content.txtDefHigh2 = content.txtDefHigh3 = high;
+    content.txtAttAdd1 = content.txtAttAdd2 = content.txtDefAdd1 = content.txtDefAdd2 = amount;
     content.optTwo = true;
     return content;
 }
