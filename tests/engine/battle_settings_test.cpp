@@ -48,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"TooLarge", "1e400", largest}, NumberCase{"TooLargeNegative", "-1e400", -largest},
         NumberCase{"TooManyDigits", std::string(400, '9'), largest},
         NumberCase{"TooSmall", "1e-400", 0.0},
+        NumberCase{"SmallestSubnormal", "4.9e-324", std::numeric_limits<double>::denorm_min()},
+        NumberCase{"RoundsDownToLargest", "1.7976931348623158e308", largest},
+        NumberCase{"RoundsUpPastLargest", "1.7976931348623159e308", largest},
         NumberCase{"HugeExponent", "1e99999999999999999999", largest},
         NumberCase{"NonAsciiAfter", "3\xC3\xA9", 3.0}),
     [](const auto& row) { return std::string(row.param.name); });
