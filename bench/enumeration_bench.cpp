@@ -1,0 +1,112 @@
+// Rolls per second of the plain loop nest and of the fast enumeration, on one thread and on
+// every core, for the standard battle and for four attacker against three defender dice of
+// growing size.
+
+#include <quarn/roll_enumeration.h>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+
+namespace quarn {
+namespace {
+
+struct BenchCase {
+    const char* name;
+    BattleSettings settings;
+};
+
+// The battle a freshly opened window runs: three attacker dice against two defender dice of
+// 1 to 6.
+BattleSettings standardBattle(TroopMode mode) {
+    BattleSettings s;
+    for (std::size_t die = 0; die < 3; ++die) {
+        s.attackerDice[die] = {1.0, 6.0};
+    }
+    s.defenderDice[0] = {1.0, 6};
+    s.defenderDice[1] = {1.0, 6};
+    s.troopMode = mode;
+    return s;
+}
+
+// Four attacker dice and three defender dice, all from 1 to `faces`.
+BattleSettings sevenDice(std::int16_t faces, TroopMode mode) {
+    BattleSettings s;
+    for (DieRange& die : s.attackerDice) {
+        die = {1.0, static_cast<double>(faces)};
+    }
+    for (DefenderDieRange& die : s.defenderDice) {
+        die = {1.0, faces};
+    }
+    s.troopMode = mode;
+    return s;
+}
+
+void run(benchmark::State& state, const BattleSettings& settings,
+         OddsTally (*enumerate)(const BattleSettings&)) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(enumerate(settings));
+    }
+    state.counters["rolls"] = benchmark::Counter(
+        countRolls(settings) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate);
+}
+
+OddsTally plain(const BattleSettings& s) { return enumerateRollsPlain(s); }
+OddsTally fastOneThread(const BattleSettings& s) { return enumerateRolls(s, {1, nullptr}); }
+OddsTally fastAllCores(const BattleSettings& s) { return enumerateRolls(s, {0, nullptr}); }
+
+void registerAll() {
+    struct Implementation {
+        const char* name;
+        OddsTally (*enumerate)(const BattleSettings&);
+        double maxRolls; // larger cases take too long to be worth timing
+    };
+    // The plain loop nest needs about a minute for the 268 million rolls of sixteen-sided
+    // dice in each troop mode, and says nothing new there; it stops at ten-sided dice.
+    const Implementation implementations[] = {
+        {"Plain", &plain, 1.0e7},
+        {"FastOneThread", &fastOneThread, 1.0e12},
+        {"FastAllCores", &fastAllCores, 1.0e12},
+    };
+    const std::array<std::pair<const char*, TroopMode>, 2> modes{
+        std::pair{"TwoTroops", TroopMode::TwoTroops}, std::pair{"OneTroop", TroopMode::OneTroop}};
+
+    for (const Implementation& implementation : implementations) {
+        for (const auto& [modeName, mode] : modes) {
+            const BenchCase cases[] = {
+                {"Standard3v2d6", standardBattle(mode)},
+                {"Dice4v3d6", sevenDice(6, mode)},
+                {"Dice4v3d8", sevenDice(8, mode)},
+                {"Dice4v3d10", sevenDice(10, mode)},
+                {"Dice4v3d16", sevenDice(16, mode)},
+            };
+            for (const BenchCase& c : cases) {
+                if (countRolls(c.settings) > implementation.maxRolls) {
+                    continue;
+                }
+                const std::string name =
+                    std::string(implementation.name) + "/" + c.name + "/" + modeName;
+                benchmark::RegisterBenchmark(name.c_str(), run, c.settings,
+                                             implementation.enumerate)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace quarn
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    quarn::registerAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
