@@ -1,0 +1,80 @@
+#pragma once
+
+// The calculator's one window. Its 58 controls are built from a table of data (name, kind,
+// place and size in twips, caption or default text, tooltip, bold) and sit at fixed places
+// with no layout manager. The window handles one action, a press of Run: it gathers its
+// content into a WindowContent, hands it to the engine's RunCommand and shows the 400-character
+// field that comes back, or reports the failure. Every figure is worked out by the engine.
+//
+// A run that would visit more than longRunRollThreshold rolls goes to a worker thread behind a
+// window-modal progress dialog with a Cancel button; every other run is done at once, on the
+// window's thread.
+
+#include <quarn/run_command.h>
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QCloseEvent;
+class QTimerEvent;
+
+namespace quarn {
+
+/// Shows a failed run to the user. The window's default reporter is a message box titled
+/// "Quarn Odds" that names the failure's kind; tests put in their own.
+using FailureReporter = std::function<void(QWidget& window, RunFailure failure)>;
+
+/// The runs with more rolls than this go to a worker thread behind a progress dialog. The
+/// engine visits roughly 1e9 rolls a second on a desktop processor, so a run above it takes
+/// longer than about a fifth to a third of a second, which a user notices as a freeze.
+inline constexpr double longRunRollThreshold = 2e8;
+
+class CalculatorWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    /// A top-level window "frmQuarn" with every control at its design-time value and the Run
+    /// button holding the focus.
+    explicit CalculatorWindow(QWidget* parent = nullptr);
+    ~CalculatorWindow() override;
+
+    CalculatorWindow(const CalculatorWindow&) = delete;
+    CalculatorWindow& operator=(const CalculatorWindow&) = delete;
+
+    /// Replaces the message box that reports a failed run.
+    void setFailureReporter(FailureReporter reporter);
+
+    /// Sets the number of rolls above which a run goes to the worker thread (tests lower it to
+    /// drive small runs through the worker). Negative values count as 0.
+    void setLongRunThreshold(double rolls) noexcept;
+
+    /// True while a run on the worker thread has not ended.
+    bool isRunning() const noexcept;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+    void closeEvent(QCloseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    struct LongRun;
+
+    void runPressed();
+    void startLongRun(const WindowContent& content);
+    void finishLongRun();
+    void cancelAndWaitForLongRun() noexcept;
+    void showOutcome(const RunOutcome& outcome);
+
+    FailureReporter reportFailure_;
+    double longRunThreshold_ = longRunRollThreshold;
+    std::unique_ptr<LongRun> longRun_;
+};
+
+/// The window's content as the engine reads it: each text field the text of the box of the same
+/// name as UTF-8, character for character; each Use field 0 (clear) or 1 (checked); optTwo true
+/// when "2 Troops" is selected. Never fails.
+WindowContent gatherWindowContent(const CalculatorWindow& window);
+
+} // namespace quarn

@@ -1,0 +1,360 @@
+#include "quarn/calculator_window.h"
+
+#include "control_table.h"
+#include "quarn/die_icon.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <limits>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace quarn {
+namespace {
+
+// A stand-in for the window's 8.25-point face, which is not free: a face metric-compatible with
+// the common Windows sans face, at 10 pixels (7.5 points at 96 dots per inch). At 11 pixels, the
+// design's size, the description with its contact line wraps to three lines where its box holds
+// two; at 10 every caption fits its box (a test measures them all).
+constexpr int controlFontPixels = 10;
+const char* const controlFontFamily = "Liberation Sans";
+
+// How finely the progress dialog shows a long run.
+constexpr int progressSteps = 1000;
+constexpr int progressPollMilliseconds = 50;
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont controlFont(bool bold) {
+    QFont font;
+    font.setFamilies({QString::fromLatin1(controlFontFamily)});
+    font.setPixelSize(controlFontPixels);
+    font.setBold(bold);
+    return font;
+}
+
+QWidget* createControl(const ControlSpec& spec, QWidget& window, QButtonGroup& optionGroup) {
+    const QString text = toQString(spec.text);
+    QWidget* widget = nullptr;
+    switch (spec.kind) {
+    case ControlKind::Label: {
+        auto* label = new QLabel(text, &window);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        widget = label;
+        break;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(text, &window);
+        box->setTristate(false);
+        box->setChecked(spec.checked);
+        widget = box;
+        break;
+    }
+    case ControlKind::TextBox: {
+        auto* box = new QLineEdit(text, &window);
+        box->setMaxLength(std::numeric_limits<int>::max());
+        widget = box;
+        break;
+    }
+    case ControlKind::OptionButton: {
+        auto* option = new QRadioButton(text, &window);
+        optionGroup.addButton(option);
+        option->setChecked(spec.checked);
+        widget = option;
+        break;
+    }
+    case ControlKind::PushButton: {
+        auto* button = new QPushButton(text, &window);
+        // Neither the default nor the cancel button: Enter in a box must start no run.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        widget = button;
+        break;
+    }
+    case ControlKind::ResultsBox: {
+        auto* box = new QPlainTextEdit(text, &window);
+        box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        box->setWordWrapMode(QTextOption::WordWrap);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setTabChangesFocus(true);
+        widget = box;
+        break;
+    }
+    }
+    widget->setObjectName(toQString(spec.name));
+    widget->setGeometry(spec.left / twipsPerPixel, spec.top / twipsPerPixel,
+                        spec.width / twipsPerPixel, spec.height / twipsPerPixel);
+    widget->setFont(controlFont(spec.bold));
+    if (!spec.toolTip.empty()) {
+        widget->setToolTip(toQString(spec.toolTip));
+    }
+    return widget;
+}
+
+template <typename Widget> Widget& control(const QWidget& window, std::string_view name) {
+    auto* widget =
+        window.findChild<Widget*>(toQString(name), Qt::FindDirectChildrenOnly);
+    Q_ASSERT(widget != nullptr);
+    return *widget;
+}
+
+void showFailureBox(QWidget& window, RunFailure failure) {
+    QMessageBox box(QMessageBox::Critical, CalculatorWindow::tr("Quarn Odds"),
+                    toQString(failureKindName(failure.kind)), QMessageBox::Ok, &window);
+    box.setInformativeText(CalculatorWindow::tr("The run stopped. Nothing was changed."));
+    box.exec();
+}
+
+RunOutcome toOutcome(std::variant<ResultField, RunFailure> result) {
+    return std::visit([](auto&& value) -> RunOutcome { return std::move(value); },
+                      std::move(result));
+}
+
+} // namespace
+
+// A run on the worker thread. The worker owns a copy of the content and shares the progress;
+// the window polls both on a timer so that its own thread never blocks.
+struct CalculatorWindow::LongRun {
+    std::shared_ptr<RunProgress> progress = std::make_shared<RunProgress>();
+    std::future<RunOutcome> outcome;
+    QPointer<QProgressDialog> dialog;
+    int timerId = 0;
+};
+
+CalculatorWindow::CalculatorWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), reportFailure_(showFailureBox) {
+    setObjectName(QStringLiteral("frmQuarn"));
+    setWindowTitle(tr("Quarn Odds"));
+    setWindowIcon(dieIcon());
+    resize(clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel);
+
+    auto* optionGroup = new QButtonGroup(this);
+    for (const ControlSpec& spec : controlTable()) {
+        createControl(spec, *this, *optionGroup);
+    }
+
+    QWidget* previous = nullptr;
+    for (std::string_view name : focusOrder()) {
+        auto* next = &control<QWidget>(*this, name);
+        if (previous != nullptr) {
+            setTabOrder(previous, next);
+        }
+        previous = next;
+    }
+
+    auto& run = control<QPushButton>(*this, "cmdRun");
+    connect(&run, &QPushButton::clicked, this, &CalculatorWindow::runPressed);
+    run.setFocus();
+}
+
+CalculatorWindow::~CalculatorWindow() {
+    cancelAndWaitForLongRun();
+}
+
+void CalculatorWindow::setFailureReporter(FailureReporter reporter) {
+    reportFailure_ = reporter ? std::move(reporter) : FailureReporter(showFailureBox);
+}
+
+void CalculatorWindow::setLongRunThreshold(double rolls) noexcept {
+    longRunThreshold_ = rolls > 0.0 ? rolls : 0.0;
+}
+
+bool CalculatorWindow::isRunning() const noexcept {
+    return longRun_ != nullptr;
+}
+
+void CalculatorWindow::runPressed() {
+    if (longRun_) {
+        return; // one run at a time
+    }
+    const WindowContent content = gatherWindowContent(*this);
+    if (expectedRollCount(content) > longRunThreshold_) {
+        startLongRun(content);
+        return;
+    }
+    showOutcome(toOutcome(RunCommand(content)));
+}
+
+void CalculatorWindow::startLongRun(const WindowContent& content) {
+    auto run = std::make_unique<LongRun>();
+    run->outcome = std::async(std::launch::async, [content, progress = run->progress] {
+        return RunCommand(content, *progress);
+    });
+
+    auto* dialog = new QProgressDialog(tr("Working through every roll..."), tr("Cancel"), 0,
+                                       progressSteps, this);
+    dialog->setWindowTitle(tr("Quarn Odds"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(0);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    connect(dialog, &QProgressDialog::canceled, this,
+            [progress = run->progress] { progress->requestCancel(); });
+    run->dialog = dialog;
+    run->timerId = startTimer(progressPollMilliseconds);
+    // Set before the dialog shows: showing it may handle pending input, a press of Run included.
+    longRun_ = std::move(run);
+    dialog->setValue(0);
+    dialog->show();
+}
+
+void CalculatorWindow::timerEvent(QTimerEvent* event) {
+    if (!longRun_ || event->timerId() != longRun_->timerId) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    if (longRun_->outcome.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        finishLongRun();
+        return;
+    }
+    QProgressDialog* dialog = longRun_->dialog.data();
+    if (dialog != nullptr && !dialog->wasCanceled()) {
+        double fraction = longRun_->progress->fractionDone();
+        fraction = fraction >= 0.0 ? std::min(fraction, 1.0) : 0.0; // NaN too
+        dialog->setValue(static_cast<int>(fraction * progressSteps));
+    }
+}
+
+void CalculatorWindow::finishLongRun() {
+    const std::unique_ptr<LongRun> run = std::move(longRun_);
+    killTimer(run->timerId);
+    if (run->dialog) {
+        run->dialog->hide();
+        run->dialog->deleteLater();
+    }
+    const RunOutcome outcome = run->outcome.get();
+    // A Cancel that came after the last rolls still means the user wants no result.
+    if (!run->progress->cancelRequested()) {
+        showOutcome(outcome);
+    }
+}
+
+void CalculatorWindow::cancelAndWaitForLongRun() noexcept {
+    if (!longRun_) {
+        return;
+    }
+    const std::unique_ptr<LongRun> run = std::move(longRun_);
+    run->progress->requestCancel();
+    killTimer(run->timerId);
+    if (run->outcome.valid()) {
+        run->outcome.wait();
+    }
+    delete run->dialog.data();
+}
+
+void CalculatorWindow::closeEvent(QCloseEvent* event) {
+    cancelAndWaitForLongRun();
+    QWidget::closeEvent(event);
+}
+
+void CalculatorWindow::showOutcome(const RunOutcome& outcome) {
+    if (const auto* field = std::get_if<ResultField>(&outcome)) {
+        // The box keeps each CR LF of the field as one line break; reading it back with CR LF
+        // for every line break gives the field again, character for character.
+        control<QPlainTextEdit>(*this, "txtResults").setPlainText(toQString(field->text()));
+    } else if (const auto* failure = std::get_if<RunFailure>(&outcome)) {
+        reportFailure_(*this, *failure);
+    }
+}
+
+bool CalculatorWindow::focusNextPrevChild(bool next) {
+    // Tab walks the fixed order and cycles; the option group is one stop, entered at its
+    // selected option, so the order is written out here rather than left to Qt's chain.
+    const auto order = focusOrder();
+    const auto stopCount = static_cast<std::ptrdiff_t>(order.size()) - 1; // the group is one
+    const auto stopOf = [&](const QWidget* widget) -> std::ptrdiff_t {
+        if (widget == nullptr) {
+            return -1;
+        }
+        const std::string name = widget->objectName().toStdString();
+        const auto found = std::find(order.begin(), order.end(), std::string_view(name));
+        if (found == order.end()) {
+            return -1;
+        }
+        return std::min(found - order.begin(), stopCount - 1);
+    };
+
+    std::ptrdiff_t stop = stopOf(focusWidget());
+    if (stop < 0) {
+        stop = next ? stopCount - 1 : 0;
+    }
+    stop = (stop + (next ? 1 : stopCount - 1)) % stopCount;
+
+    QWidget* target = &control<QWidget>(*this, order[static_cast<std::size_t>(stop)]);
+    if (stop == stopCount - 1) {
+        auto& two = control<QRadioButton>(*this, "optTwo");
+        if (two.isChecked()) {
+            target = &two;
+        }
+    }
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+WindowContent gatherWindowContent(const CalculatorWindow& window) {
+    const auto text = [&](std::string_view name) {
+        return control<QLineEdit>(window, name).text().toStdString();
+    };
+    const auto state = [&](std::string_view name) -> std::int16_t {
+        switch (control<QCheckBox>(window, name).checkState()) {
+        case Qt::Unchecked:
+            return 0;
+        case Qt::Checked:
+            return 1;
+        case Qt::PartiallyChecked:
+            return 2;
+        }
+        return 0;
+    };
+
+    WindowContent content;
+    content.chkAttUse1 = state("chkAttUse1");
+    content.chkAttUse2 = state("chkAttUse2");
+    content.chkAttUse3 = state("chkAttUse3");
+    content.chkAttUse4 = state("chkAttUse4");
+    content.txtAttLow1 = text("txtAttLow1");
+    content.txtAttLow2 = text("txtAttLow2");
+    content.txtAttLow3 = text("txtAttLow3");
+    content.txtAttLow4 = text("txtAttLow4");
+    content.txtAttHigh1 = text("txtAttHigh1");
+    content.txtAttHigh2 = text("txtAttHigh2");
+    content.txtAttHigh3 = text("txtAttHigh3");
+    content.txtAttHigh4 = text("txtAttHigh4");
+    content.chkDefUse1 = state("chkDefUse1");
+    content.chkDefUse2 = state("chkDefUse2");
+    content.chkDefUse3 = state("chkDefUse3");
+    content.txtDefLow1 = text("txtDefLow1");
+    content.txtDefLow2 = text("txtDefLow2");
+    content.txtDefLow3 = text("txtDefLow3");
+    content.txtDefHigh1 = text("txtDefHigh1");
+    content.txtDefHigh2 = text("txtDefHigh2");
+    content.txtDefHigh3 = text("txtDefHigh3");
+    content.txtAttAdd1 = text("txtAttAdd1");
+    content.txtAttAdd2 = text("txtAttAdd2");
+    content.txtDefAdd1 = text("txtDefAdd1");
+    content.txtDefAdd2 = text("txtDefAdd2");
+    content.optTwo = control<QRadioButton>(window, "optTwo").isChecked();
+    return content;
+}
+
+} // namespace quarn
