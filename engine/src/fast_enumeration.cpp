@@ -3,10 +3,13 @@
 //
 //  * The defender's rolls do not depend on the attacker's, so their ranked highest face and
 //    rounded adjusted second are worked out once per run into two int16 arrays.
-//  * What an attacker roll needs from the comparison is reduced to two integer thresholds:
-//    the defender's highest face loses exactly when it is below one, the defender's adjusted
-//    second loses exactly when it is below the other (see thresholdsFor...).
-//  * Attacker rolls are shared out between threads in blocks; each thread keeps its own tally.
+//  * What an attacker roll needs from the comparison is reduced to two 16-bit limits: the
+//    defender wins the highest values exactly when its highest face is above one, and the
+//    second values exactly when its adjusted second is above the other (see AttackerLimits).
+//  * So each roll is decided by two 16-bit comparisons, done 16 rolls at a time (one AVX2
+//    instruction, or two SSE2 ones on processors without AVX2), and counted in 16-bit lanes.
+//  * The work is cut into pieces (a block of attacker rolls against a part of the defender's
+//    rolls) that threads take in turn; each thread keeps its own tally.
 //
 // Every failure of the plain loop nest is a 16-bit overflow (or defenderWins passing its
 // limit), so the run fails exactly when any failing step is reachable; those steps depend on
@@ -20,9 +23,11 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -41,15 +46,26 @@ using Faces = std::vector<std::int16_t>;
 constexpr std::int32_t int16Min = std::numeric_limits<std::int16_t>::min();
 constexpr std::int32_t int16Max = std::numeric_limits<std::int16_t>::max();
 
-// Defender rolls at most held at once: beyond this they are made in chunks as they are needed.
+// Defender rolls at most held at once: beyond this they are made a chunk at a time.
 constexpr std::uint64_t maxStoredDefenderRolls = std::uint64_t{1} << 22;
-constexpr std::uint64_t defenderChunkRolls = std::uint64_t{1} << 16;
-// Rolls a thread takes at a time: large enough to make sharing out cheap, small enough for
-// prompt progress, cancellation and the defenderWins limit.
-constexpr std::uint64_t rollsPerBlock = std::uint64_t{1} << 22;
+// Defender rolls counted against one attacker roll at a time: two int16 arrays of this length
+// stay in the first-level cache while a whole block of attacker rolls passes over them.
+constexpr std::uint64_t chunkRolls = 4096;
+// Arrays of defender rolls are padded to a multiple of this with -32768, which is above no
+// limit and so counts as no win of the defender: the vector loops need no scalar tail.
+constexpr std::uint64_t padRolls = 16;
+// Attacker rolls whose limits one piece of work holds at most.
 constexpr std::uint64_t maxAttackerRollsPerBlock = std::uint64_t{1} << 16;
-// Runs smaller than this are not worth starting threads for.
-constexpr double minRollsForThreads = 4.0e6;
+// A block of attacker rolls against defender rolls that are made on the fly must be long
+// enough to pay for making them.
+constexpr std::uint64_t minAttackerRollsPerMadeChunk = 64;
+// Rolls per piece of work: pieces small enough to share out evenly (and for the window's
+// progress), large enough that taking one costs nothing.
+constexpr double minPieceRolls = 4096.0;
+constexpr double maxPieceRolls = 16777216.0;
+constexpr double piecesPerThread = 8.0;
+// Runs smaller than this finish before a second thread would have started.
+constexpr double minRollsForThreads = 1.0e6;
 
 // The faces of a die whose 64-bit float counter runs from `low` while not above `high`:
 // each counter value rounded into 16 bits, in visiting order. Empty when there is no pass.
@@ -83,15 +99,21 @@ std::int16_t medianOf(std::int16_t a, std::int16_t b, std::int16_t c) noexcept {
     return std::max(std::min(a, b), std::min(std::max(a, b), c));
 }
 
-// The attacker's pair plus each amount, reduced to integer thresholds on the defender's values.
-struct AttackerThresholds {
-    std::int32_t highest; // the defender's highest face loses when below this
-    std::int32_t second;  // the defender's adjusted second loses when below this
+// One attacker roll, as the defender's values it beats. The defender wins the highest values
+// when its highest face is above `highest`, and the second values when its adjusted second is
+// above `second`, unless `secondNever` says that the attacker never wins them (no 16-bit limit
+// can say so, since the defender's adjusted second may be -32768 itself).
+struct AttackerLimits {
+    std::int16_t highest;
+    std::int16_t second;
+    bool secondNever;
 };
 
-// How many defender highest faces x in 0..32767 have x + defenderAdd1 below `attackerHighest`.
-// Those faces are exactly 0 .. result - 1, since rounding keeps x + defenderAdd1 monotone.
-std::int32_t highestThreshold(double attackerHighest, double defenderAdd1) noexcept {
+// The highest-face limit: the defender's highest face x in 0..32767 loses exactly when
+// x + defenderAdd1 < attackerHighest. Rounding keeps x + defenderAdd1 monotone in x, so the
+// losing faces are 0 .. k - 1 for the k found here by bisection, and the limit is k - 1,
+// which lies in -1..32767.
+std::int16_t highestLimit(double attackerHighest, double defenderAdd1) noexcept {
     std::int32_t lo = 0;
     std::int32_t hi = int16Max + 1;
     while (lo < hi) {
@@ -102,56 +124,183 @@ std::int32_t highestThreshold(double attackerHighest, double defenderAdd1) noexc
             hi = mid;
         }
     }
-    return lo;
+    return static_cast<std::int16_t>(lo - 1);
 }
 
-// A whole number d lies below `attackerSecond` exactly when d < ceil(attackerSecond).
-std::int32_t secondThreshold(double attackerSecond) noexcept {
+// The second limit: a whole number d lies below attackerSecond exactly when
+// d < ceil(attackerSecond), that is when d is not above ceil(attackerSecond) - 1.
+AttackerLimits secondLimit(double attackerSecond) noexcept {
     if (std::isnan(attackerSecond) || attackerSecond <= int16Min) {
-        return int16Min; // no 16-bit value lies below it
+        return {0, int16Min, true}; // no 16-bit value lies below it
     }
     if (attackerSecond > int16Max) {
-        return int16Max + 1;
+        return {0, int16Max, false}; // every 16-bit value lies below it
     }
-    return static_cast<std::int32_t>(std::ceil(attackerSecond));
+    const auto ceiling = static_cast<std::int32_t>(std::ceil(attackerSecond)); // -32767..32767
+    return {0, static_cast<std::int16_t>(ceiling - 1), false};
 }
 
-struct KernelCounts {
-    std::uint64_t highestWon = 0; // rolls where the attacker won the highest values
-    std::uint64_t secondWon = 0;  // ... the second values
-    std::uint64_t bothWon = 0;
+// A stretch of the defender's rolls, readable up to `rolls` rounded up to padRolls; the
+// padding has the value -32768, which is above no limit, so it loses nothing.
+struct DefenderChunk {
+    const std::int16_t* highest;
+    const std::int16_t* second;
+    std::uint64_t rolls;
 };
 
-QUARN_VECTOR_CLONES
-std::uint32_t countHighestWins(const std::int16_t* highest, std::uint32_t count,
-                               std::int32_t threshold) noexcept {
-    std::uint32_t won = 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        won += static_cast<std::uint32_t>(highest[i] < threshold);
+// Rolls in which the defender won the highest values, the second values, and both.
+struct LossCounts {
+    std::uint64_t highest = 0;
+    std::uint64_t second = 0;
+    std::uint64_t both = 0;
+};
+
+// Counts, for every attacker roll of `attacker` against every roll of `chunk`, who won what.
+using CountLosses = void (*)(const DefenderChunk& chunk, std::span<const AttackerLimits> attacker,
+                             LossCounts& losses);
+
+// The plain C++ kernels, for processors without the x86 ones.
+[[maybe_unused]] void countHighestLossesScalar(const DefenderChunk& chunk,
+                                               std::span<const AttackerLimits> attacker,
+                                               LossCounts& losses) {
+    for (const AttackerLimits& a : attacker) {
+        for (std::uint64_t i = 0; i < chunk.rolls; ++i) {
+            losses.highest += static_cast<std::uint64_t>(chunk.highest[i] > a.highest);
+        }
     }
-    return won;
+}
+
+[[maybe_unused]] void countTwoTroopLossesScalar(const DefenderChunk& chunk,
+                                                std::span<const AttackerLimits> attacker,
+                                                LossCounts& losses) {
+    for (const AttackerLimits& a : attacker) {
+        for (std::uint64_t i = 0; i < chunk.rolls; ++i) {
+            const bool highest = chunk.highest[i] > a.highest;
+            const bool second = a.secondNever || chunk.second[i] > a.second;
+            losses.highest += static_cast<std::uint64_t>(highest);
+            losses.second += static_cast<std::uint64_t>(second);
+            losses.both += static_cast<std::uint64_t>(highest && second);
+        }
+    }
+}
+
+#if defined(__GNUC__)
+
+// 16 rolls per operation, in 16-bit lanes: one AVX2 instruction each where the processor has
+// AVX2 (the copy is picked when the program loads), two SSE2 instructions elsewhere.
+using Lanes = std::int16_t __attribute__((vector_size(32)));
+constexpr std::uint64_t lanesPerVector = sizeof(Lanes) / sizeof(std::int16_t);
+static_assert(padRolls % lanesPerVector == 0);
+
+// A lane counts at most one roll per vector, so the lanes are emptied into 64 bits before
+// 32,767 vectors have passed.
+constexpr std::uint64_t maxVectorsPerFlush = 32767;
+
+// Helpers take vectors by reference: a vector passed by value would be passed differently by
+// the AVX2 copy and the plain one.
+inline void load(Lanes& lanes, const std::int16_t* rolls) noexcept {
+    std::memcpy(&lanes, rolls, sizeof lanes);
+}
+
+inline void broadcast(Lanes& lanes, std::int16_t value) noexcept {
+    lanes = Lanes{};
+    lanes += value;
+}
+
+// Adds the lanes (each 0..32767) to `total` and empties them.
+inline void flush(Lanes& lanes, std::uint64_t& total) noexcept {
+    for (std::uint64_t i = 0; i < lanesPerVector; ++i) {
+        total += static_cast<std::uint16_t>(lanes[i]);
+    }
+    lanes = Lanes{};
+}
+
+// A comparison of lanes gives -1 where it holds, so subtracting it counts.
+QUARN_VECTOR_CLONES
+void countHighestLossesVector(const DefenderChunk& chunk, std::span<const AttackerLimits> attacker,
+                              LossCounts& losses) {
+    const std::uint64_t vectors = (chunk.rolls + lanesPerVector - 1) / lanesPerVector;
+    Lanes lost{};
+    std::uint64_t sinceFlush = 0;
+    for (const AttackerLimits& a : attacker) {
+        if (sinceFlush + vectors > maxVectorsPerFlush) {
+            flush(lost, losses.highest);
+            sinceFlush = 0;
+        }
+        Lanes limit;
+        broadcast(limit, a.highest);
+        for (std::uint64_t v = 0; v < vectors; ++v) {
+            Lanes highest;
+            load(highest, chunk.highest + v * lanesPerVector);
+            lost -= highest > limit;
+        }
+        sinceFlush += vectors;
+    }
+    flush(lost, losses.highest);
 }
 
 QUARN_VECTOR_CLONES
-void countTwoTroopWins(const std::int16_t* __restrict highest, const std::int16_t* __restrict second,
-                       std::uint32_t count, std::int32_t highestLimit, std::int32_t secondLimit,
-                       KernelCounts& counts) noexcept {
-    std::uint32_t highestWon = 0;
-    std::uint32_t secondWon = 0;
-    std::uint32_t bothWon = 0;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const auto a = static_cast<std::uint32_t>(highest[i] < highestLimit);
-        const auto b = static_cast<std::uint32_t>(second[i] < secondLimit);
-        highestWon += a;
-        secondWon += b;
-        bothWon += a & b;
+void countTwoTroopLossesVector(const DefenderChunk& chunk, std::span<const AttackerLimits> attacker,
+                               LossCounts& losses) {
+    const std::uint64_t vectors = (chunk.rolls + lanesPerVector - 1) / lanesPerVector;
+    Lanes lostHighest{};
+    Lanes lostSecond{};
+    Lanes lostBoth{};
+    std::uint64_t sinceFlush = 0;
+    for (const AttackerLimits& a : attacker) {
+        if (sinceFlush + vectors > maxVectorsPerFlush) {
+            flush(lostHighest, losses.highest);
+            flush(lostSecond, losses.second);
+            flush(lostBoth, losses.both);
+            sinceFlush = 0;
+        }
+        Lanes highestLimit;
+        broadcast(highestLimit, a.highest);
+        Lanes highest;
+        if (a.secondNever) {
+            // The defender wins every second value: "both" is just "highest".
+            losses.second += chunk.rolls;
+            for (std::uint64_t v = 0; v < vectors; ++v) {
+                load(highest, chunk.highest + v * lanesPerVector);
+                const Lanes h = highest > highestLimit;
+                lostHighest -= h;
+                lostBoth -= h;
+            }
+        } else {
+            Lanes secondLimit;
+            broadcast(secondLimit, a.second);
+            Lanes second;
+            for (std::uint64_t v = 0; v < vectors; ++v) {
+                load(highest, chunk.highest + v * lanesPerVector);
+                load(second, chunk.second + v * lanesPerVector);
+                const Lanes h = highest > highestLimit;
+                const Lanes s = second > secondLimit;
+                lostHighest -= h;
+                lostSecond -= s;
+                lostBoth -= h & s;
+            }
+        }
+        sinceFlush += vectors;
     }
-    counts.highestWon += highestWon;
-    counts.secondWon += secondWon;
-    counts.bothWon += bothWon;
+    flush(lostHighest, losses.highest);
+    flush(lostSecond, losses.second);
+    flush(lostBoth, losses.both);
 }
 
-// The defender's rolls in loop order (die 1 fastest), as two parallel arrays.
+#endif
+
+// The kernel of the run's troop mode.
+CountLosses kernelFor(TroopMode mode) {
+    const bool twoTroops = mode == TroopMode::TwoTroops;
+#if defined(__GNUC__)
+    return twoTroops ? &countTwoTroopLossesVector : &countHighestLossesVector;
+#else
+    return twoTroops ? &countTwoTroopLossesScalar : &countHighestLossesScalar;
+#endif
+}
+
+// The defender's rolls in loop order (die 1 fastest), as two parallel arrays padded to
+// padRolls with -32768.
 struct DefenderRollArrays {
     std::vector<std::int16_t> highest;
     std::vector<std::int16_t> adjustedSecond;
@@ -177,19 +326,32 @@ public:
                 roundToInt16(static_cast<double>(s) + settings.defenderAdd2));
         }
         count_ = std::uint64_t{dice_[0].size()} * dice_[1].size() * dice_[2].size();
-        if (count_ <= maxStoredDefenderRolls) {
+        if (allStored()) {
             make(0, count_, stored_);
         }
     }
 
     std::uint64_t count() const noexcept { return count_; }
+    std::uint64_t chunkCount() const noexcept { return (count_ + chunkRolls - 1) / chunkRolls; }
     bool allStored() const noexcept { return count_ <= maxStoredDefenderRolls; }
-    const DefenderRollArrays& stored() const noexcept { return stored_; }
 
-    // Fills `out` with the rolls first .. first + n - 1.
+    // The rolls of chunk `index`: a view into the stored arrays, or else made into `buffer`.
+    DefenderChunk chunk(std::uint64_t index, DefenderRollArrays& buffer) const {
+        const std::uint64_t first = index * chunkRolls;
+        const std::uint64_t n = std::min(chunkRolls, count_ - first);
+        if (allStored()) {
+            return {stored_.highest.data() + first, stored_.adjustedSecond.data() + first, n};
+        }
+        make(first, n, buffer);
+        return {buffer.highest.data(), buffer.adjustedSecond.data(), n};
+    }
+
+private:
+    // Fills `out` with the rolls first .. first + n - 1, then the padding.
     void make(std::uint64_t first, std::uint64_t n, DefenderRollArrays& out) const {
-        out.highest.resize(n);
-        out.adjustedSecond.resize(n);
+        const std::uint64_t padded = (n + padRolls - 1) / padRolls * padRolls;
+        out.highest.assign(padded, static_cast<std::int16_t>(int16Min));
+        out.adjustedSecond.assign(padded, static_cast<std::int16_t>(int16Min));
         const std::uint64_t n1 = dice_[0].size();
         const std::uint64_t n2 = dice_[1].size();
         std::size_t i1 = first % n1;
@@ -211,7 +373,6 @@ public:
         }
     }
 
-private:
     std::array<Faces, 3> dice_;
     std::vector<std::int16_t> adjustedSecondOf_;
     std::int32_t secondBase_ = 0;
@@ -234,16 +395,16 @@ public:
         units_ = wholeLines_ ? lines : rolls;
         rollCount_ = static_cast<double>(lines) * static_cast<double>(dice_[0].size());
 
-        // Thresholds depend on the attacker's pair only through its highest and its second.
+        // The limits depend on the attacker's pair only through its highest and its second.
         std::int16_t top = 0;
         for (const Faces& faces : dice_) {
             top = std::max(top, faces.back());
         }
         for (std::int32_t h = 0; h <= top; ++h) {
-            highestLimit_.push_back(highestThreshold(
-                static_cast<double>(h) + settings.attackerAdd1, settings.defenderAdd1));
-            secondLimit_.push_back(
-                secondThreshold(static_cast<double>(h) + settings.attackerAdd2));
+            AttackerLimits limits = secondLimit(static_cast<double>(h) + settings.attackerAdd2);
+            limits.highest =
+                highestLimit(static_cast<double>(h) + settings.attackerAdd1, settings.defenderAdd1);
+            limitsOf_.push_back(limits);
         }
     }
 
@@ -251,11 +412,10 @@ public:
     std::uint64_t rollsPerUnit() const noexcept { return wholeLines_ ? dice_[0].size() : 1; }
     double rollCount() const noexcept { return rollCount_; }
 
-    // Appends the thresholds of the rolls in units first .. last - 1.
-    void thresholds(std::uint64_t first, std::uint64_t last,
-                    std::vector<AttackerThresholds>& out) const {
+    // Appends the limits of the rolls in units first .. last - 1.
+    void limits(std::uint64_t first, std::uint64_t last, std::vector<AttackerLimits>& out) const {
         const std::uint64_t n1 = dice_[0].size();
-        std::uint64_t rollIndex = wholeLines_ ? 0 : first;
+        const std::uint64_t rollIndex = wholeLines_ ? 0 : first;
         std::uint64_t lineIndex = wholeLines_ ? first : first / n1;
         std::uint64_t remaining = wholeLines_ ? (last - first) * n1 : last - first;
         std::array<std::size_t, 4> at{};
@@ -268,8 +428,9 @@ public:
             const std::array<std::int16_t, 4> faces{dice_[0][at[0]], dice_[1][at[1]],
                                                     dice_[2][at[2]], dice_[3][at[3]]};
             const RankedPair pair = rankDice(faces);
-            out.push_back({highestLimit_[static_cast<std::size_t>(pair.highest)],
-                           secondLimit_[static_cast<std::size_t>(pair.secondHighest)]});
+            AttackerLimits limits = limitsOf_[static_cast<std::size_t>(pair.secondHighest)];
+            limits.highest = limitsOf_[static_cast<std::size_t>(pair.highest)].highest;
+            out.push_back(limits);
             for (std::size_t d = 0; d < 4 && ++at[d] == dice_[d].size(); ++d) {
                 at[d] = 0;
             }
@@ -281,47 +442,92 @@ private:
     bool wholeLines_ = false;
     std::uint64_t units_ = 0;
     double rollCount_ = 0.0;
-    std::vector<std::int32_t> highestLimit_;
-    std::vector<std::int32_t> secondLimit_;
+    std::vector<AttackerLimits> limitsOf_; // by the pair's value: .highest for its highest
+                                           // face, .second and .secondNever for its second
 };
 
 struct WideTally {
     std::uint64_t attackerWins = 0;
-    std::uint64_t defenderWins = 0;
     std::uint64_t attackerTakesTwo = 0;
     std::uint64_t splits = 0;
     std::uint64_t defenderTakesTwo = 0;
 };
 
+// How the run is cut into pieces of work: a block of attacker units against a part (a run of
+// whole chunks) of the defender's rolls. Pieces are numbered block by block.
+struct WorkSplit {
+    std::uint64_t unitsPerBlock = 1;
+    std::uint64_t blocks = 1;
+    std::uint64_t chunksPerPart = 1;
+    std::uint64_t parts = 1;
+    std::uint64_t pieces = 1;
+};
+
+WorkSplit splitWork(const AttackerRolls& attacker, const DefenderRolls& defender,
+                    unsigned threads) {
+    const double defenderRolls = static_cast<double>(defender.count());
+    const double totalRolls = attacker.rollCount() * defenderRolls;
+    const double pieceRolls =
+        std::clamp(totalRolls / (piecesPerThread * threads), minPieceRolls, maxPieceRolls);
+    const std::uint64_t perUnit = attacker.rollsPerUnit();
+
+    WorkSplit split;
+    const std::uint64_t maxUnits = std::max<std::uint64_t>(1, maxAttackerRollsPerBlock / perUnit);
+    const std::uint64_t minUnits =
+        defender.allStored() ? 1 : (minAttackerRollsPerMadeChunk + perUnit - 1) / perUnit;
+    const double wanted = std::floor(pieceRolls / (static_cast<double>(perUnit) * defenderRolls));
+    split.unitsPerBlock = wanted >= static_cast<double>(maxUnits)
+                              ? maxUnits
+                              : std::max<std::uint64_t>(static_cast<std::uint64_t>(wanted), 1);
+    split.unitsPerBlock = std::min(std::max(split.unitsPerBlock, minUnits), attacker.units());
+    split.blocks = (attacker.units() + split.unitsPerBlock - 1) / split.unitsPerBlock;
+
+    // Few long blocks (many defender rolls): each block's defender rolls are shared out too.
+    const double blockRolls =
+        static_cast<double>(split.unitsPerBlock * perUnit) * defenderRolls;
+    const std::uint64_t chunks = defender.chunkCount();
+    const double wantedParts = std::ceil(blockRolls / pieceRolls);
+    split.parts = wantedParts >= static_cast<double>(chunks)
+                      ? chunks
+                      : std::max<std::uint64_t>(static_cast<std::uint64_t>(wantedParts), 1);
+    split.chunksPerPart = (chunks + split.parts - 1) / split.parts;
+    split.parts = (chunks + split.chunksPerPart - 1) / split.chunksPerPart;
+    if (__builtin_mul_overflow(split.blocks, split.parts, &split.pieces)) {
+        // Only with more rolls than any run can finish: share out attacker blocks alone.
+        split.chunksPerPart = chunks;
+        split.parts = 1;
+        split.pieces = split.blocks;
+    }
+    return split;
+}
+
 class Counting {
 public:
     Counting(const AttackerRolls& attacker, const DefenderRolls& defender, TroopMode mode,
-             RunProgress* progress)
+             RunProgress* progress, const WorkSplit& split)
         : attacker_(attacker), defender_(defender), mode_(mode), progress_(progress),
-          totalRolls_(attacker.rollCount() * static_cast<double>(defender.count())) {
-        const std::uint64_t perUnit = attacker.rollsPerUnit() * defender.count();
-        unitsPerBlock_ = std::max<std::uint64_t>(1, rollsPerBlock / std::max<std::uint64_t>(perUnit, 1));
-        unitsPerBlock_ = std::min(unitsPerBlock_,
-                                  std::max<std::uint64_t>(1, maxAttackerRollsPerBlock /
-                                                                 attacker.rollsPerUnit()));
-    }
-
-    double totalRolls() const noexcept { return totalRolls_; }
+          split_(split), kernel_(kernelFor(mode)),
+          totalRolls_(attacker.rollCount() * static_cast<double>(defender.count())) {}
 
     void work() {
         try {
             WideTally local;
-            std::vector<AttackerThresholds> block;
-            DefenderRollArrays chunk;
+            std::vector<AttackerLimits> block;
+            DefenderRollArrays buffer;
             while (!stop_.load(std::memory_order_relaxed)) {
-                const std::uint64_t first = nextUnit_.fetch_add(unitsPerBlock_);
-                if (first >= attacker_.units()) {
+                const std::uint64_t piece = nextPiece_.fetch_add(1);
+                if (piece >= split_.pieces) {
                     break;
                 }
-                const std::uint64_t last = std::min(first + unitsPerBlock_, attacker_.units());
+                const std::uint64_t firstUnit = piece / split_.parts * split_.unitsPerBlock;
+                const std::uint64_t lastUnit =
+                    std::min(firstUnit + split_.unitsPerBlock, attacker_.units());
+                const std::uint64_t firstChunk = piece % split_.parts * split_.chunksPerPart;
+                const std::uint64_t lastChunk =
+                    std::min(firstChunk + split_.chunksPerPart, defender_.chunkCount());
                 block.clear();
-                attacker_.thresholds(first, last, block);
-                if (!countBlock(block, chunk, local)) {
+                attacker_.limits(firstUnit, lastUnit, block);
+                if (!countPiece(block, firstChunk, lastChunk, buffer, local)) {
                     break;
                 }
             }
@@ -359,34 +565,25 @@ public:
     }
 
 private:
-    // Counts one block of attacker rolls against every defender roll; false when the run must
-    // stop (cancelled, failed elsewhere, or defenderWins past its limit).
-    bool countBlock(const std::vector<AttackerThresholds>& block, DefenderRollArrays& chunk,
-                    WideTally& local) {
-        const std::uint64_t total = defender_.count();
-        for (std::uint64_t first = 0; first < total; first += defenderChunkRolls) {
-            const DefenderRollArrays* rolls = &defender_.stored();
-            std::uint64_t n = total;
-            if (!defender_.allStored()) {
-                n = std::min(defenderChunkRolls, total - first);
-                defender_.make(first, n, chunk);
-                rolls = &chunk;
-            }
-            const auto count = static_cast<std::uint32_t>(n);
+    // Counts one block of attacker rolls against the defender's chunks first .. last - 1;
+    // false when the run must stop (cancelled, failed elsewhere, or defenderWins past its
+    // limit). Checks after every chunk, so that a stop is prompt.
+    bool countPiece(const std::vector<AttackerLimits>& block, std::uint64_t firstChunk,
+                    std::uint64_t lastChunk, DefenderRollArrays& buffer, WideTally& local) {
+        for (std::uint64_t c = firstChunk; c < lastChunk; ++c) {
+            const DefenderChunk chunk = defender_.chunk(c, buffer);
+            LossCounts lost;
+            kernel_(chunk, block, lost);
+            const std::uint64_t rolls = chunk.rolls * block.size();
             std::uint64_t defenderWins = 0;
-            for (const AttackerThresholds& t : block) {
-                if (mode_ == TroopMode::TwoTroops) {
-                    KernelCounts k;
-                    countTwoTroopWins(rolls->highest.data(), rolls->adjustedSecond.data(), count,
-                                      t.highest, t.second, k);
-                    local.attackerTakesTwo += k.bothWon;
-                    local.splits += k.highestWon + k.secondWon - 2 * k.bothWon;
-                    local.defenderTakesTwo += n - k.highestWon - k.secondWon + k.bothWon;
-                } else {
-                    const std::uint32_t won = countHighestWins(rolls->highest.data(), count, t.highest);
-                    local.attackerWins += won;
-                    defenderWins += n - won;
-                }
+            if (mode_ == TroopMode::TwoTroops) {
+                // Codes by who won the highest and the second values.
+                local.attackerTakesTwo += rolls - lost.highest - lost.second + lost.both;
+                local.splits += lost.highest + lost.second - 2 * lost.both;
+                local.defenderTakesTwo += lost.both;
+            } else {
+                local.attackerWins += rolls - lost.highest;
+                defenderWins = lost.highest;
             }
             if (defenderWins > 0 &&
                 defenderWins_.fetch_add(defenderWins) + defenderWins >
@@ -395,8 +592,8 @@ private:
                 stop_.store(true);
                 return false;
             }
-            const std::uint64_t done = rollsDone_.fetch_add(n * block.size()) + n * block.size();
             if (progress_ != nullptr) {
+                const std::uint64_t done = rollsDone_.fetch_add(rolls) + rolls;
                 progress_->setFractionDone(std::min(1.0, static_cast<double>(done) / totalRolls_));
                 if (progress_->cancelRequested()) {
                     cancelled_.store(true);
@@ -407,9 +604,6 @@ private:
             if (stop_.load(std::memory_order_relaxed)) {
                 return false;
             }
-            if (defender_.allStored()) {
-                break;
-            }
         }
         return true;
     }
@@ -418,10 +612,11 @@ private:
     const DefenderRolls& defender_;
     TroopMode mode_;
     RunProgress* progress_;
+    WorkSplit split_;
+    CountLosses kernel_;
     double totalRolls_;
-    std::uint64_t unitsPerBlock_ = 1;
 
-    std::atomic<std::uint64_t> nextUnit_{0};
+    std::atomic<std::uint64_t> nextPiece_{0};
     std::atomic<std::uint64_t> rollsDone_{0};
     std::atomic<std::uint64_t> defenderWins_{0};
     std::atomic<bool> overflowed_{false};
@@ -460,12 +655,16 @@ OddsTally enumerateRolls(const BattleSettings& settings, const EnumerationOption
                                       std::move(third));
     const AttackerRolls attackerRolls(settings, std::move(attackerFaces));
 
-    Counting counting(attackerRolls, defenderRolls, settings.troopMode, options.progress);
-    unsigned threads = options.threadCount != 0 ? options.threadCount
-                                                : std::max(1u, std::thread::hardware_concurrency());
-    if (counting.totalRolls() < minRollsForThreads) {
-        threads = 1;
+    // An explicit thread count is taken as it is; every core only for runs worth it.
+    unsigned threads = options.threadCount;
+    if (threads == 0) {
+        const double rolls = attackerRolls.rollCount() * static_cast<double>(defenderRolls.count());
+        threads = rolls < minRollsForThreads ? 1u : std::max(1u, std::thread::hardware_concurrency());
     }
+    const WorkSplit split = splitWork(attackerRolls, defenderRolls, threads);
+    threads = static_cast<unsigned>(std::min<std::uint64_t>(threads, split.pieces));
+
+    Counting counting(attackerRolls, defenderRolls, settings.troopMode, options.progress, split);
     std::vector<std::jthread> helpers;
     for (unsigned t = 1; t < threads; ++t) {
         helpers.emplace_back([&counting] { counting.work(); });

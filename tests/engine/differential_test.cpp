@@ -363,6 +363,66 @@ TEST(DifferentialTest, SettingsReadFromWindowTextsGiveThePlainOutcome) {
     }
 }
 
+// Large battles that take the fast enumeration's other paths: more defender rolls than it
+// keeps at once (about four million), which it makes piece by piece and shares out between
+// threads even though the attacker has only a few rolls; and so many rolls, nearly all won by
+// the defender, that its 16-bit counters must be emptied within one piece of work.
+struct LargeCase {
+    const char* name;
+    BattleSettings settings;
+};
+void PrintTo(const LargeCase& row, std::ostream* out) { *out << row.name; }
+
+// Two attacker rolls against 160 x 162 x 164 = 4,250,880 defender rolls.
+BattleSettings manyDefenderRolls(TroopMode mode) {
+    BattleSettings s;
+    s.attackerDice[0] = {150.0, 151.0};
+    s.attackerDice[1] = {149.0, 149.0};
+    s.defenderDice[0] = {0.5, 160};  // faces 0, 2, 2, 4, 4, ... 160
+    s.defenderDice[1] = {1.0, 162};
+    s.defenderDice[2] = {-2.5, 161}; // faces -2 to 161
+    s.attackerAdd2 = 0.5;
+    s.defenderAdd1 = -0.5;
+    s.defenderAdd2 = mode == TroopMode::TwoTroops ? 0.5 : -1.5;
+    s.troopMode = mode;
+    return s;
+}
+
+// 2,401 attacker rolls against 4,096 defender rolls that win nearly every comparison.
+BattleSettings defenderWinsNearlyAll(TroopMode mode) {
+    BattleSettings s;
+    for (DieRange& die : s.attackerDice) {
+        die = {1.0, 7.0};
+    }
+    for (DefenderDieRange& die : s.defenderDice) {
+        die = {1.0, 16};
+    }
+    s.defenderAdd1 = 2.0;
+    s.defenderAdd2 = 8.0;
+    s.troopMode = mode;
+    return s;
+}
+
+class LargeBattle : public ::testing::TestWithParam<LargeCase> {};
+
+TEST_P(LargeBattle, GivesThePlainOutcome) {
+    const BattleSettings& s = GetParam().settings;
+    expectSameOutcome(s, GetParam().name);
+}
+
+std::string largeCaseName(const ::testing::TestParamInfo<LargeCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Battles, LargeBattle,
+    ::testing::Values(
+        LargeCase{"ManyDefenderRollsTwoTroops", manyDefenderRolls(TroopMode::TwoTroops)},
+        LargeCase{"ManyDefenderRollsOneTroop", manyDefenderRolls(TroopMode::OneTroop)},
+        LargeCase{"DefenderWinsNearlyAllTwoTroops", defenderWinsNearlyAll(TroopMode::TwoTroops)},
+        LargeCase{"DefenderWinsNearlyAllOneTroop", defenderWinsNearlyAll(TroopMode::OneTroop)}),
+    largeCaseName);
+
 // Rolls of attacker die 1 alone, from `low` to `high`, against three defender dice of 1 to 64,
 // one troop: 8,192 attacker faces times 262,144 defender rolls make 2^31 rolls.
 BattleSettings justOverTwoBillionRolls(double low, double high) {
@@ -412,6 +472,11 @@ class DefenderWinsLimit : public ::testing::TestWithParam<std::tuple<LimitCase, 
 
 TEST_P(DefenderWinsLimit, OverflowsOnlyPastTwoBillion) {
     const auto& [c, threads] = GetParam();
+#ifdef QUARN_SANITIZED_BUILD
+    if (threads.threads != 1) {
+        GTEST_SKIP() << "two billion rolls take seconds under the sanitizers; one thread suffices";
+    }
+#endif
     const double rolls = countRolls(c.settings);
     ASSERT_EQ(rolls, 2147483648.0);
     const std::int64_t attackerWins = attackerWinsOf(c.settings);
