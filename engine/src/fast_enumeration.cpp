@@ -64,8 +64,10 @@ constexpr std::uint64_t minAttackerRollsPerMadeChunk = 64;
 constexpr double minPieceRolls = 4096.0;
 constexpr double maxPieceRolls = 16777216.0;
 constexpr double piecesPerThread = 8.0;
-// Runs smaller than this finish before a second thread would have started.
-constexpr double minRollsForThreads = 1.0e6;
+// Runs smaller than this take a few milliseconds on one thread. A second thread saves little
+// there, and on a busy machine it loses more: the run must wait for it while it waits for a
+// time slice.
+constexpr double minRollsForThreads = 5.0e7;
 
 // The faces of a die whose 64-bit float counter runs from `low` while not above `high`:
 // each counter value rounded into 16 bits, in visiting order. Empty when there is no pass.
