@@ -63,8 +63,9 @@ void registerAll() {
         OddsTally (*enumerate)(const BattleSettings&);
         double maxRolls; // larger cases take too long to be worth timing
     };
-    // The plain loop nest needs about a minute for the 268 million rolls of sixteen-sided
-    // dice in each troop mode, and says nothing new there; it stops at ten-sided dice.
+    // The plain loop nest needs about eight seconds for each run of the 268 million rolls of
+    // sixteen-sided dice, minutes with repetitions, and its rate there is the same as on
+    // ten-sided dice; it stops at ten-sided dice.
     const Implementation implementations[] = {
         {"Plain", &plain, 1.0e7},
         {"FastOneThread", &fastOneThread, 1.0e12},
