@@ -50,10 +50,10 @@ QFont controlFont(bool bold) {
     return font;
 }
 
-QWidget* createControl(const ControlSpec& spec, QWidget& window, QButtonGroup& optionGroup) {
-    const QString text = toQString(spec.text);
+QWidget* createControl(const ControlSpec& entry, QWidget& window, QButtonGroup& optionGroup) {
+    const QString text = toQString(entry.text);
     QWidget* widget = nullptr;
-    switch (spec.kind) {
+    switch (entry.kind) {
     case ControlKind::Label: {
         auto* label = new QLabel(text, &window);
         label->setTextFormat(Qt::PlainText);
@@ -65,7 +65,7 @@ QWidget* createControl(const ControlSpec& spec, QWidget& window, QButtonGroup& o
     case ControlKind::CheckBox: {
         auto* box = new QCheckBox(text, &window);
         box->setTristate(false);
-        box->setChecked(spec.checked);
+        box->setChecked(entry.checked);
         widget = box;
         break;
     }
@@ -78,7 +78,7 @@ QWidget* createControl(const ControlSpec& spec, QWidget& window, QButtonGroup& o
     case ControlKind::OptionButton: {
         auto* option = new QRadioButton(text, &window);
         optionGroup.addButton(option);
-        option->setChecked(spec.checked);
+        option->setChecked(entry.checked);
         widget = option;
         break;
     }
@@ -101,12 +101,12 @@ QWidget* createControl(const ControlSpec& spec, QWidget& window, QButtonGroup& o
         break;
     }
     }
-    widget->setObjectName(toQString(spec.name));
-    widget->setGeometry(spec.left / twipsPerPixel, spec.top / twipsPerPixel,
-                        spec.width / twipsPerPixel, spec.height / twipsPerPixel);
-    widget->setFont(controlFont(spec.bold));
-    if (!spec.toolTip.empty()) {
-        widget->setToolTip(toQString(spec.toolTip));
+    widget->setObjectName(toQString(entry.name));
+    widget->setGeometry(entry.left / twipsPerPixel, entry.top / twipsPerPixel,
+                        entry.width / twipsPerPixel, entry.height / twipsPerPixel);
+    widget->setFont(controlFont(entry.bold));
+    if (!entry.toolTip.empty()) {
+        widget->setToolTip(toQString(entry.toolTip));
     }
     return widget;
 }
@@ -149,8 +149,8 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
     resize(clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel);
 
     auto* optionGroup = new QButtonGroup(this);
-    for (const ControlSpec& spec : controlTable()) {
-        createControl(spec, *this, *optionGroup);
+    for (const ControlSpec& entry : controlTable()) {
+        createControl(entry, *this, *optionGroup);
     }
 
     QWidget* previous = nullptr;
