@@ -80,11 +80,16 @@ std::int16_t nextThirdDieFace(std::int16_t face) {
 
 } // namespace
 
-double countRolls(const BattleSettings& settings) noexcept {
+double countAttackerRolls(const BattleSettings& settings) noexcept {
     double rolls = 1.0;
     for (const DieRange& die : settings.attackerDice) {
         rolls *= passesOf(die.low, die.high);
     }
+    return rolls;
+}
+
+double countRolls(const BattleSettings& settings) noexcept {
+    double rolls = countAttackerRolls(settings);
     rolls *= passesOf(settings.defenderDice[0].low, settings.defenderDice[0].high);
     rolls *= passesOf(settings.defenderDice[1].low, settings.defenderDice[1].high);
     // The third die's counter starts at its rounded low; a low that cannot be rounded into

@@ -40,4 +40,14 @@ double expectedRollCount(const WindowContent& content) noexcept {
     }
 }
 
+double expectedRunWork(const WindowContent& content) noexcept {
+    try {
+        const BattleSettings settings = readBattleSettings(content);
+        const double rolls = countRolls(settings);
+        return rolls > 0.0 ? rolls + workPerAttackerRoll * countAttackerRolls(settings) : 0.0;
+    } catch (...) {
+        return 0.0;
+    }
+}
+
 } // namespace quarn

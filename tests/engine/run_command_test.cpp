@@ -119,5 +119,25 @@ TEST(ExpectedRollCount, IsZeroWhenTheReadingFails) {
     EXPECT_EQ(expectedRollCount(content), 0.0);
 }
 
+// Each attacker roll weighs as workPerAttackerRoll rolls on top of the rolls themselves, so
+// many attacker rolls against few defender rolls count as the long run they are.
+TEST(ExpectedRunWork, WeighsEachAttackerRollOnTopOfTheRolls) {
+    WindowContent content = defaultWindowContent();
+    EXPECT_EQ(expectedRunWork(content), 7776.0 + 216.0 * workPerAttackerRoll);
+    content.chkAttUse4 = 1;
+    content.chkDefUse2 = 0;
+    for (std::string* high : {&content.txtAttHigh1, &content.txtAttHigh2, &content.txtAttHigh3,
+                              &content.txtAttHigh4}) {
+        *high = "100";
+    }
+    content.txtDefHigh1 = "1";
+    EXPECT_EQ(expectedRollCount(content), 1e8);
+    EXPECT_EQ(expectedRunWork(content), 1e8 * (1.0 + workPerAttackerRoll));
+    content.txtDefLow1 = "2"; // the defender has no roll, so the run has none
+    EXPECT_EQ(expectedRunWork(content), 0.0);
+    content.txtDefHigh1 = "40000";
+    EXPECT_EQ(expectedRunWork(content), 0.0);
+}
+
 } // namespace
 } // namespace quarn

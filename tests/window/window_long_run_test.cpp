@@ -75,6 +75,7 @@ private slots:
     void cleanup();
 
     void thresholdSplitsShortFromLong();
+    void manyAttackerRollsAgainstOneDefenderRoll();
     void cancel();
     void completesOnTheWorker_data();
     void completesOnTheWorker();
@@ -111,6 +112,26 @@ void WindowLongRunTest::thresholdSplitsShortFromLong() {
     QTest::mouseClick(&runButton(), Qt::LeftButton);
     QVERIFY(!window_->isRunning()); // done inside the press
     QVERIFY(resultsOf(*window_).startsWith(QStringLiteral("There are 64,000,000 possible rolls.")));
+}
+
+void WindowLongRunTest::manyAttackerRollsAgainstOneDefenderRoll() {
+    // 100^4 attacker rolls against a single defender face: fewer rolls than the threshold, but
+    // each attacker roll has work of its own, and the run takes about half a second.
+    useSevenDiceOfTwenty(*window_);
+    for (const char* high : {"txtAttHigh1", "txtAttHigh2", "txtAttHigh3", "txtAttHigh4"}) {
+        find<QLineEdit>(*window_, high).setText(QStringLiteral("100"));
+    }
+    find<QLineEdit>(*window_, "txtDefHigh1").setText(QStringLiteral("1"));
+    find<QCheckBox>(*window_, "chkDefUse2").setChecked(false);
+    find<QCheckBox>(*window_, "chkDefUse3").setChecked(false);
+    QVERIFY(quarn::expectedRollCount(quarn::gatherWindowContent(*window_)) <
+            quarn::longRunRollThreshold);
+
+    QTest::mouseClick(&runButton(), Qt::LeftButton);
+    QVERIFY(window_->isRunning());
+    QVERIFY(visibleProgressDialog(*window_) != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->isRunning(), 60000);
+    QVERIFY(resultsOf(*window_).startsWith(QStringLiteral("There are 100,000,000 possible rolls.")));
 }
 
 void WindowLongRunTest::cancel() {

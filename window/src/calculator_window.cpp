@@ -188,7 +188,7 @@ void CalculatorWindow::runPressed() {
         return; // one run at a time
     }
     const WindowContent content = gatherWindowContent(*this);
-    if (expectedRollCount(content) > longRunThreshold_) {
+    if (expectedRunWork(content) > longRunThreshold_) {
         startLongRun(content);
         return;
     }

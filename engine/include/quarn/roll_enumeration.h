@@ -55,6 +55,9 @@ void countOutcome(OddsTally& tally, BattleOutcome outcome);
 /// (0 when any die has no pass). A double, since the product can exceed every integer type.
 double countRolls(const BattleSettings& settings) noexcept;
 
+/// The number of the attacker's rolls alone: the product of the attacker dice's passes.
+double countAttackerRolls(const BattleSettings& settings) noexcept;
+
 /// How the fast enumeration may run.
 struct EnumerationOptions {
     unsigned threadCount = 0;         ///< worker threads; 0 uses every core

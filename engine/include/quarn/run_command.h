@@ -26,4 +26,13 @@ RunOutcome RunCommand(const WindowContent& content, RunProgress& progress);
 /// is long enough to need a progress dialog.
 double expectedRollCount(const WindowContent& content) noexcept;
 
+/// The fast enumeration's own work for one attacker roll (ranking it and setting up its
+/// comparisons), in resolved rolls: it matters when the defender has only a few rolls.
+inline constexpr double workPerAttackerRoll = 64.0;
+
+/// How long the content's run takes, in resolved rolls: its rolls plus workPerAttackerRoll for
+/// each attacker roll (0 when the run visits no roll). Lets a caller tell a run that finishes
+/// at once from one that needs a progress display.
+double expectedRunWork(const WindowContent& content) noexcept;
+
 } // namespace quarn

@@ -6,9 +6,9 @@
 // content into a WindowContent, hands it to the engine's RunCommand and shows the 400-character
 // field that comes back, or reports the failure. Every figure is worked out by the engine.
 //
-// A run that would visit more than longRunRollThreshold rolls goes to a worker thread behind a
-// window-modal progress dialog with a Cancel button; every other run is done at once, on the
-// window's thread.
+// A run whose expected work (expectedRunWork) passes longRunRollThreshold rolls goes to a
+// worker thread behind a window-modal progress dialog with a Cancel button; every other run is
+// done at once, on the window's thread.
 
 #include <quarn/run_command.h>
 
@@ -26,9 +26,10 @@ namespace quarn {
 /// "Quarn Odds" that names the failure's kind; tests put in their own.
 using FailureReporter = std::function<void(QWidget& window, RunFailure failure)>;
 
-/// The runs with more rolls than this go to a worker thread behind a progress dialog. The
-/// engine visits roughly 1e9 rolls a second on a desktop processor, so a run above it takes
-/// longer than about a fifth to a third of a second, which a user notices as a freeze.
+/// The runs with more work than this many resolved rolls (expectedRunWork) go to a worker
+/// thread behind a progress dialog. The engine resolves roughly 1e9 rolls a second on a desktop
+/// processor, so a run above it takes longer than about a fifth to a third of a second, which a
+/// user notices as a freeze.
 inline constexpr double longRunRollThreshold = 2e8;
 
 class CalculatorWindow : public QWidget {
@@ -46,7 +47,7 @@ public:
     /// Replaces the message box that reports a failed run.
     void setFailureReporter(FailureReporter reporter);
 
-    /// Sets the number of rolls above which a run goes to the worker thread (tests lower it to
+    /// Sets the work, in rolls, above which a run goes to the worker thread (tests lower it to
     /// drive small runs through the worker). Negative values count as 0.
     void setLongRunThreshold(double rolls) noexcept;
 
