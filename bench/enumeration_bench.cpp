@@ -56,6 +56,10 @@ void run(benchmark::State& state, const BattleSettings& settings,
 OddsTally plain(const BattleSettings& s) { return enumerateRollsPlain(s); }
 OddsTally fastOneThread(const BattleSettings& s) { return enumerateRolls(s, {1, nullptr}); }
 OddsTally fastAllCores(const BattleSettings& s) { return enumerateRolls(s, {0, nullptr}); }
+// What a processor without AVX2 runs: one thread, SSE2 vectors.
+OddsTally fastWithoutAvx2(const BattleSettings& s) {
+    return enumerateRolls(s, {1, nullptr, false});
+}
 
 void registerAll() {
     struct Implementation {
@@ -70,6 +74,7 @@ void registerAll() {
         {"Plain", &plain, 1.0e7},
         {"FastOneThread", &fastOneThread, 1.0e12},
         {"FastAllCores", &fastAllCores, 1.0e12},
+        {"FastWithoutAvx2", &fastWithoutAvx2, 1.0e12},
     };
     const std::array<std::pair<const char*, TroopMode>, 2> modes{
         std::pair{"TwoTroops", TroopMode::TwoTroops}, std::pair{"OneTroop", TroopMode::OneTroop}};

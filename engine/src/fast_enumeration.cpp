@@ -6,8 +6,9 @@
 //  * What an attacker roll needs from the comparison is reduced to two 16-bit limits: the
 //    defender wins the highest values exactly when its highest face is above one, and the
 //    second values exactly when its adjusted second is above the other (see AttackerLimits).
-//  * So each roll is decided by two 16-bit comparisons, done 16 rolls at a time (one AVX2
-//    instruction, or two SSE2 ones on processors without AVX2), and counted in 16-bit lanes.
+//  * So each roll is decided by two 16-bit comparisons, done 16 rolls at a time with AVX2 or
+//    8 at a time with SSE2 (whichever the processor has, picked at run time), and counted in
+//    16-bit lanes.
 //  * The work is cut into pieces (a block of attacker rolls against a part of the defender's
 //    rolls) that threads take in turn; each thread keeps its own tally.
 //
@@ -31,11 +32,10 @@
 #include <thread>
 #include <vector>
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
-// Built for every x86-64, with an AVX2 copy picked at load time where the processor has it.
-#define QUARN_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define QUARN_VECTOR_CLONES
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// An AVX2 copy of the counting loops, picked at run time where the processor has AVX2; the
+// program itself is built for every x86-64 processor.
+#define QUARN_AVX2_DISPATCH 1
 #endif
 
 namespace quarn {
@@ -188,40 +188,49 @@ using CountLosses = void (*)(const DefenderChunk& chunk, std::span<const Attacke
 
 #if defined(__GNUC__)
 
-// 16 rolls per operation, in 16-bit lanes: one AVX2 instruction each where the processor has
-// AVX2 (the copy is picked when the program loads), two SSE2 instructions elsewhere.
-using Lanes = std::int16_t __attribute__((vector_size(32)));
-constexpr std::uint64_t lanesPerVector = sizeof(Lanes) / sizeof(std::int16_t);
-static_assert(padRolls % lanesPerVector == 0);
+// Rolls compared per operation, in 16-bit lanes: 16 in one AVX2 register, or 8 in one SSE2
+// register, which every x86-64 processor has. Each width gets its own copy of the loops: a
+// vector wider than the processor's registers would be split into single lanes.
+using Lanes8 = std::int16_t __attribute__((vector_size(16)));
+using Lanes16 = std::int16_t __attribute__((vector_size(32)));
+
+template <typename Lanes>
+constexpr std::uint64_t lanesOf = sizeof(Lanes) / sizeof(std::int16_t);
+static_assert(padRolls % lanesOf<Lanes8> == 0 && padRolls % lanesOf<Lanes16> == 0);
 
 // A lane counts at most one roll per vector, so the lanes are emptied into 64 bits before
 // 32,767 vectors have passed.
 constexpr std::uint64_t maxVectorsPerFlush = 32767;
 
-// Helpers take vectors by reference: a vector passed by value would be passed differently by
-// the AVX2 copy and the plain one.
-inline void load(Lanes& lanes, const std::int16_t* rolls) noexcept {
+// Helpers take vectors by reference and are always inlined into the copy of their caller's
+// width, so that no vector crosses a call between code built for different processors.
+template <typename Lanes>
+[[gnu::always_inline]] inline void load(Lanes& lanes, const std::int16_t* rolls) noexcept {
     std::memcpy(&lanes, rolls, sizeof lanes);
 }
 
-inline void broadcast(Lanes& lanes, std::int16_t value) noexcept {
+template <typename Lanes>
+[[gnu::always_inline]] inline void broadcast(Lanes& lanes, std::int16_t value) noexcept {
     lanes = Lanes{};
     lanes += value;
 }
 
 // Adds the lanes (each 0..32767) to `total` and empties them.
-inline void flush(Lanes& lanes, std::uint64_t& total) noexcept {
-    for (std::uint64_t i = 0; i < lanesPerVector; ++i) {
+template <typename Lanes>
+[[gnu::always_inline]] inline void flush(Lanes& lanes, std::uint64_t& total) noexcept {
+    for (std::uint64_t i = 0; i < lanesOf<Lanes>; ++i) {
         total += static_cast<std::uint16_t>(lanes[i]);
     }
     lanes = Lanes{};
 }
 
 // A comparison of lanes gives -1 where it holds, so subtracting it counts.
-QUARN_VECTOR_CLONES
-void countHighestLossesVector(const DefenderChunk& chunk, std::span<const AttackerLimits> attacker,
-                              LossCounts& losses) {
-    const std::uint64_t vectors = (chunk.rolls + lanesPerVector - 1) / lanesPerVector;
+template <typename Lanes>
+[[gnu::always_inline]] inline void countHighestLossesIn(const DefenderChunk& chunk,
+                                                        std::span<const AttackerLimits> attacker,
+                                                        LossCounts& losses) {
+    constexpr std::uint64_t lanes = lanesOf<Lanes>;
+    const std::uint64_t vectors = (chunk.rolls + lanes - 1) / lanes;
     Lanes lost{};
     std::uint64_t sinceFlush = 0;
     for (const AttackerLimits& a : attacker) {
@@ -233,7 +242,7 @@ void countHighestLossesVector(const DefenderChunk& chunk, std::span<const Attack
         broadcast(limit, a.highest);
         for (std::uint64_t v = 0; v < vectors; ++v) {
             Lanes highest;
-            load(highest, chunk.highest + v * lanesPerVector);
+            load(highest, chunk.highest + v * lanes);
             lost -= highest > limit;
         }
         sinceFlush += vectors;
@@ -241,10 +250,12 @@ void countHighestLossesVector(const DefenderChunk& chunk, std::span<const Attack
     flush(lost, losses.highest);
 }
 
-QUARN_VECTOR_CLONES
-void countTwoTroopLossesVector(const DefenderChunk& chunk, std::span<const AttackerLimits> attacker,
-                               LossCounts& losses) {
-    const std::uint64_t vectors = (chunk.rolls + lanesPerVector - 1) / lanesPerVector;
+template <typename Lanes>
+[[gnu::always_inline]] inline void countTwoTroopLossesIn(const DefenderChunk& chunk,
+                                                         std::span<const AttackerLimits> attacker,
+                                                         LossCounts& losses) {
+    constexpr std::uint64_t lanes = lanesOf<Lanes>;
+    const std::uint64_t vectors = (chunk.rolls + lanes - 1) / lanes;
     Lanes lostHighest{};
     Lanes lostSecond{};
     Lanes lostBoth{};
@@ -263,7 +274,7 @@ void countTwoTroopLossesVector(const DefenderChunk& chunk, std::span<const Attac
             // The defender wins every second value: "both" is just "highest".
             losses.second += chunk.rolls;
             for (std::uint64_t v = 0; v < vectors; ++v) {
-                load(highest, chunk.highest + v * lanesPerVector);
+                load(highest, chunk.highest + v * lanes);
                 const Lanes h = highest > highestLimit;
                 lostHighest -= h;
                 lostBoth -= h;
@@ -273,8 +284,8 @@ void countTwoTroopLossesVector(const DefenderChunk& chunk, std::span<const Attac
             broadcast(secondLimit, a.second);
             Lanes second;
             for (std::uint64_t v = 0; v < vectors; ++v) {
-                load(highest, chunk.highest + v * lanesPerVector);
-                load(second, chunk.second + v * lanesPerVector);
+                load(highest, chunk.highest + v * lanes);
+                load(second, chunk.second + v * lanes);
                 const Lanes h = highest > highestLimit;
                 const Lanes s = second > secondLimit;
                 lostHighest -= h;
@@ -289,13 +300,40 @@ void countTwoTroopLossesVector(const DefenderChunk& chunk, std::span<const Attac
     flush(lostBoth, losses.both);
 }
 
+void countHighestLossesSse2(const DefenderChunk& chunk, std::span<const AttackerLimits> attacker,
+                            LossCounts& losses) {
+    countHighestLossesIn<Lanes8>(chunk, attacker, losses);
+}
+
+void countTwoTroopLossesSse2(const DefenderChunk& chunk, std::span<const AttackerLimits> attacker,
+                             LossCounts& losses) {
+    countTwoTroopLossesIn<Lanes8>(chunk, attacker, losses);
+}
+
+#ifdef QUARN_AVX2_DISPATCH
+__attribute__((target("avx2"))) void countHighestLossesAvx2(
+    const DefenderChunk& chunk, std::span<const AttackerLimits> attacker, LossCounts& losses) {
+    countHighestLossesIn<Lanes16>(chunk, attacker, losses);
+}
+
+__attribute__((target("avx2"))) void countTwoTroopLossesAvx2(
+    const DefenderChunk& chunk, std::span<const AttackerLimits> attacker, LossCounts& losses) {
+    countTwoTroopLossesIn<Lanes16>(chunk, attacker, losses);
+}
 #endif
 
-// The kernel of the run's troop mode.
-CountLosses kernelFor(TroopMode mode) {
+#endif
+
+// The kernel of the run's troop mode, for the processor the program runs on.
+CountLosses kernelFor(TroopMode mode, [[maybe_unused]] bool widestVectors) {
     const bool twoTroops = mode == TroopMode::TwoTroops;
-#if defined(__GNUC__)
-    return twoTroops ? &countTwoTroopLossesVector : &countHighestLossesVector;
+#if defined(QUARN_AVX2_DISPATCH)
+    if (widestVectors && __builtin_cpu_supports("avx2")) {
+        return twoTroops ? &countTwoTroopLossesAvx2 : &countHighestLossesAvx2;
+    }
+    return twoTroops ? &countTwoTroopLossesSse2 : &countHighestLossesSse2;
+#elif defined(__GNUC__)
+    return twoTroops ? &countTwoTroopLossesSse2 : &countHighestLossesSse2;
 #else
     return twoTroops ? &countTwoTroopLossesScalar : &countHighestLossesScalar;
 #endif
@@ -506,9 +544,9 @@ WorkSplit splitWork(const AttackerRolls& attacker, const DefenderRolls& defender
 class Counting {
 public:
     Counting(const AttackerRolls& attacker, const DefenderRolls& defender, TroopMode mode,
-             RunProgress* progress, const WorkSplit& split)
-        : attacker_(attacker), defender_(defender), mode_(mode), progress_(progress),
-          split_(split), kernel_(kernelFor(mode)),
+             const EnumerationOptions& options, const WorkSplit& split)
+        : attacker_(attacker), defender_(defender), mode_(mode), progress_(options.progress),
+          split_(split), kernel_(kernelFor(mode, options.widestVectors)),
           totalRolls_(attacker.rollCount() * static_cast<double>(defender.count())) {}
 
     void work() {
@@ -666,7 +704,7 @@ OddsTally enumerateRolls(const BattleSettings& settings, const EnumerationOption
     const WorkSplit split = splitWork(attackerRolls, defenderRolls, threads);
     threads = static_cast<unsigned>(std::min<std::uint64_t>(threads, split.pieces));
 
-    Counting counting(attackerRolls, defenderRolls, settings.troopMode, options.progress, split);
+    Counting counting(attackerRolls, defenderRolls, settings.troopMode, options, split);
     std::vector<std::jthread> helpers;
     for (unsigned t = 1; t < threads; ++t) {
         helpers.emplace_back([&counting] { counting.work(); });

@@ -1,8 +1,9 @@
 // The fast enumeration against the plain loop nest, on many generated battles that are rich in
 // the rules that are easy to get wrong: dice out of use, Low above High, fractional and negative
 // defender Lows, ranges at the 16-bit edges, halfway and huge amounts. Every battle must give
-// the same tally on one thread, on two threads and in the plain loop nest, or fail in all three
-// with the same kind. A failing battle prints its seed and number, so it can be run again.
+// the same tally on one thread, on two threads, without AVX2 and in the plain loop nest, or
+// fail in all four with the same kind. A failing battle prints its seed and number, so it can
+// be run again.
 
 #include <quarn/battle_settings.h>
 #include <quarn/roll_enumeration.h>
@@ -103,15 +104,20 @@ std::string describe(const BattleSettings& s) {
     return out.str();
 }
 
-// Runs one battle in all three ways and reports any disagreement with what reproduces it.
+// Runs one battle in every way (one thread, two threads, without AVX2, the plain loop nest)
+// and reports any disagreement with what reproduces it.
 void expectSameOutcome(const BattleSettings& settings, const std::string& origin) {
     const Outcome plain = outcomeOf([&] { return enumerateRollsPlain(settings); });
     const Outcome oneThread = outcomeOf([&] { return enumerateRolls(settings, {1, nullptr}); });
     const Outcome twoThreads = outcomeOf([&] { return enumerateRolls(settings, {2, nullptr}); });
+    const Outcome narrowVectors =
+        outcomeOf([&] { return enumerateRolls(settings, {1, nullptr, false}); });
     EXPECT_EQ(describe(oneThread), describe(plain))
         << "one thread, " << origin << "\n  " << describe(settings);
     EXPECT_EQ(describe(twoThreads), describe(plain))
         << "two threads, " << origin << "\n  " << describe(settings);
+    EXPECT_EQ(describe(narrowVectors), describe(plain))
+        << "without AVX2, " << origin << "\n  " << describe(settings);
 }
 
 std::string originOf(std::uint64_t seed, int battle) {

@@ -62,6 +62,9 @@ double countAttackerRolls(const BattleSettings& settings) noexcept;
 struct EnumerationOptions {
     unsigned threadCount = 0;         ///< worker threads; 0 uses every core
     RunProgress* progress = nullptr;  ///< progress and cancellation, or none
+    /// False keeps to the vector instructions that every x86-64 processor has, as on one
+    /// without AVX2; lets tests check that copy of the counting loops on any machine.
+    bool widestVectors = true;
 };
 
 /// Visits every roll and counts each outcome, with the same tally and the same failures as
