@@ -5,8 +5,8 @@
 //  * the same content run again gives the same result;
 //  * a field's first line counts the rolls that expectedRollCount announced.
 // When the plain loop nest is cheap enough as well, the run is repeated with it in place of
-// the fast enumeration: both must give the same tally or the same failure, and the report of
-// the plain tally must be the field that RunCommand returned.
+// the fast enumeration (with and without AVX2): all must give the same tally or the same
+// failure, and the report of the plain tally must be the field that RunCommand returned.
 
 #include "window_content_input.h"
 
@@ -132,6 +132,12 @@ void compareWithPlainLoops(const WindowContent& content, const RunResult& result
     });
     if (fast != plain) {
         fail("enumerateRolls and enumerateRollsPlain disagree");
+    }
+    const TallyResult narrow = tallyOf(settings, [](const BattleSettings& s) {
+        return quarn::enumerateRolls(s, quarn::EnumerationOptions{1, nullptr, false});
+    });
+    if (narrow != plain) {
+        fail("enumerateRolls without AVX2 and enumerateRollsPlain disagree");
     }
     if (const auto* tally = std::get_if<OddsTally>(&plain)) {
         const double counted = static_cast<double>(tally->attackerWins) + tally->defenderWins +
