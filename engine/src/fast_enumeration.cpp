@@ -29,6 +29,7 @@
 #include <limits>
 #include <mutex>
 #include <span>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -707,7 +708,11 @@ OddsTally enumerateRolls(const BattleSettings& settings, const EnumerationOption
     Counting counting(attackerRolls, defenderRolls, settings.troopMode, options, split);
     std::vector<std::jthread> helpers;
     for (unsigned t = 1; t < threads; ++t) {
-        helpers.emplace_back([&counting] { counting.work(); });
+        try {
+            helpers.emplace_back([&counting] { counting.work(); });
+        } catch (const std::system_error&) {
+            break; // no thread to be had: the threads already started share out all the work
+        }
     }
     counting.work();
     helpers.clear(); // joins
