@@ -43,6 +43,18 @@ BattleSettings sevenDice(std::int16_t faces, TroopMode mode) {
     return s;
 }
 
+// Four attacker dice of 1 to `faces` against one defender die of 1 to 6: many attacker rolls,
+// few defender rolls each, so the work of each attacker roll shows.
+BattleSettings manyAttackerRolls(std::int16_t faces, TroopMode mode) {
+    BattleSettings s;
+    for (DieRange& die : s.attackerDice) {
+        die = {1.0, static_cast<double>(faces)};
+    }
+    s.defenderDice[0] = {1.0, 6}; // the others stay out of use
+    s.troopMode = mode;
+    return s;
+}
+
 void run(benchmark::State& state, const BattleSettings& settings,
          OddsTally (*enumerate)(const BattleSettings&)) {
     for (auto _ : state) {
@@ -87,6 +99,7 @@ void registerAll() {
                 {"Dice4v3d8", sevenDice(8, mode)},
                 {"Dice4v3d10", sevenDice(10, mode)},
                 {"Dice4v3d16", sevenDice(16, mode)},
+                {"Dice4d30v1d6", manyAttackerRolls(30, mode)},
             };
             for (const BenchCase& c : cases) {
                 if (countRolls(c.settings) > implementation.maxRolls) {

@@ -465,14 +465,27 @@ public:
             at[d] = static_cast<std::size_t>(lineIndex % dice_[d].size());
             lineIndex /= dice_[d].size();
         }
-        for (; remaining > 0; --remaining) {
-            const std::array<std::int16_t, 4> faces{dice_[0][at[0]], dice_[1][at[1]],
-                                                    dice_[2][at[2]], dice_[3][at[3]]};
-            const RankedPair pair = rankDice(faces);
-            AttackerLimits limits = limitsOf_[static_cast<std::size_t>(pair.secondHighest)];
-            limits.highest = limitsOf_[static_cast<std::size_t>(pair.highest)].highest;
-            out.push_back(limits);
-            for (std::size_t d = 0; d < 4 && ++at[d] == dice_[d].size(); ++d) {
+        out.reserve(out.size() + remaining);
+        while (remaining > 0) {
+            // Along a line of die 1 the other three dice stand still. Ranking is the top two of
+            // the faces and two zeros, whatever their order, so each roll's pair is die 1's face
+            // ranked into the pair of the other three.
+            const std::array<std::int16_t, 3> others{dice_[1][at[1]], dice_[2][at[2]],
+                                                     dice_[3][at[3]]};
+            const RankedPair pair = rankDice(others);
+            const std::size_t end = static_cast<std::size_t>(std::min(n1, at[0] + remaining));
+            for (std::size_t i = at[0]; i < end; ++i) {
+                const std::int16_t face = dice_[0][i];
+                const std::int16_t highest = std::max(face, pair.highest);
+                const std::int16_t second =
+                    std::max(std::min(face, pair.highest), pair.secondHighest);
+                AttackerLimits limits = limitsOf_[static_cast<std::size_t>(second)];
+                limits.highest = limitsOf_[static_cast<std::size_t>(highest)].highest;
+                out.push_back(limits);
+            }
+            remaining -= end - at[0];
+            at[0] = 0;
+            for (std::size_t d = 1; d < 4 && ++at[d] == dice_[d].size(); ++d) {
                 at[d] = 0;
             }
         }

@@ -371,7 +371,8 @@ TEST(DifferentialTest, SettingsReadFromWindowTextsGiveThePlainOutcome) {
 
 // Large battles that take the fast enumeration's other paths: more defender rolls than it
 // keeps at once (about four million), which it makes piece by piece and shares out between
-// threads even though the attacker has only a few rolls; and so many rolls, nearly all won by
+// threads even though the attacker has only a few rolls; so many attacker rolls that pieces
+// of work begin partway along a line of attacker die 1; and so many rolls, nearly all won by
 // the defender, that its 16-bit counters must be emptied within one piece of work.
 struct LargeCase {
     const char* name;
@@ -409,6 +410,23 @@ BattleSettings defenderWinsNearlyAll(TroopMode mode) {
     return s;
 }
 
+// 297 x 15 x 15 x 14 = 935,550 attacker rolls, die 1 with negative and repeated faces,
+// against 6 defender rolls.
+BattleSettings manyAttackerRolls(TroopMode mode) {
+    BattleSettings s;
+    s.attackerDice[0] = {-6.5, 290.0}; // faces -6, -6, -4, -4, -4, -2, ... 290
+    s.attackerDice[1] = {-2.0, 12.0};
+    s.attackerDice[2] = {0.0, 14.0};
+    s.attackerDice[3] = {3.0, 16.0};
+    s.defenderDice[0] = {0.5, 3}; // faces 0, 2, 2
+    s.defenderDice[2] = {5.0, 6};
+    s.attackerAdd1 = 0.5;
+    s.attackerAdd2 = -1.5;
+    s.defenderAdd2 = 2.5;
+    s.troopMode = mode;
+    return s;
+}
+
 class LargeBattle : public ::testing::TestWithParam<LargeCase> {};
 
 TEST_P(LargeBattle, GivesThePlainOutcome) {
@@ -425,6 +443,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LargeCase{"ManyDefenderRollsTwoTroops", manyDefenderRolls(TroopMode::TwoTroops)},
         LargeCase{"ManyDefenderRollsOneTroop", manyDefenderRolls(TroopMode::OneTroop)},
+        LargeCase{"ManyAttackerRollsTwoTroops", manyAttackerRolls(TroopMode::TwoTroops)},
+        LargeCase{"ManyAttackerRollsOneTroop", manyAttackerRolls(TroopMode::OneTroop)},
         LargeCase{"DefenderWinsNearlyAllTwoTroops", defenderWinsNearlyAll(TroopMode::TwoTroops)},
         LargeCase{"DefenderWinsNearlyAllOneTroop", defenderWinsNearlyAll(TroopMode::OneTroop)}),
     largeCaseName);
