@@ -28,7 +28,6 @@
 #include <exception>
 #include <limits>
 #include <mutex>
-#include <span>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -158,28 +157,53 @@ struct LossCounts {
     std::uint64_t both = 0;
 };
 
+// The limits of a block of attacker rolls, as parallel arrays (see AttackerLimits), readable
+// up to `rolls` rounded up to padRolls. The padding is a limit no defender value is above, so
+// it loses nothing.
+struct AttackerBlock {
+    std::vector<std::int16_t> highest;
+    std::vector<std::int16_t> second;
+    std::vector<std::int16_t> secondNever; // -1 where AttackerLimits::secondNever holds, else 0
+    std::uint64_t rolls = 0;
+
+    // Room for `count` rolls, and the padding after them.
+    void resize(std::uint64_t count) {
+        rolls = count;
+        const std::size_t padded = (count + padRolls - 1) / padRolls * padRolls;
+        for (std::vector<std::int16_t>* limits : {&highest, &second}) {
+            limits->resize(padded);
+            std::fill(limits->begin() + static_cast<std::ptrdiff_t>(count), limits->end(),
+                      static_cast<std::int16_t>(int16Max));
+        }
+        secondNever.resize(padded);
+        std::fill(secondNever.begin() + static_cast<std::ptrdiff_t>(count), secondNever.end(),
+                  std::int16_t{0});
+    }
+};
+
 // Counts, for every attacker roll of `attacker` against every roll of `chunk`, who won what.
-using CountLosses = void (*)(const DefenderChunk& chunk, std::span<const AttackerLimits> attacker,
+using CountLosses = void (*)(const DefenderChunk& chunk, const AttackerBlock& attacker,
                              LossCounts& losses);
 
 // The plain C++ kernels, for processors without the x86 ones.
 [[maybe_unused]] void countHighestLossesScalar(const DefenderChunk& chunk,
-                                               std::span<const AttackerLimits> attacker,
+                                               const AttackerBlock& attacker,
                                                LossCounts& losses) {
-    for (const AttackerLimits& a : attacker) {
+    for (std::uint64_t a = 0; a < attacker.rolls; ++a) {
         for (std::uint64_t i = 0; i < chunk.rolls; ++i) {
-            losses.highest += static_cast<std::uint64_t>(chunk.highest[i] > a.highest);
+            losses.highest += static_cast<std::uint64_t>(chunk.highest[i] > attacker.highest[a]);
         }
     }
 }
 
 [[maybe_unused]] void countTwoTroopLossesScalar(const DefenderChunk& chunk,
-                                                std::span<const AttackerLimits> attacker,
+                                                const AttackerBlock& attacker,
                                                 LossCounts& losses) {
-    for (const AttackerLimits& a : attacker) {
+    for (std::uint64_t a = 0; a < attacker.rolls; ++a) {
         for (std::uint64_t i = 0; i < chunk.rolls; ++i) {
-            const bool highest = chunk.highest[i] > a.highest;
-            const bool second = a.secondNever || chunk.second[i] > a.second;
+            const bool highest = chunk.highest[i] > attacker.highest[a];
+            const bool second =
+                attacker.secondNever[a] != 0 || chunk.second[i] > attacker.second[a];
             losses.highest += static_cast<std::uint64_t>(highest);
             losses.second += static_cast<std::uint64_t>(second);
             losses.both += static_cast<std::uint64_t>(highest && second);
@@ -199,9 +223,11 @@ template <typename Lanes>
 constexpr std::uint64_t lanesOf = sizeof(Lanes) / sizeof(std::int16_t);
 static_assert(padRolls % lanesOf<Lanes8> == 0 && padRolls % lanesOf<Lanes16> == 0);
 
-// A lane counts at most one roll per vector, so the lanes are emptied into 64 bits before
-// 32,767 vectors have passed.
-constexpr std::uint64_t maxVectorsPerFlush = 32767;
+// A lane counts at most one roll per comparison, so the lanes are emptied into 64 bits before
+// 32,767 comparisons have passed.
+constexpr std::uint64_t maxComparisonsPerFlush = 32767;
+// Chunks of at most this many defender rolls are counted across vectors of attacker rolls.
+constexpr std::uint64_t maxRollsAcross = 32;
 
 // Helpers take vectors by reference and are always inlined into the copy of their caller's
 // width, so that no vector crosses a call between code built for different processors.
@@ -226,21 +252,23 @@ template <typename Lanes>
 }
 
 // A comparison of lanes gives -1 where it holds, so subtracting it counts.
+//
+// Each attacker roll in turn against the chunk's defender rolls, a vector of them at a time.
 template <typename Lanes>
-[[gnu::always_inline]] inline void countHighestLossesIn(const DefenderChunk& chunk,
-                                                        std::span<const AttackerLimits> attacker,
-                                                        LossCounts& losses) {
+[[gnu::always_inline]] inline void countHighestLossesAlong(const DefenderChunk& chunk,
+                                                           const AttackerBlock& attacker,
+                                                           LossCounts& losses) {
     constexpr std::uint64_t lanes = lanesOf<Lanes>;
     const std::uint64_t vectors = (chunk.rolls + lanes - 1) / lanes;
     Lanes lost{};
     std::uint64_t sinceFlush = 0;
-    for (const AttackerLimits& a : attacker) {
-        if (sinceFlush + vectors > maxVectorsPerFlush) {
+    for (std::uint64_t a = 0; a < attacker.rolls; ++a) {
+        if (sinceFlush + vectors > maxComparisonsPerFlush) {
             flush(lost, losses.highest);
             sinceFlush = 0;
         }
         Lanes limit;
-        broadcast(limit, a.highest);
+        broadcast(limit, attacker.highest[a]);
         for (std::uint64_t v = 0; v < vectors; ++v) {
             Lanes highest;
             load(highest, chunk.highest + v * lanes);
@@ -252,26 +280,26 @@ template <typename Lanes>
 }
 
 template <typename Lanes>
-[[gnu::always_inline]] inline void countTwoTroopLossesIn(const DefenderChunk& chunk,
-                                                         std::span<const AttackerLimits> attacker,
-                                                         LossCounts& losses) {
+[[gnu::always_inline]] inline void countTwoTroopLossesAlong(const DefenderChunk& chunk,
+                                                            const AttackerBlock& attacker,
+                                                            LossCounts& losses) {
     constexpr std::uint64_t lanes = lanesOf<Lanes>;
     const std::uint64_t vectors = (chunk.rolls + lanes - 1) / lanes;
     Lanes lostHighest{};
     Lanes lostSecond{};
     Lanes lostBoth{};
     std::uint64_t sinceFlush = 0;
-    for (const AttackerLimits& a : attacker) {
-        if (sinceFlush + vectors > maxVectorsPerFlush) {
+    for (std::uint64_t a = 0; a < attacker.rolls; ++a) {
+        if (sinceFlush + vectors > maxComparisonsPerFlush) {
             flush(lostHighest, losses.highest);
             flush(lostSecond, losses.second);
             flush(lostBoth, losses.both);
             sinceFlush = 0;
         }
         Lanes highestLimit;
-        broadcast(highestLimit, a.highest);
+        broadcast(highestLimit, attacker.highest[a]);
         Lanes highest;
-        if (a.secondNever) {
+        if (attacker.secondNever[a] != 0) {
             // The defender wins every second value: "both" is just "highest".
             losses.second += chunk.rolls;
             for (std::uint64_t v = 0; v < vectors; ++v) {
@@ -282,7 +310,7 @@ template <typename Lanes>
             }
         } else {
             Lanes secondLimit;
-            broadcast(secondLimit, a.second);
+            broadcast(secondLimit, attacker.second[a]);
             Lanes second;
             for (std::uint64_t v = 0; v < vectors; ++v) {
                 load(highest, chunk.highest + v * lanes);
@@ -301,24 +329,120 @@ template <typename Lanes>
     flush(lostBoth, losses.both);
 }
 
-void countHighestLossesSse2(const DefenderChunk& chunk, std::span<const AttackerLimits> attacker,
+// Each vector of attacker rolls in turn against the chunk's defender rolls one at a time:
+// for chunks of few rolls, where a vector of defender rolls would be mostly padding.
+template <typename Lanes>
+[[gnu::always_inline]] inline void countHighestLossesAcross(const DefenderChunk& chunk,
+                                                            const AttackerBlock& attacker,
+                                                            LossCounts& losses) {
+    constexpr std::uint64_t lanes = lanesOf<Lanes>;
+    std::array<Lanes, maxRollsAcross> defenderHighest;
+    for (std::uint64_t d = 0; d < chunk.rolls; ++d) {
+        broadcast(defenderHighest[d], chunk.highest[d]);
+    }
+    const std::uint64_t vectors = (attacker.rolls + lanes - 1) / lanes;
+    Lanes lost{};
+    std::uint64_t sinceFlush = 0;
+    for (std::uint64_t v = 0; v < vectors; ++v) {
+        if (sinceFlush + chunk.rolls > maxComparisonsPerFlush) {
+            flush(lost, losses.highest);
+            sinceFlush = 0;
+        }
+        Lanes limit;
+        load(limit, attacker.highest.data() + v * lanes);
+        for (std::uint64_t d = 0; d < chunk.rolls; ++d) {
+            lost -= defenderHighest[d] > limit;
+        }
+        sinceFlush += chunk.rolls;
+    }
+    flush(lost, losses.highest);
+}
+
+template <typename Lanes>
+[[gnu::always_inline]] inline void countTwoTroopLossesAcross(const DefenderChunk& chunk,
+                                                             const AttackerBlock& attacker,
+                                                             LossCounts& losses) {
+    constexpr std::uint64_t lanes = lanesOf<Lanes>;
+    std::array<Lanes, maxRollsAcross> defenderHighest;
+    std::array<Lanes, maxRollsAcross> defenderSecond;
+    for (std::uint64_t d = 0; d < chunk.rolls; ++d) {
+        broadcast(defenderHighest[d], chunk.highest[d]);
+        broadcast(defenderSecond[d], chunk.second[d]);
+    }
+    const std::uint64_t vectors = (attacker.rolls + lanes - 1) / lanes;
+    Lanes lostHighest{};
+    Lanes lostSecond{};
+    Lanes lostBoth{};
+    std::uint64_t sinceFlush = 0;
+    for (std::uint64_t v = 0; v < vectors; ++v) {
+        if (sinceFlush + chunk.rolls > maxComparisonsPerFlush) {
+            flush(lostHighest, losses.highest);
+            flush(lostSecond, losses.second);
+            flush(lostBoth, losses.both);
+            sinceFlush = 0;
+        }
+        Lanes highestLimit;
+        Lanes secondLimit;
+        Lanes secondNever;
+        load(highestLimit, attacker.highest.data() + v * lanes);
+        load(secondLimit, attacker.second.data() + v * lanes);
+        load(secondNever, attacker.secondNever.data() + v * lanes);
+        for (std::uint64_t d = 0; d < chunk.rolls; ++d) {
+            const Lanes h = defenderHighest[d] > highestLimit;
+            const Lanes s = (defenderSecond[d] > secondLimit) | secondNever;
+            lostHighest -= h;
+            lostSecond -= s;
+            lostBoth -= h & s;
+        }
+        sinceFlush += chunk.rolls;
+    }
+    flush(lostHighest, losses.highest);
+    flush(lostSecond, losses.second);
+    flush(lostBoth, losses.both);
+}
+
+template <typename Lanes>
+[[gnu::always_inline]] inline void countHighestLossesIn(const DefenderChunk& chunk,
+                                                        const AttackerBlock& attacker,
+                                                        LossCounts& losses) {
+    if (chunk.rolls <= maxRollsAcross) {
+        countHighestLossesAcross<Lanes>(chunk, attacker, losses);
+    } else {
+        countHighestLossesAlong<Lanes>(chunk, attacker, losses);
+    }
+}
+
+template <typename Lanes>
+[[gnu::always_inline]] inline void countTwoTroopLossesIn(const DefenderChunk& chunk,
+                                                         const AttackerBlock& attacker,
+                                                         LossCounts& losses) {
+    if (chunk.rolls <= maxRollsAcross) {
+        countTwoTroopLossesAcross<Lanes>(chunk, attacker, losses);
+    } else {
+        countTwoTroopLossesAlong<Lanes>(chunk, attacker, losses);
+    }
+}
+
+void countHighestLossesSse2(const DefenderChunk& chunk, const AttackerBlock& attacker,
                             LossCounts& losses) {
     countHighestLossesIn<Lanes8>(chunk, attacker, losses);
 }
 
-void countTwoTroopLossesSse2(const DefenderChunk& chunk, std::span<const AttackerLimits> attacker,
+void countTwoTroopLossesSse2(const DefenderChunk& chunk, const AttackerBlock& attacker,
                              LossCounts& losses) {
     countTwoTroopLossesIn<Lanes8>(chunk, attacker, losses);
 }
 
 #ifdef QUARN_AVX2_DISPATCH
-__attribute__((target("avx2"))) void countHighestLossesAvx2(
-    const DefenderChunk& chunk, std::span<const AttackerLimits> attacker, LossCounts& losses) {
+__attribute__((target("avx2"))) void countHighestLossesAvx2(const DefenderChunk& chunk,
+                                                             const AttackerBlock& attacker,
+                                                             LossCounts& losses) {
     countHighestLossesIn<Lanes16>(chunk, attacker, losses);
 }
 
-__attribute__((target("avx2"))) void countTwoTroopLossesAvx2(
-    const DefenderChunk& chunk, std::span<const AttackerLimits> attacker, LossCounts& losses) {
+__attribute__((target("avx2"))) void countTwoTroopLossesAvx2(const DefenderChunk& chunk,
+                                                             const AttackerBlock& attacker,
+                                                             LossCounts& losses) {
     countTwoTroopLossesIn<Lanes16>(chunk, attacker, losses);
 }
 #endif
@@ -442,10 +566,18 @@ public:
             top = std::max(top, faces.back());
         }
         for (std::int32_t h = 0; h <= top; ++h) {
-            AttackerLimits limits = secondLimit(static_cast<double>(h) + settings.attackerAdd2);
-            limits.highest =
-                highestLimit(static_cast<double>(h) + settings.attackerAdd1, settings.defenderAdd1);
-            limitsOf_.push_back(limits);
+            const AttackerLimits limits =
+                secondLimit(static_cast<double>(h) + settings.attackerAdd2);
+            byValue_.highest.push_back(
+                highestLimit(static_cast<double>(h) + settings.attackerAdd1, settings.defenderAdd1));
+            byValue_.second.push_back(limits.second);
+            byValue_.secondNever.push_back(limits.secondNever ? -1 : 0);
+        }
+        for (const std::int16_t face : dice_[0]) {
+            const auto value = static_cast<std::size_t>(clampedAtZero(face));
+            byDie1Face_.highest.push_back(byValue_.highest[value]);
+            byDie1Face_.second.push_back(byValue_.second[value]);
+            byDie1Face_.secondNever.push_back(byValue_.secondNever[value]);
         }
     }
 
@@ -453,8 +585,8 @@ public:
     std::uint64_t rollsPerUnit() const noexcept { return wholeLines_ ? dice_[0].size() : 1; }
     double rollCount() const noexcept { return rollCount_; }
 
-    // Appends the limits of the rolls in units first .. last - 1.
-    void limits(std::uint64_t first, std::uint64_t last, std::vector<AttackerLimits>& out) const {
+    // Makes `out` the limits of the rolls in units first .. last - 1.
+    void limits(std::uint64_t first, std::uint64_t last, AttackerBlock& out) const {
         const std::uint64_t n1 = dice_[0].size();
         const std::uint64_t rollIndex = wholeLines_ ? 0 : first;
         std::uint64_t lineIndex = wholeLines_ ? first : first / n1;
@@ -465,25 +597,33 @@ public:
             at[d] = static_cast<std::size_t>(lineIndex % dice_[d].size());
             lineIndex /= dice_[d].size();
         }
-        out.reserve(out.size() + remaining);
+        out.resize(remaining);
+        std::int16_t* highestOut = out.highest.data();
+        std::int16_t* secondOut = out.second.data();
+        std::int16_t* neverOut = out.secondNever.data();
         while (remaining > 0) {
             // Along a line of die 1 the other three dice stand still. Ranking is the top two of
-            // the faces and two zeros, whatever their order, so each roll's pair is die 1's face
-            // ranked into the pair of the other three.
+            // the faces and two zeros, whatever their order, so a roll's pair is die 1's face
+            // ranked into the pair (h, s) of the other three: its highest is the face when
+            // above h, else h; its second is s while the face is not above s, then the face up
+            // to h, then h.
             const std::array<std::int16_t, 3> others{dice_[1][at[1]], dice_[2][at[2]],
                                                      dice_[3][at[3]]};
             const RankedPair pair = rankDice(others);
-            const std::size_t end = static_cast<std::size_t>(std::min(n1, at[0] + remaining));
-            for (std::size_t i = at[0]; i < end; ++i) {
-                const std::int16_t face = dice_[0][i];
-                const std::int16_t highest = std::max(face, pair.highest);
-                const std::int16_t second =
-                    std::max(std::min(face, pair.highest), pair.secondHighest);
-                AttackerLimits limits = limitsOf_[static_cast<std::size_t>(second)];
-                limits.highest = limitsOf_[static_cast<std::size_t>(highest)].highest;
-                out.push_back(limits);
-            }
-            remaining -= end - at[0];
+            const std::int16_t h = pair.highest;
+            const std::int16_t s = pair.secondHighest;
+            const auto hi = static_cast<std::size_t>(h);
+            const auto si = static_cast<std::size_t>(s);
+            const std::size_t from = at[0];
+            const std::size_t end = static_cast<std::size_t>(std::min(n1, from + remaining));
+            fillLine(from, end, h, s,
+                     {byValue_.highest[hi], byValue_.second[si], byValue_.second[hi],
+                      byValue_.secondNever[si], byValue_.secondNever[hi]},
+                     highestOut, secondOut, neverOut);
+            highestOut += end - from;
+            secondOut += end - from;
+            neverOut += end - from;
+            remaining -= end - from;
             at[0] = 0;
             for (std::size_t d = 1; d < 4 && ++at[d] == dice_[d].size(); ++d) {
                 at[d] = 0;
@@ -492,12 +632,48 @@ public:
     }
 
 private:
+    // The limits at the pair's values h and s, which hold for the faces of die 1 not above h.
+    struct LimitsAtPair {
+        std::int16_t highestAtH;
+        std::int16_t secondAtS;
+        std::int16_t secondAtH;
+        std::int16_t neverAtS;
+        std::int16_t neverAtH;
+    };
+
+    // Writes the limits of die 1's faces from .. end - 1 against the pair (h, s) of the other
+    // dice; the output arrays do not overlap the tables, which lets the loop be vectorised.
+    void fillLine(std::size_t from, std::size_t end, std::int16_t h, std::int16_t s,
+                  LimitsAtPair at, std::int16_t* __restrict highestOut,
+                  std::int16_t* __restrict secondOut, std::int16_t* __restrict neverOut) const {
+        const std::int16_t* __restrict faces = dice_[0].data();
+        const std::int16_t* __restrict highestOfFace = byDie1Face_.highest.data();
+        const std::int16_t* __restrict secondOfFace = byDie1Face_.second.data();
+        const std::int16_t* __restrict neverOfFace = byDie1Face_.secondNever.data();
+        for (std::size_t i = from, k = 0; i < end; ++i, ++k) {
+            const std::int16_t face = faces[i];
+            const bool aboveS = face > s;
+            const bool aboveH = face > h;
+            highestOut[k] = aboveH ? highestOfFace[i] : at.highestAtH;
+            secondOut[k] = !aboveS ? at.secondAtS : aboveH ? at.secondAtH : secondOfFace[i];
+            neverOut[k] = !aboveS ? at.neverAtS : aboveH ? at.neverAtH : neverOfFace[i];
+        }
+    }
+
+    // Limits as parallel arrays (see AttackerBlock), indexed by a value.
+    struct LimitTable {
+        std::vector<std::int16_t> highest;
+        std::vector<std::int16_t> second;
+        std::vector<std::int16_t> secondNever;
+    };
+
     std::array<Faces, 4> dice_;
     bool wholeLines_ = false;
     std::uint64_t units_ = 0;
     double rollCount_ = 0.0;
-    std::vector<AttackerLimits> limitsOf_; // by the pair's value: .highest for its highest
-                                           // face, .second and .secondNever for its second
+    LimitTable byValue_;    // by the pair's value: .highest for its highest face, the others
+                            // for its second
+    LimitTable byDie1Face_; // by the position of a face of die 1: byValue_ at that face
 };
 
 struct WideTally {
@@ -566,7 +742,7 @@ public:
     void work() {
         try {
             WideTally local;
-            std::vector<AttackerLimits> block;
+            AttackerBlock block;
             DefenderRollArrays buffer;
             while (!stop_.load(std::memory_order_relaxed)) {
                 const std::uint64_t piece = nextPiece_.fetch_add(1);
@@ -579,7 +755,6 @@ public:
                 const std::uint64_t firstChunk = piece % split_.parts * split_.chunksPerPart;
                 const std::uint64_t lastChunk =
                     std::min(firstChunk + split_.chunksPerPart, defender_.chunkCount());
-                block.clear();
                 attacker_.limits(firstUnit, lastUnit, block);
                 if (!countPiece(block, firstChunk, lastChunk, buffer, local)) {
                     break;
@@ -622,13 +797,13 @@ private:
     // Counts one block of attacker rolls against the defender's chunks first .. last - 1;
     // false when the run must stop (cancelled, failed elsewhere, or defenderWins past its
     // limit). Checks after every chunk, so that a stop is prompt.
-    bool countPiece(const std::vector<AttackerLimits>& block, std::uint64_t firstChunk,
+    bool countPiece(const AttackerBlock& block, std::uint64_t firstChunk,
                     std::uint64_t lastChunk, DefenderRollArrays& buffer, WideTally& local) {
         for (std::uint64_t c = firstChunk; c < lastChunk; ++c) {
             const DefenderChunk chunk = defender_.chunk(c, buffer);
             LossCounts lost;
             kernel_(chunk, block, lost);
-            const std::uint64_t rolls = chunk.rolls * block.size();
+            const std::uint64_t rolls = chunk.rolls * block.rolls;
             std::uint64_t defenderWins = 0;
             if (mode_ == TroopMode::TwoTroops) {
                 // Codes by who won the highest and the second values.

@@ -427,6 +427,20 @@ BattleSettings manyAttackerRolls(TroopMode mode) {
     return s;
 }
 
+// 160,000 attacker rolls against 32 defender rolls that win nearly every comparison: the
+// counters of each vector of attacker rolls must be emptied within one piece of work.
+BattleSettings fewDefenderRollsWinNearlyAll(TroopMode mode) {
+    BattleSettings s;
+    for (DieRange& die : s.attackerDice) {
+        die = {1.0, 20.0};
+    }
+    s.defenderDice[0] = {20.0, 51};
+    s.attackerAdd1 = 0.5; // a highest of 20 beats the defender's 20
+    s.defenderAdd2 = 30.0;
+    s.troopMode = mode;
+    return s;
+}
+
 class LargeBattle : public ::testing::TestWithParam<LargeCase> {};
 
 TEST_P(LargeBattle, GivesThePlainOutcome) {
@@ -445,6 +459,10 @@ INSTANTIATE_TEST_SUITE_P(
         LargeCase{"ManyDefenderRollsOneTroop", manyDefenderRolls(TroopMode::OneTroop)},
         LargeCase{"ManyAttackerRollsTwoTroops", manyAttackerRolls(TroopMode::TwoTroops)},
         LargeCase{"ManyAttackerRollsOneTroop", manyAttackerRolls(TroopMode::OneTroop)},
+        LargeCase{"FewDefenderRollsWinNearlyAllTwoTroops",
+                  fewDefenderRollsWinNearlyAll(TroopMode::TwoTroops)},
+        LargeCase{"FewDefenderRollsWinNearlyAllOneTroop",
+                  fewDefenderRollsWinNearlyAll(TroopMode::OneTroop)},
         LargeCase{"DefenderWinsNearlyAllTwoTroops", defenderWinsNearlyAll(TroopMode::TwoTroops)},
         LargeCase{"DefenderWinsNearlyAllOneTroop", defenderWinsNearlyAll(TroopMode::OneTroop)}),
     largeCaseName);
