@@ -8,7 +8,10 @@
 //    second values exactly when its adjusted second is above the other (see AttackerLimits).
 //  * So each roll is decided by two 16-bit comparisons, done 16 rolls at a time with AVX2 or
 //    8 at a time with SSE2 (whichever the processor has, picked at run time), and counted in
-//    16-bit lanes.
+//    16-bit lanes: a vector of defender rolls against one attacker roll, or, when the defender
+//    has only a few rolls, a vector of attacker rolls against one defender roll.
+//  * Along a line of attacker die 1 the other dice stand still, so each roll's limits come
+//    from tables by die 1's face and the pair of the other three.
 //  * The work is cut into pieces (a block of attacker rolls against a part of the defender's
 //    rolls) that threads take in turn; each thread keeps its own tally.
 //

@@ -116,7 +116,7 @@ void WindowLongRunTest::thresholdSplitsShortFromLong() {
 
 void WindowLongRunTest::manyAttackerRollsAgainstOneDefenderRoll() {
     // 100^4 attacker rolls against a single defender face: fewer rolls than the threshold, but
-    // each attacker roll has work of its own, and the run takes about half a second.
+    // each attacker roll has work of its own, which brings the run's work over it.
     useSevenDiceOfTwenty(*window_);
     for (const char* high : {"txtAttHigh1", "txtAttHigh2", "txtAttHigh3", "txtAttHigh4"}) {
         find<QLineEdit>(*window_, high).setText(QStringLiteral("100"));

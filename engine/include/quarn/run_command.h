@@ -27,8 +27,10 @@ RunOutcome RunCommand(const WindowContent& content, RunProgress& progress);
 double expectedRollCount(const WindowContent& content) noexcept;
 
 /// The fast enumeration's own work for one attacker roll (ranking it and setting up its
-/// comparisons), in resolved rolls: it matters when the defender has only a few rolls.
-inline constexpr double workPerAttackerRoll = 64.0;
+/// comparisons), in resolved rolls: it matters when the defender has only a few rolls. It takes
+/// about a nanosecond, which a caller that reckons a roll at one or two nanoseconds (as a
+/// threshold for showing progress may) should count as about two rolls.
+inline constexpr double workPerAttackerRoll = 2.0;
 
 /// How long the content's run takes, in resolved rolls: its rolls plus workPerAttackerRoll for
 /// each attacker roll (0 when the run visits no roll). Lets a caller tell a run that finishes

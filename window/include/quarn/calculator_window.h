@@ -27,9 +27,10 @@ namespace quarn {
 using FailureReporter = std::function<void(QWidget& window, RunFailure failure)>;
 
 /// The runs with more work than this many resolved rolls (expectedRunWork) go to a worker
-/// thread behind a progress dialog. The engine resolves roughly 1e9 rolls a second on a desktop
-/// processor, so a run above it takes longer than about a fifth to a third of a second, which a
-/// user notices as a freeze.
+/// thread behind a progress dialog. With AVX2 such a run usually takes a few hundredths of a
+/// second; the threshold is kept low so that slower processors and busy machines never freeze
+/// the window for the third of a second a user notices, and a fast machine pays only a dialog
+/// shown briefly.
 inline constexpr double longRunRollThreshold = 2e8;
 
 class CalculatorWindow : public QWidget {
