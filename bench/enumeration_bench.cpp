@@ -1,6 +1,6 @@
 // Rolls per second of the plain loop nest and of the fast enumeration, on one thread and on
 // every core, for the standard battle and for four attacker against three defender dice of
-// growing size.
+// growing size, and for many attacker rolls against a few defender rolls.
 
 #include <quarn/roll_enumeration.h>
 
@@ -79,7 +79,7 @@ void registerAll() {
         OddsTally (*enumerate)(const BattleSettings&);
         double maxRolls; // larger cases take too long to be worth timing
     };
-    // The plain loop nest needs about eight seconds for each run of the 268 million rolls of
+    // The plain loop nest needs five to eight seconds for each run of the 268 million rolls of
     // sixteen-sided dice, minutes with repetitions, and its rate there is the same as on
     // ten-sided dice; it stops at ten-sided dice.
     const Implementation implementations[] = {
