@@ -571,8 +571,8 @@ public:
         for (std::int32_t h = 0; h <= top; ++h) {
             const AttackerLimits limits =
                 secondLimit(static_cast<double>(h) + settings.attackerAdd2);
-            byValue_.highest.push_back(
-                highestLimit(static_cast<double>(h) + settings.attackerAdd1, settings.defenderAdd1));
+            byValue_.highest.push_back(highestLimit(static_cast<double>(h) + settings.attackerAdd1,
+                                                    settings.defenderAdd1));
             byValue_.second.push_back(limits.second);
             byValue_.secondNever.push_back(limits.secondNever ? -1 : 0);
         }
@@ -635,7 +635,8 @@ public:
     }
 
 private:
-    // The limits at the pair's values h and s, which hold for the faces of die 1 not above h.
+    // The tables' limits at the values h and s of the other three dice's pair, which a roll
+    // takes over wherever die 1's face does not rise above them.
     struct LimitsAtPair {
         std::int16_t highestAtH;
         std::int16_t secondAtS;
@@ -645,9 +646,10 @@ private:
     };
 
     // Writes the limits of die 1's faces from .. end - 1 against the pair (h, s) of the other
-    // dice; the output arrays do not overlap the tables, which lets the loop be vectorised.
+    // dice. The output arrays never overlap the tables, so the compiler need not reload the
+    // tables after each store.
     void fillLine(std::size_t from, std::size_t end, std::int16_t h, std::int16_t s,
-                  LimitsAtPair at, std::int16_t* __restrict highestOut,
+                  LimitsAtPair pairLimits, std::int16_t* __restrict highestOut,
                   std::int16_t* __restrict secondOut, std::int16_t* __restrict neverOut) const {
         const std::int16_t* __restrict faces = dice_[0].data();
         const std::int16_t* __restrict highestOfFace = byDie1Face_.highest.data();
@@ -657,9 +659,13 @@ private:
             const std::int16_t face = faces[i];
             const bool aboveS = face > s;
             const bool aboveH = face > h;
-            highestOut[k] = aboveH ? highestOfFace[i] : at.highestAtH;
-            secondOut[k] = !aboveS ? at.secondAtS : aboveH ? at.secondAtH : secondOfFace[i];
-            neverOut[k] = !aboveS ? at.neverAtS : aboveH ? at.neverAtH : neverOfFace[i];
+            highestOut[k] = aboveH ? highestOfFace[i] : pairLimits.highestAtH;
+            secondOut[k] = !aboveS  ? pairLimits.secondAtS
+                           : aboveH ? pairLimits.secondAtH
+                                    : secondOfFace[i];
+            neverOut[k] = !aboveS  ? pairLimits.neverAtS
+                          : aboveH ? pairLimits.neverAtH
+                                   : neverOfFace[i];
         }
     }
 
