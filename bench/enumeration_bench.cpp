@@ -1,6 +1,7 @@
 // Rolls per second of the plain loop nest and of the fast enumeration, on one thread and on
 // every core, for the standard battle and for four attacker against three defender dice of
-// growing size, and for many attacker rolls against a few defender rolls.
+// growing size, and for many attacker rolls against a few defender rolls and the other way
+// round.
 
 #include <quarn/roll_enumeration.h>
 
@@ -55,6 +56,18 @@ BattleSettings manyAttackerRolls(std::int16_t faces, TroopMode mode) {
     return s;
 }
 
+// One attacker die of 1 to 6 against three defender dice of 1 to `faces`: few attacker rolls,
+// many defender rolls, so making the defender's rolls shows.
+BattleSettings manyDefenderRolls(std::int16_t faces, TroopMode mode) {
+    BattleSettings s;
+    s.attackerDice[0] = {1.0, 6.0}; // the others stay out of use
+    for (DefenderDieRange& die : s.defenderDice) {
+        die = {1.0, faces};
+    }
+    s.troopMode = mode;
+    return s;
+}
+
 void run(benchmark::State& state, const BattleSettings& settings,
          OddsTally (*enumerate)(const BattleSettings&)) {
     for (auto _ : state) {
@@ -100,6 +113,7 @@ void registerAll() {
                 {"Dice4v3d10", sevenDice(10, mode)},
                 {"Dice4v3d16", sevenDice(16, mode)},
                 {"Dice4d30v1d6", manyAttackerRolls(30, mode)},
+                {"Dice1d6v3d100", manyDefenderRolls(100, mode)},
             };
             for (const BenchCase& c : cases) {
                 if (countRolls(c.settings) > implementation.maxRolls) {

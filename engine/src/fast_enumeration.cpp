@@ -2,7 +2,8 @@
 // the work split so that the innermost loop is a branch-free pass over contiguous arrays:
 //
 //  * The defender's rolls do not depend on the attacker's, so their ranked highest face and
-//    rounded adjusted second are worked out once per run into two int16 arrays.
+//    rounded adjusted second are worked out once per run into two int16 arrays (or, against
+//    few attacker rolls or for very many defender rolls, a chunk at a time).
 //  * What an attacker roll needs from the comparison is reduced to two 16-bit limits: the
 //    defender wins the highest values exactly when its highest face is above one, and the
 //    second values exactly when its adjusted second is above the other (see AttackerLimits).
@@ -62,6 +63,10 @@ constexpr std::uint64_t maxAttackerRollsPerBlock = std::uint64_t{1} << 16;
 // A block of attacker rolls against defender rolls that are made on the fly must be long
 // enough to pay for making them.
 constexpr std::uint64_t minAttackerRollsPerMadeChunk = 64;
+// With fewer attacker rolls than this, each defender roll is made on the fly at most four
+// times, which costs less than storing millions of them: the first touch of fresh memory is
+// slow.
+constexpr double minAttackerRollsToStoreDefender = 4.0 * minAttackerRollsPerMadeChunk;
 // Rolls per piece of work: pieces small enough to share out evenly (and for the window's
 // progress), large enough that taking one costs nothing.
 constexpr double minPieceRolls = 4096.0;
@@ -476,7 +481,8 @@ struct DefenderRollArrays {
 
 class DefenderRolls {
 public:
-    DefenderRolls(const BattleSettings& settings, Faces die1, Faces die2, Faces die3)
+    DefenderRolls(const BattleSettings& settings, Faces die1, Faces die2, Faces die3,
+                  double attackerRolls)
         : dice_{std::move(die1), std::move(die2), std::move(die3)} {
         // Every roll's second-highest face lies between the medians of the dice's lowest and
         // highest faces (a side's faces below 0 count as 0), and both ends occur. Rounding the
@@ -493,7 +499,12 @@ public:
             adjustedSecondOf_.push_back(
                 roundToInt16(static_cast<double>(s) + settings.defenderAdd2));
         }
+        for (const std::int16_t face : dice_[0]) {
+            adjustedSecondOfDie1Face_.push_back(adjustedSecondAt(face));
+        }
         count_ = std::uint64_t{dice_[0].size()} * dice_[1].size() * dice_[2].size();
+        allStored_ = count_ <= maxStoredDefenderRolls &&
+                     attackerRolls >= minAttackerRollsToStoreDefender;
         if (allStored()) {
             make(0, count_, stored_);
         }
@@ -501,7 +512,7 @@ public:
 
     std::uint64_t count() const noexcept { return count_; }
     std::uint64_t chunkCount() const noexcept { return (count_ + chunkRolls - 1) / chunkRolls; }
-    bool allStored() const noexcept { return count_ <= maxStoredDefenderRolls; }
+    bool allStored() const noexcept { return allStored_; }
 
     // The rolls of chunk `index`: a view into the stored arrays, or else made into `buffer`.
     DefenderChunk chunk(std::uint64_t index, DefenderRollArrays& buffer) const {
@@ -522,29 +533,61 @@ private:
         out.adjustedSecond.assign(padded, static_cast<std::int16_t>(int16Min));
         const std::uint64_t n1 = dice_[0].size();
         const std::uint64_t n2 = dice_[1].size();
-        std::size_t i1 = first % n1;
-        std::size_t i2 = (first / n1) % n2;
-        std::size_t i3 = first / n1 / n2;
-        for (std::uint64_t k = 0; k < n; ++k) {
-            const std::array<std::int16_t, 3> faces{dice_[0][i1], dice_[1][i2], dice_[2][i3]};
-            const RankedPair pair = rankDice(faces);
-            out.highest[k] = pair.highest;
-            out.adjustedSecond[k] =
-                adjustedSecondOf_[static_cast<std::size_t>(pair.secondHighest - secondBase_)];
-            if (++i1 == n1) {
-                i1 = 0;
-                if (++i2 == n2) {
-                    i2 = 0;
-                    ++i3;
-                }
+        std::size_t i1 = static_cast<std::size_t>(first % n1);
+        std::size_t i2 = static_cast<std::size_t>((first / n1) % n2);
+        std::size_t i3 = static_cast<std::size_t>(first / n1 / n2);
+        std::int16_t* highestOut = out.highest.data();
+        std::int16_t* secondOut = out.adjustedSecond.data();
+        for (std::uint64_t remaining = n; remaining > 0;) {
+            // Along a line of die 1 the other two dice stand still: each roll's pair is die 1's
+            // face ranked into their pair, as for the attacker.
+            const std::array<std::int16_t, 2> others{dice_[1][i2], dice_[2][i3]};
+            const std::size_t end = static_cast<std::size_t>(std::min(n1, i1 + remaining));
+            fillLine(i1, end, rankDice(others), highestOut, secondOut);
+            highestOut += end - i1;
+            secondOut += end - i1;
+            remaining -= end - i1;
+            i1 = 0;
+            if (++i2 == n2) {
+                i2 = 0;
+                ++i3;
             }
         }
     }
 
+    // Writes the highest faces and adjusted seconds of die 1's faces from .. end - 1 against
+    // the pair of the other two dice.
+    void fillLine(std::size_t from, std::size_t end, RankedPair others,
+                  std::int16_t* __restrict highestOut,
+                  std::int16_t* __restrict secondOut) const {
+        const std::int16_t h = others.highest;
+        const std::int16_t s = others.secondHighest;
+        const std::int16_t adjustedAtS = adjustedSecondAt(s);
+        const std::int16_t adjustedAtH = adjustedSecondAt(h);
+        const std::int16_t* __restrict faces = dice_[0].data();
+        const std::int16_t* __restrict adjustedOfFace = adjustedSecondOfDie1Face_.data();
+        for (std::size_t i = from, k = 0; i < end; ++i, ++k) {
+            const std::int16_t face = faces[i];
+            highestOut[k] = std::max(face, h);
+            secondOut[k] = face <= s ? adjustedAtS : face > h ? adjustedAtH : adjustedOfFace[i];
+        }
+    }
+
+    // The rounded adjusted second of a second-highest face; 0 for a value that is no roll's
+    // second, which the callers never use.
+    std::int16_t adjustedSecondAt(std::int32_t second) const noexcept {
+        const std::int32_t index = second - secondBase_;
+        return index >= 0 && index < static_cast<std::int32_t>(adjustedSecondOf_.size())
+                   ? adjustedSecondOf_[static_cast<std::size_t>(index)]
+                   : std::int16_t{0};
+    }
+
     std::array<Faces, 3> dice_;
-    std::vector<std::int16_t> adjustedSecondOf_;
+    std::vector<std::int16_t> adjustedSecondOf_;         // by second value, from secondBase_
+    std::vector<std::int16_t> adjustedSecondOfDie1Face_; // by the position of a face of die 1
     std::int32_t secondBase_ = 0;
     std::uint64_t count_ = 0;
+    bool allStored_ = false;
     DefenderRollArrays stored_;
 };
 
@@ -888,10 +931,10 @@ OddsTally enumerateRolls(const BattleSettings& settings, const EnumerationOption
     if (third.empty() || !passes(defender[0]) || !passes(defender[1])) {
         return OddsTally{}; // attacker rolls, but no defender roll to decide
     }
+    const AttackerRolls attackerRolls(settings, std::move(attackerFaces));
     const DefenderRolls defenderRolls(settings, facesOfCountedDie(defender[0].low, defender[0].high),
                                       facesOfCountedDie(defender[1].low, defender[1].high),
-                                      std::move(third));
-    const AttackerRolls attackerRolls(settings, std::move(attackerFaces));
+                                      std::move(third), attackerRolls.rollCount());
 
     // An explicit thread count is taken as it is; every core only for runs worth it.
     unsigned threads = options.threadCount;
