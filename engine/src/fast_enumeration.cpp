@@ -494,13 +494,10 @@ public:
         const std::int16_t most =
             medianOf(clampedAtZero(dice_[0].back()), clampedAtZero(dice_[1].back()),
                      clampedAtZero(dice_[2].back()));
-        secondBase_ = fewest;
+        adjustedSecondOf_.assign(static_cast<std::size_t>(fewest), 0); // no roll's second
         for (std::int32_t s = fewest; s <= most; ++s) {
             adjustedSecondOf_.push_back(
                 roundToInt16(static_cast<double>(s) + settings.defenderAdd2));
-        }
-        for (const std::int16_t face : dice_[0]) {
-            adjustedSecondOfDie1Face_.push_back(adjustedSecondAt(face));
         }
         count_ = std::uint64_t{dice_[0].size()} * dice_[1].size() * dice_[2].size();
         allStored_ = count_ <= maxStoredDefenderRolls &&
@@ -560,32 +557,19 @@ private:
     void fillLine(std::size_t from, std::size_t end, RankedPair others,
                   std::int16_t* __restrict highestOut,
                   std::int16_t* __restrict secondOut) const {
+        const std::int16_t* __restrict faces = dice_[0].data();
+        const std::int16_t* __restrict adjustedSecond = adjustedSecondOf_.data();
         const std::int16_t h = others.highest;
         const std::int16_t s = others.secondHighest;
-        const std::int16_t adjustedAtS = adjustedSecondAt(s);
-        const std::int16_t adjustedAtH = adjustedSecondAt(h);
-        const std::int16_t* __restrict faces = dice_[0].data();
-        const std::int16_t* __restrict adjustedOfFace = adjustedSecondOfDie1Face_.data();
         for (std::size_t i = from, k = 0; i < end; ++i, ++k) {
             const std::int16_t face = faces[i];
             highestOut[k] = std::max(face, h);
-            secondOut[k] = face <= s ? adjustedAtS : face > h ? adjustedAtH : adjustedOfFace[i];
+            secondOut[k] = adjustedSecond[static_cast<std::size_t>(std::max(std::min(face, h), s))];
         }
     }
 
-    // The rounded adjusted second of a second-highest face; 0 for a value that is no roll's
-    // second, which the callers never use.
-    std::int16_t adjustedSecondAt(std::int32_t second) const noexcept {
-        const std::int32_t index = second - secondBase_;
-        return index >= 0 && index < static_cast<std::int32_t>(adjustedSecondOf_.size())
-                   ? adjustedSecondOf_[static_cast<std::size_t>(index)]
-                   : std::int16_t{0};
-    }
-
     std::array<Faces, 3> dice_;
-    std::vector<std::int16_t> adjustedSecondOf_;         // by second value, from secondBase_
-    std::vector<std::int16_t> adjustedSecondOfDie1Face_; // by the position of a face of die 1
-    std::int32_t secondBase_ = 0;
+    std::vector<std::int16_t> adjustedSecondOf_; // by a roll's second-highest face
     std::uint64_t count_ = 0;
     bool allStored_ = false;
     DefenderRollArrays stored_;
@@ -614,16 +598,10 @@ public:
         for (std::int32_t h = 0; h <= top; ++h) {
             const AttackerLimits limits =
                 secondLimit(static_cast<double>(h) + settings.attackerAdd2);
-            byValue_.highest.push_back(highestLimit(static_cast<double>(h) + settings.attackerAdd1,
-                                                    settings.defenderAdd1));
-            byValue_.second.push_back(limits.second);
-            byValue_.secondNever.push_back(limits.secondNever ? -1 : 0);
-        }
-        for (const std::int16_t face : dice_[0]) {
-            const auto value = static_cast<std::size_t>(clampedAtZero(face));
-            byDie1Face_.highest.push_back(byValue_.highest[value]);
-            byDie1Face_.second.push_back(byValue_.second[value]);
-            byDie1Face_.secondNever.push_back(byValue_.secondNever[value]);
+            highestLimitOf_.push_back(highestLimit(static_cast<double>(h) + settings.attackerAdd1,
+                                                   settings.defenderAdd1));
+            secondLimitOf_.push_back(limits.second);
+            secondNeverOf_.push_back(limits.secondNever ? -1 : 0);
         }
     }
 
@@ -650,22 +628,13 @@ public:
         while (remaining > 0) {
             // Along a line of die 1 the other three dice stand still. Ranking is the top two of
             // the faces and two zeros, whatever their order, so a roll's pair is die 1's face
-            // ranked into the pair (h, s) of the other three: its highest is the face when
-            // above h, else h; its second is s while the face is not above s, then the face up
-            // to h, then h.
+            // ranked into the pair (h, s) of the other three: its highest is the larger of the
+            // face and h, its second the larger of s and the smaller of the face and h.
             const std::array<std::int16_t, 3> others{dice_[1][at[1]], dice_[2][at[2]],
                                                      dice_[3][at[3]]};
-            const RankedPair pair = rankDice(others);
-            const std::int16_t h = pair.highest;
-            const std::int16_t s = pair.secondHighest;
-            const auto hi = static_cast<std::size_t>(h);
-            const auto si = static_cast<std::size_t>(s);
             const std::size_t from = at[0];
             const std::size_t end = static_cast<std::size_t>(std::min(n1, from + remaining));
-            fillLine(from, end, h, s,
-                     {byValue_.highest[hi], byValue_.second[si], byValue_.second[hi],
-                      byValue_.secondNever[si], byValue_.secondNever[hi]},
-                     highestOut, secondOut, neverOut);
+            fillLine(from, end, rankDice(others), highestOut, secondOut, neverOut);
             highestOut += end - from;
             secondOut += end - from;
             neverOut += end - from;
@@ -678,54 +647,35 @@ public:
     }
 
 private:
-    // The tables' limits at the values h and s of the other three dice's pair, which a roll
-    // takes over wherever die 1's face does not rise above them.
-    struct LimitsAtPair {
-        std::int16_t highestAtH;
-        std::int16_t secondAtS;
-        std::int16_t secondAtH;
-        std::int16_t neverAtS;
-        std::int16_t neverAtH;
-    };
-
-    // Writes the limits of die 1's faces from .. end - 1 against the pair (h, s) of the other
-    // dice. The output arrays never overlap the tables, so the compiler need not reload the
-    // tables after each store.
-    void fillLine(std::size_t from, std::size_t end, std::int16_t h, std::int16_t s,
-                  LimitsAtPair pairLimits, std::int16_t* __restrict highestOut,
-                  std::int16_t* __restrict secondOut, std::int16_t* __restrict neverOut) const {
+    // Writes the limits of die 1's faces from .. end - 1 against the pair of the other dice.
+    // The output arrays never overlap the tables, so the compiler need not reload the tables
+    // after each store.
+    void fillLine(std::size_t from, std::size_t end, RankedPair others,
+                  std::int16_t* __restrict highestOut, std::int16_t* __restrict secondOut,
+                  std::int16_t* __restrict neverOut) const {
         const std::int16_t* __restrict faces = dice_[0].data();
-        const std::int16_t* __restrict highestOfFace = byDie1Face_.highest.data();
-        const std::int16_t* __restrict secondOfFace = byDie1Face_.second.data();
-        const std::int16_t* __restrict neverOfFace = byDie1Face_.secondNever.data();
+        const std::int16_t* __restrict highestLimit = highestLimitOf_.data();
+        const std::int16_t* __restrict secondLimit = secondLimitOf_.data();
+        const std::int16_t* __restrict secondNever = secondNeverOf_.data();
         for (std::size_t i = from, k = 0; i < end; ++i, ++k) {
             const std::int16_t face = faces[i];
-            const bool aboveS = face > s;
-            const bool aboveH = face > h;
-            highestOut[k] = aboveH ? highestOfFace[i] : pairLimits.highestAtH;
-            secondOut[k] = !aboveS  ? pairLimits.secondAtS
-                           : aboveH ? pairLimits.secondAtH
-                                    : secondOfFace[i];
-            neverOut[k] = !aboveS  ? pairLimits.neverAtS
-                          : aboveH ? pairLimits.neverAtH
-                                   : neverOfFace[i];
+            const auto highest = static_cast<std::size_t>(std::max(face, others.highest));
+            const auto second = static_cast<std::size_t>(
+                std::max(std::min(face, others.highest), others.secondHighest));
+            highestOut[k] = highestLimit[highest];
+            secondOut[k] = secondLimit[second];
+            neverOut[k] = secondNever[second];
         }
     }
-
-    // Limits as parallel arrays (see AttackerBlock), indexed by a value.
-    struct LimitTable {
-        std::vector<std::int16_t> highest;
-        std::vector<std::int16_t> second;
-        std::vector<std::int16_t> secondNever;
-    };
 
     std::array<Faces, 4> dice_;
     bool wholeLines_ = false;
     std::uint64_t units_ = 0;
     double rollCount_ = 0.0;
-    LimitTable byValue_;    // by the pair's value: .highest for its highest face, the others
-                            // for its second
-    LimitTable byDie1Face_; // by the position of a face of die 1: byValue_ at that face
+    // The limits by the pair's values: the highest face's, and the second's (see AttackerBlock).
+    std::vector<std::int16_t> highestLimitOf_;
+    std::vector<std::int16_t> secondLimitOf_;
+    std::vector<std::int16_t> secondNeverOf_;
 };
 
 struct WideTally {
@@ -932,15 +882,17 @@ OddsTally enumerateRolls(const BattleSettings& settings, const EnumerationOption
         return OddsTally{}; // attacker rolls, but no defender roll to decide
     }
     const AttackerRolls attackerRolls(settings, std::move(attackerFaces));
-    const DefenderRolls defenderRolls(settings, facesOfCountedDie(defender[0].low, defender[0].high),
-                                      facesOfCountedDie(defender[1].low, defender[1].high),
-                                      std::move(third), attackerRolls.rollCount());
+    const DefenderRolls defenderRolls(
+        settings, facesOfCountedDie(defender[0].low, defender[0].high),
+        facesOfCountedDie(defender[1].low, defender[1].high), std::move(third),
+        attackerRolls.rollCount());
 
     // An explicit thread count is taken as it is; every core only for runs worth it.
     unsigned threads = options.threadCount;
     if (threads == 0) {
         const double rolls = attackerRolls.rollCount() * static_cast<double>(defenderRolls.count());
-        threads = rolls < minRollsForThreads ? 1u : std::max(1u, std::thread::hardware_concurrency());
+        threads = rolls < minRollsForThreads ? 1u
+                                             : std::max(1u, std::thread::hardware_concurrency());
     }
     const WorkSplit split = splitWork(attackerRolls, defenderRolls, threads);
     threads = static_cast<unsigned>(std::min<std::uint64_t>(threads, split.pieces));
