@@ -11,8 +11,8 @@
 //    8 at a time with SSE2 (whichever the processor has, picked at run time), and counted in
 //    16-bit lanes: a vector of defender rolls against one attacker roll, or, when the defender
 //    has only a few rolls, a vector of attacker rolls against one defender roll.
-//  * Along a line of attacker die 1 the other dice stand still, so each roll's limits come
-//    from tables by die 1's face and the pair of the other three.
+//  * Along a line of die 1 the other dice stand still, so each roll is ranked by putting die
+//    1's face into the pair of the others, and its limits are read from tables by value.
 //  * The work is cut into pieces (a block of attacker rolls against a part of the defender's
 //    rolls) that threads take in turn; each thread keeps its own tally.
 //
