@@ -8,11 +8,11 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -57,8 +57,8 @@ QByteArray icoFile() {
         const auto side = static_cast<char>(size == 256 ? 0 : size); // 0 stands for 256
         header.append(side);
         header.append(side);
-        header.append('\0'); // no palette
-        header.append('\0'); // reserved
+        header.append('\0');              // no palette
+        header.append('\0');              // reserved
         appendLittleEndian16(header, 1);  // planes
         appendLittleEndian16(header, 32); // bits per pixel
         appendLittleEndian32(header, static_cast<std::uint32_t>(png.size()));
@@ -122,8 +122,7 @@ int main(int argc, char* argv[]) {
     }
     if (arguments.size() == 2) {
         for (int size : iconSizes) {
-            const QString path =
-                QStringLiteral("%1/quarn-odds-%2.png").arg(arguments[1]).arg(size);
+            const QString path = QStringLiteral("%1/quarn-odds-%2.png").arg(arguments[1]).arg(size);
             if (!writeFile(path, pngOf(size))) {
                 std::fprintf(stderr, "Cannot write %s.\n", qPrintable(path));
                 return EXIT_FAILURE;

@@ -28,8 +28,8 @@ bool canReachDisplay() {
 int main(int argc, char* argv[]) {
     if (!canReachDisplay()) {
         std::fputs("quarn-odds: no display to open the window on (neither DISPLAY nor "
-                    "WAYLAND_DISPLAY is set).\n",
-                    stderr);
+                   "WAYLAND_DISPLAY is set).\n",
+                   stderr);
         return EXIT_FAILURE;
     }
     QApplication application(argc, argv);

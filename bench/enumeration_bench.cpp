@@ -73,14 +73,20 @@ void run(benchmark::State& state, const BattleSettings& settings,
     for (auto _ : state) {
         benchmark::DoNotOptimize(enumerate(settings));
     }
-    state.counters["rolls"] = benchmark::Counter(
-        countRolls(settings) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate);
+    state.counters["rolls"] =
+        benchmark::Counter(countRolls(settings) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
 }
 
-OddsTally plain(const BattleSettings& s) { return enumerateRollsPlain(s); }
-OddsTally fastOneThread(const BattleSettings& s) { return enumerateRolls(s, {1, nullptr}); }
-OddsTally fastAllCores(const BattleSettings& s) { return enumerateRolls(s, {0, nullptr}); }
+OddsTally plain(const BattleSettings& s) {
+    return enumerateRollsPlain(s);
+}
+OddsTally fastOneThread(const BattleSettings& s) {
+    return enumerateRolls(s, {1, nullptr});
+}
+OddsTally fastAllCores(const BattleSettings& s) {
+    return enumerateRolls(s, {0, nullptr});
+}
 // What a processor without AVX2 runs: one thread, SSE2 vectors.
 OddsTally fastWithoutAvx2(const BattleSettings& s) {
     return enumerateRolls(s, {1, nullptr, false});

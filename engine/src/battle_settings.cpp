@@ -13,12 +13,14 @@ namespace {
 bool isBlank(char c) noexcept {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
-bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+bool isDigit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
 
 // Where the longest leading number ends; the text from `begin` holds the unsigned part.
 struct NumberExtent {
-    std::size_t end = 0;          // one past the last character of the number
-    std::size_t mantissaEnd = 0;  // one past the digits and point, before any exponent
+    std::size_t end = 0;         // one past the last character of the number
+    std::size_t mantissaEnd = 0; // one past the digits and point, before any exponent
     bool hasDigits = false;
 };
 
@@ -106,7 +108,9 @@ bool magnitudeAtLeastOne(std::string_view number, std::size_t mantissaEnd) noexc
     return magnitude > 0;
 }
 
-double readAttackerValue(const std::string& text) { return std::floor(readNumber(text)); }
+double readAttackerValue(const std::string& text) {
+    return std::floor(readNumber(text));
+}
 
 } // namespace
 

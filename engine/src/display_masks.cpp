@@ -42,8 +42,8 @@ std::string digitsOfWholeNumber(double wholeMagnitude) {
         return std::to_string(static_cast<unsigned long long>(wholeMagnitude));
     }
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, wholeMagnitude,
-                                      std::chars_format::fixed, 0);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, wholeMagnitude, std::chars_format::fixed, 0);
     return std::string(buffer, result.ptr);
 }
 
@@ -133,8 +133,8 @@ std::string formatWithMask(std::int64_t value, DisplayMask mask) {
         return mask == DisplayMask::BareWhole ? std::string{} : std::string{"0"};
     }
     // Unsigned magnitude, so that the most negative value needs no special case.
-    const auto magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                     : static_cast<std::uint64_t>(value);
+    const auto magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     const std::string digits = std::to_string(magnitude);
     return (value < 0 ? "-" : "") +
            (mask == DisplayMask::GroupedWhole ? withGroups(digits) : digits);

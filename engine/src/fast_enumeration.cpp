@@ -103,7 +103,9 @@ Faces facesOfThirdDefenderDie(const DefenderDieRange& die) {
     return faces;
 }
 
-std::int16_t clampedAtZero(std::int16_t face) noexcept { return std::max<std::int16_t>(face, 0); }
+std::int16_t clampedAtZero(std::int16_t face) noexcept {
+    return std::max<std::int16_t>(face, 0);
+}
 
 std::int16_t medianOf(std::int16_t a, std::int16_t b, std::int16_t c) noexcept {
     return std::max(std::min(a, b), std::min(std::max(a, b), c));
@@ -195,8 +197,7 @@ using CountLosses = void (*)(const DefenderChunk& chunk, const AttackerBlock& at
 
 // The plain C++ kernels, for processors without the x86 ones.
 [[maybe_unused]] void countHighestLossesScalar(const DefenderChunk& chunk,
-                                               const AttackerBlock& attacker,
-                                               LossCounts& losses) {
+                                               const AttackerBlock& attacker, LossCounts& losses) {
     for (std::uint64_t a = 0; a < attacker.rolls; ++a) {
         for (std::uint64_t i = 0; i < chunk.rolls; ++i) {
             losses.highest += static_cast<std::uint64_t>(chunk.highest[i] > attacker.highest[a]);
@@ -205,8 +206,7 @@ using CountLosses = void (*)(const DefenderChunk& chunk, const AttackerBlock& at
 }
 
 [[maybe_unused]] void countTwoTroopLossesScalar(const DefenderChunk& chunk,
-                                                const AttackerBlock& attacker,
-                                                LossCounts& losses) {
+                                                const AttackerBlock& attacker, LossCounts& losses) {
     for (std::uint64_t a = 0; a < attacker.rolls; ++a) {
         for (std::uint64_t i = 0; i < chunk.rolls; ++i) {
             const bool highest = chunk.highest[i] > attacker.highest[a];
@@ -227,8 +227,7 @@ using CountLosses = void (*)(const DefenderChunk& chunk, const AttackerBlock& at
 using Lanes8 = std::int16_t __attribute__((vector_size(16)));
 using Lanes16 = std::int16_t __attribute__((vector_size(32)));
 
-template <typename Lanes>
-constexpr std::uint64_t lanesOf = sizeof(Lanes) / sizeof(std::int16_t);
+template <typename Lanes> constexpr std::uint64_t lanesOf = sizeof(Lanes) / sizeof(std::int16_t);
 static_assert(padRolls % lanesOf<Lanes8> == 0 && padRolls % lanesOf<Lanes16> == 0);
 
 // A lane counts at most one roll per comparison, so the lanes are emptied into 64 bits before
@@ -443,8 +442,8 @@ void countTwoTroopLossesSse2(const DefenderChunk& chunk, const AttackerBlock& at
 
 #ifdef QUARN_AVX2_DISPATCH
 __attribute__((target("avx2"))) void countHighestLossesAvx2(const DefenderChunk& chunk,
-                                                             const AttackerBlock& attacker,
-                                                             LossCounts& losses) {
+                                                            const AttackerBlock& attacker,
+                                                            LossCounts& losses) {
     countHighestLossesIn<Lanes16>(chunk, attacker, losses);
 }
 
@@ -480,7 +479,7 @@ struct DefenderRollArrays {
 };
 
 class DefenderRolls {
-public:
+  public:
     DefenderRolls(const BattleSettings& settings, Faces die1, Faces die2, Faces die3,
                   double attackerRolls)
         : dice_{std::move(die1), std::move(die2), std::move(die3)} {
@@ -500,8 +499,8 @@ public:
                 roundToInt16(static_cast<double>(s) + settings.defenderAdd2));
         }
         count_ = std::uint64_t{dice_[0].size()} * dice_[1].size() * dice_[2].size();
-        allStored_ = count_ <= maxStoredDefenderRolls &&
-                     attackerRolls >= minAttackerRollsToStoreDefender;
+        allStored_ =
+            count_ <= maxStoredDefenderRolls && attackerRolls >= minAttackerRollsToStoreDefender;
         if (allStored()) {
             make(0, count_, stored_);
         }
@@ -522,7 +521,7 @@ public:
         return {buffer.highest.data(), buffer.adjustedSecond.data(), n};
     }
 
-private:
+  private:
     // Fills `out` with the rolls first .. first + n - 1, then the padding.
     void make(std::uint64_t first, std::uint64_t n, DefenderRollArrays& out) const {
         const std::uint64_t padded = (n + padRolls - 1) / padRolls * padRolls;
@@ -555,8 +554,7 @@ private:
     // Writes the highest faces and adjusted seconds of die 1's faces from .. end - 1 against
     // the pair of the other two dice.
     void fillLine(std::size_t from, std::size_t end, RankedPair others,
-                  std::int16_t* __restrict highestOut,
-                  std::int16_t* __restrict secondOut) const {
+                  std::int16_t* __restrict highestOut, std::int16_t* __restrict secondOut) const {
         const std::int16_t* __restrict faces = dice_[0].data();
         const std::int16_t* __restrict adjustedSecond = adjustedSecondOf_.data();
         const std::int16_t h = others.highest;
@@ -578,7 +576,7 @@ private:
 // The attacker's rolls, numbered in loop order (die 1 fastest). When their number does not fit
 // 64 bits (every die at 65,536 faces) they are shared out a whole die-1 line at a time.
 class AttackerRolls {
-public:
+  public:
     AttackerRolls(const BattleSettings& settings, std::array<Faces, 4> dice)
         : dice_(std::move(dice)) {
         std::uint64_t lines = 1;
@@ -646,7 +644,7 @@ public:
         }
     }
 
-private:
+  private:
     // Writes the limits of die 1's faces from .. end - 1 against the pair of the other dice.
     // The output arrays never overlap the tables, so the compiler need not reload the tables
     // after each store.
@@ -715,8 +713,7 @@ WorkSplit splitWork(const AttackerRolls& attacker, const DefenderRolls& defender
     split.blocks = (attacker.units() + split.unitsPerBlock - 1) / split.unitsPerBlock;
 
     // Few long blocks (many defender rolls): each block's defender rolls are shared out too.
-    const double blockRolls =
-        static_cast<double>(split.unitsPerBlock * perUnit) * defenderRolls;
+    const double blockRolls = static_cast<double>(split.unitsPerBlock * perUnit) * defenderRolls;
     const std::uint64_t chunks = defender.chunkCount();
     const double wantedParts = std::ceil(blockRolls / pieceRolls);
     split.parts = wantedParts >= static_cast<double>(chunks)
@@ -734,7 +731,7 @@ WorkSplit splitWork(const AttackerRolls& attacker, const DefenderRolls& defender
 }
 
 class Counting {
-public:
+  public:
     Counting(const AttackerRolls& attacker, const DefenderRolls& defender, TroopMode mode,
              const EnumerationOptions& options, const WorkSplit& split)
         : attacker_(attacker), defender_(defender), mode_(mode), progress_(options.progress),
@@ -795,12 +792,12 @@ public:
         return tally;
     }
 
-private:
+  private:
     // Counts one block of attacker rolls against the defender's chunks first .. last - 1;
     // false when the run must stop (cancelled, failed elsewhere, or defenderWins past its
     // limit). Checks after every chunk, so that a stop is prompt.
-    bool countPiece(const AttackerBlock& block, std::uint64_t firstChunk,
-                    std::uint64_t lastChunk, DefenderRollArrays& buffer, WideTally& local) {
+    bool countPiece(const AttackerBlock& block, std::uint64_t firstChunk, std::uint64_t lastChunk,
+                    DefenderRollArrays& buffer, WideTally& local) {
         for (std::uint64_t c = firstChunk; c < lastChunk; ++c) {
             const DefenderChunk chunk = defender_.chunk(c, buffer);
             LossCounts lost;
@@ -882,17 +879,17 @@ OddsTally enumerateRolls(const BattleSettings& settings, const EnumerationOption
         return OddsTally{}; // attacker rolls, but no defender roll to decide
     }
     const AttackerRolls attackerRolls(settings, std::move(attackerFaces));
-    const DefenderRolls defenderRolls(
-        settings, facesOfCountedDie(defender[0].low, defender[0].high),
-        facesOfCountedDie(defender[1].low, defender[1].high), std::move(third),
-        attackerRolls.rollCount());
+    const DefenderRolls defenderRolls(settings,
+                                      facesOfCountedDie(defender[0].low, defender[0].high),
+                                      facesOfCountedDie(defender[1].low, defender[1].high),
+                                      std::move(third), attackerRolls.rollCount());
 
     // An explicit thread count is taken as it is; every core only for runs worth it.
     unsigned threads = options.threadCount;
     if (threads == 0) {
         const double rolls = attackerRolls.rollCount() * static_cast<double>(defenderRolls.count());
-        threads = rolls < minRollsForThreads ? 1u
-                                             : std::max(1u, std::thread::hardware_concurrency());
+        threads =
+            rolls < minRollsForThreads ? 1u : std::max(1u, std::thread::hardware_concurrency());
     }
     const WorkSplit split = splitWork(attackerRolls, defenderRolls, threads);
     threads = static_cast<unsigned>(std::min<std::uint64_t>(threads, split.pieces));

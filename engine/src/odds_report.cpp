@@ -27,11 +27,19 @@ double checkedDivide(double numerator, double denominator) {
     return checked(numerator / denominator);
 }
 
-double asDouble(std::int64_t count) noexcept { return static_cast<double>(count); }
+double asDouble(std::int64_t count) noexcept {
+    return static_cast<double>(count);
+}
 
-std::string grouped(std::int64_t count) { return formatWithMask(count, DisplayMask::GroupedWhole); }
-std::string percent(double share) { return formatWithMask(share, DisplayMask::Percent); }
-std::string bare(double value) { return formatWithMask(value, DisplayMask::BareWhole); }
+std::string grouped(std::int64_t count) {
+    return formatWithMask(count, DisplayMask::GroupedWhole);
+}
+std::string percent(double share) {
+    return formatWithMask(share, DisplayMask::Percent);
+}
+std::string bare(double value) {
+    return formatWithMask(value, DisplayMask::BareWhole);
+}
 
 constexpr const char* lineBreak = "\r\n";
 
@@ -46,7 +54,8 @@ OddsSummary summarizeOdds(const OddsTally& tally, TroopMode mode) {
         summary.defenderShare = checkedDivide(asDouble(tally.defenderTakesTwo), total);
         summary.splitShare = checkedDivide(asDouble(tally.splits), total);
         const double p = checked(total * 100.0);
-        const double q = checked(asDouble(tally.attackerTakesTwo) + asDouble(tally.attackerTakesTwo));
+        const double q =
+            checked(asDouble(tally.attackerTakesTwo) + asDouble(tally.attackerTakesTwo));
         const double s = asDouble(tally.splits) + q;
         summary.rollsPer100Defenders = checkedDivide(p, s);
         const double u = 2.0 * summary.defenderShare;

@@ -19,7 +19,9 @@ struct NumberCase {
     std::string text;
     double expected;
 };
-void PrintTo(const NumberCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const NumberCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ReadNumber : public ::testing::TestWithParam<NumberCase> {};
 
@@ -45,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"Exponent", "1e3", 1000.0}, NumberCase{"NegativeExponent", "25E-1", 2.5},
         NumberCase{"BareE", "1e", 1.0}, NumberCase{"ESignWithoutDigits", "4e+", 4.0},
         NumberCase{"Infinity", "inf", 0.0}, NumberCase{"NotANumber", "nan", 0.0},
-        NumberCase{"TooLarge", "1e400", largest}, NumberCase{"TooLargeNegative", "-1e400", -largest},
+        NumberCase{"TooLarge", "1e400", largest},
+        NumberCase{"TooLargeNegative", "-1e400", -largest},
         NumberCase{"TooManyDigits", std::string(400, '9'), largest},
         NumberCase{"TooSmall", "1e-400", 0.0},
         NumberCase{"SmallestSubnormal", "4.9e-324", std::numeric_limits<double>::denorm_min()},
@@ -61,7 +64,9 @@ struct RoundCase {
     int expected; // ignored when overflowing
     bool overflows;
 };
-void PrintTo(const RoundCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const RoundCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RoundToInt16 : public ::testing::TestWithParam<RoundCase> {};
 
@@ -81,22 +86,18 @@ TEST_P(RoundToInt16, RoundsHalfToEvenWithinSixteenBits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, RoundToInt16,
-    ::testing::Values(RoundCase{"TwoAndAHalf", 2.5, 2, false},
-                      RoundCase{"ThreeAndAHalf", 3.5, 4, false},
-                      RoundCase{"MinusTwoAndAHalf", -2.5, -2, false},
-                      RoundCase{"BelowHalf", 2.49999, 2, false},
-                      RoundCase{"AboveHalf", 2.50001, 3, false},
-                      RoundCase{"Top", 32767.0, 32767, false},
-                      RoundCase{"TopPlusFraction", 32767.4, 32767, false},
-                      RoundCase{"Bottom", -32768.0, -32768, false},
-                      RoundCase{"BottomHalfGoesToEven", -32768.5, -32768, false},
-                      RoundCase{"TopHalfGoesPastTheTop", 32767.5, 0, true},
-                      RoundCase{"PastTheTop", 32768.0, 0, true},
-                      RoundCase{"PastTheBottom", -32769.0, 0, true},
-                      RoundCase{"JustPastBottomHalf", -32768.51, 0, true},
-                      RoundCase{"Huge", 1e300, 0, true},
-                      RoundCase{"NotANumber", std::nan(""), 0, true},
-                      RoundCase{"Infinite", std::numeric_limits<double>::infinity(), 0, true}),
+    ::testing::Values(
+        RoundCase{"TwoAndAHalf", 2.5, 2, false}, RoundCase{"ThreeAndAHalf", 3.5, 4, false},
+        RoundCase{"MinusTwoAndAHalf", -2.5, -2, false}, RoundCase{"BelowHalf", 2.49999, 2, false},
+        RoundCase{"AboveHalf", 2.50001, 3, false}, RoundCase{"Top", 32767.0, 32767, false},
+        RoundCase{"TopPlusFraction", 32767.4, 32767, false},
+        RoundCase{"Bottom", -32768.0, -32768, false},
+        RoundCase{"BottomHalfGoesToEven", -32768.5, -32768, false},
+        RoundCase{"TopHalfGoesPastTheTop", 32767.5, 0, true},
+        RoundCase{"PastTheTop", 32768.0, 0, true}, RoundCase{"PastTheBottom", -32769.0, 0, true},
+        RoundCase{"JustPastBottomHalf", -32768.51, 0, true}, RoundCase{"Huge", 1e300, 0, true},
+        RoundCase{"NotANumber", std::nan(""), 0, true},
+        RoundCase{"Infinite", std::numeric_limits<double>::infinity(), 0, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ReadBattleSettings, DefaultsGiveThreeAttackerAndTwoDefenderDice) {
@@ -126,7 +127,9 @@ struct SidesCase {
     int defenderHigh;
     double amount;
 };
-void PrintTo(const SidesCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const SidesCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ReadBattleSettingsSides : public ::testing::TestWithParam<SidesCase> {};
 

@@ -66,8 +66,7 @@ constexpr std::uint64_t textsSeed = 0x5eed'0002'd1ce'0002;
 // A run's answer: its tally or the kind of its failure.
 using Outcome = std::variant<OddsTally, FailureKind>;
 
-template <typename Enumerate>
-Outcome outcomeOf(Enumerate enumerate) {
+template <typename Enumerate> Outcome outcomeOf(Enumerate enumerate) {
     try {
         return enumerate();
     } catch (const RunFailure& failure) {
@@ -110,8 +109,9 @@ void expectSameOutcome(const BattleSettings& settings, const std::string& origin
     const Outcome plain = outcomeOf([&] { return enumerateRollsPlain(settings); });
     const Outcome oneThread = outcomeOf([&] { return enumerateRolls(settings, {1, nullptr}); });
     const Outcome twoThreads = outcomeOf([&] { return enumerateRolls(settings, {2, nullptr}); });
-    const Outcome narrowVectors =
-        outcomeOf([&] { return enumerateRolls(settings, {1, nullptr, false}); });
+    const Outcome narrowVectors = outcomeOf([&] {
+        return enumerateRolls(settings, {1, nullptr, false});
+    });
     EXPECT_EQ(describe(oneThread), describe(plain))
         << "one thread, " << origin << "\n  " << describe(settings);
     EXPECT_EQ(describe(twoThreads), describe(plain))
@@ -128,7 +128,7 @@ std::string originOf(std::uint64_t seed, int battle) {
 
 // Draws battle settings by hand, the way a caller of the engine could build them.
 class SettingsMaker {
-public:
+  public:
     explicit SettingsMaker(std::uint64_t seed) : random_(seed) {}
 
     BattleSettings make() {
@@ -147,11 +147,10 @@ public:
         return s;
     }
 
-private:
+  private:
     int between(int low, int high) { return std::uniform_int_distribution(low, high)(random_); }
     bool chance(int oneIn) { return between(1, oneIn) == 1; }
-    template <typename T, std::size_t N>
-    T pick(const std::array<T, N>& values) {
+    template <typename T, std::size_t N> T pick(const std::array<T, N>& values) {
         return values[static_cast<std::size_t>(between(0, static_cast<int>(N) - 1))];
     }
 
@@ -234,8 +233,8 @@ private:
         if (chance(2)) {
             return 0.0;
         }
-        return pick(std::array<double, 8>{0.5, -0.5, 0.49999999999999994, 0.5000000000000001,
-                                          0.25, 0.75, -0.25, 1e-9});
+        return pick(std::array<double, 8>{0.5, -0.5, 0.49999999999999994, 0.5000000000000001, 0.25,
+                                          0.75, -0.25, 1e-9});
     }
 
     double amount() {
@@ -283,7 +282,7 @@ TEST(DifferentialTest, GeneratedSettingsGiveThePlainOutcome) {
 
 // Draws window contents: check states, and texts the lenient number reading must cope with.
 class ContentMaker {
-public:
+  public:
     explicit ContentMaker(std::uint64_t seed) : random_(seed) {}
 
     WindowContent make() {
@@ -311,11 +310,10 @@ public:
         return c;
     }
 
-private:
+  private:
     int between(int low, int high) { return std::uniform_int_distribution(low, high)(random_); }
     bool chance(int oneIn) { return between(1, oneIn) == 1; }
-    template <std::size_t N>
-    std::string pick(const std::array<const char*, N>& texts) {
+    template <std::size_t N> std::string pick(const std::array<const char*, N>& texts) {
         return texts[static_cast<std::size_t>(between(0, static_cast<int>(N) - 1))];
     }
 
@@ -378,14 +376,16 @@ struct LargeCase {
     const char* name;
     BattleSettings settings;
 };
-void PrintTo(const LargeCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const LargeCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 // Two attacker rolls against 160 x 162 x 164 = 4,250,880 defender rolls.
 BattleSettings manyDefenderRolls(TroopMode mode) {
     BattleSettings s;
     s.attackerDice[0] = {150.0, 151.0};
     s.attackerDice[1] = {149.0, 149.0};
-    s.defenderDice[0] = {0.5, 160};  // faces 0, 2, 2, 4, 4, ... 160
+    s.defenderDice[0] = {0.5, 160}; // faces 0, 2, 2, 4, 4, ... 160
     s.defenderDice[1] = {1.0, 162};
     s.defenderDice[2] = {-2.5, 161}; // faces -2 to 161
     s.attackerAdd2 = 0.5;
@@ -494,7 +494,9 @@ struct LimitCase {
     BattleSettings settings;
     std::int64_t expectedDefenderWins; // past 2,147,483,647 the run overflows
 };
-void PrintTo(const LimitCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const LimitCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 const LimitCase limitCases[] = {
     // Faces -8189 to 2: only face 2 against three 1s wins, so the defender wins 2^31 - 1 times.
@@ -509,7 +511,9 @@ struct ThreadCount {
     const char* name;
     unsigned threads;
 };
-void PrintTo(const ThreadCount& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const ThreadCount& row, std::ostream* out) {
+    *out << row.name;
+}
 const ThreadCount threadCounts[] = {{"OneThread", 1}, {"AllCores", 0}};
 
 class DefenderWinsLimit : public ::testing::TestWithParam<std::tuple<LimitCase, ThreadCount>> {};
@@ -526,8 +530,9 @@ TEST_P(DefenderWinsLimit, OverflowsOnlyPastTwoBillion) {
     const std::int64_t attackerWins = attackerWinsOf(c.settings);
     ASSERT_EQ(static_cast<std::int64_t>(rolls) - attackerWins, c.expectedDefenderWins);
 
-    const Outcome outcome =
-        outcomeOf([&] { return enumerateRolls(c.settings, {threads.threads, nullptr}); });
+    const Outcome outcome = outcomeOf([&] {
+        return enumerateRolls(c.settings, {threads.threads, nullptr});
+    });
     if (c.expectedDefenderWins > std::numeric_limits<std::int32_t>::max()) {
         EXPECT_EQ(describe(outcome), describe(FailureKind::Overflow));
     } else {

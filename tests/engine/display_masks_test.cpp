@@ -16,7 +16,9 @@ struct MaskCase {
     const char* mask;
     const char* expected;
 };
-void PrintTo(const MaskCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const MaskCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class FormatWithMask : public ::testing::TestWithParam<MaskCase> {};
 
@@ -44,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"PercentSmallest", 0.00005, "#.##%", ".01%"},
         MaskCase{"PercentHalfwayGoesUp", 0.03125, "#.##%", "3.13%"},
         MaskCase{"PercentJustBelowHalfway", 0.0312499999, "#.##%", "3.12%"},
-        MaskCase{"BareRoundsUp", 92.6707, "#", "93"}, MaskCase{"BareRoundsDown", 212.0534, "#", "212"},
+        MaskCase{"BareRoundsUp", 92.6707, "#", "93"},
+        MaskCase{"BareRoundsDown", 212.0534, "#", "212"},
         MaskCase{"BareNoGroups", 1234.2, "#", "1234"}, MaskCase{"BareSmallIsEmpty", 0.4, "#", ""},
         MaskCase{"BareZeroIsEmpty", 0.0, "#", ""}, MaskCase{"BareHalfwayGoesUp", 212.5, "#", "213"},
         MaskCase{"BareHuge", 1e20, "#", "100000000000000000000"}),

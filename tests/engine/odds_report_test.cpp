@@ -76,8 +76,9 @@ TEST(ComposeReport, AttackerAlwaysTakesTwoShowsEmptyTroopCount) {
                                  "If there are 100 defenders, there will be 50 rolls and the "
                                  "attackers will lose  troops.";
     const OddsTally tally = twoTroops(216, 0, 0);
-    EXPECT_EQ(composeReport(tally, summarizeOdds(tally, TroopMode::TwoTroops), TroopMode::TwoTroops),
-              expected);
+    EXPECT_EQ(
+        composeReport(tally, summarizeOdds(tally, TroopMode::TwoTroops), TroopMode::TwoTroops),
+        expected);
 }
 
 TEST(ComposeReport, AttackerAlwaysWinsOneTroop) {
@@ -106,7 +107,9 @@ struct FailureCase {
     TroopMode mode;
     FailureKind kind;
 };
-void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const FailureCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class SummarizeOddsFailure : public ::testing::TestWithParam<FailureCase> {};
 

@@ -46,7 +46,9 @@ struct EnumerationCase {
     std::function<void(BattleSettings&)> change;
     std::optional<OddsTally> expected; // no tally: the run ends with an overflow
 };
-void PrintTo(const EnumerationCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const EnumerationCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 const EnumerationCase enumerationCases[] = {
     {"DefaultsTwoTroops", [](BattleSettings&) {}, twoTroops(2890, 2611, 2275)},
@@ -70,7 +72,8 @@ const EnumerationCase enumerationCases[] = {
      twoTroops(2890, 4771, 6163)},
     {"EightSidedAttackers",
      [](BattleSettings& s) {
-         for (std::size_t die = 0; die < 3; ++die) s.attackerDice[die].high = 8.0;
+         for (std::size_t die = 0; die < 3; ++die)
+             s.attackerDice[die].high = 8.0;
      },
      twoTroops(11740, 4417, 2275)},
     {"AttackerHighestPlusOneTwoTroops", [](BattleSettings& s) { s.attackerAdd1 = 1.0; },
@@ -99,17 +102,24 @@ const EnumerationCase enumerationCases[] = {
      twoTroops(3127, 2797, 1852)},
     {"AttackerSecondPlusHalfKeepsItsFraction", [](BattleSettings& s) { s.attackerAdd2 = 0.5; },
      twoTroops(3355, 2977, 1444)},
-    {"AttackerLowAboveHigh", [](BattleSettings& s) { s.attackerDice[0] = {6.0, 1.0}; },
+    {"AttackerLowAboveHigh",
+     [](BattleSettings& s) {
+         s.attackerDice[0] = {6.0, 1.0};
+     },
      OddsTally{}},
-    {"DefenderLowAboveHigh", [](BattleSettings& s) { s.defenderDice[0] = {6.0, 1}; },
+    {"DefenderLowAboveHigh",
+     [](BattleSettings& s) {
+         s.defenderDice[0] = {6.0, 1};
+     },
      OddsTally{}},
-    {"DefenderSecondDieLowAboveHigh", [](BattleSettings& s) { s.defenderDice[1] = {6.0, 1}; },
+    {"DefenderSecondDieLowAboveHigh",
+     [](BattleSettings& s) {
+         s.defenderDice[1] = {6.0, 1};
+     },
      OddsTally{}},
     {"OneAttackerDieNeverTakesTheSecond",
-     [](BattleSettings& s) { s.attackerDice[1] = s.attackerDice[2] = {}; },
-     twoTroops(0, 55, 161)},
-    {"OneDefenderDie", [](BattleSettings& s) { s.defenderDice[1] = {}; },
-     twoTroops(855, 441, 0)},
+     [](BattleSettings& s) { s.attackerDice[1] = s.attackerDice[2] = {}; }, twoTroops(0, 55, 161)},
+    {"OneDefenderDie", [](BattleSettings& s) { s.defenderDice[1] = {}; }, twoTroops(855, 441, 0)},
     {"NoDiceOneTroop",
      [](BattleSettings& s) {
          s = BattleSettings{};
@@ -117,8 +127,7 @@ const EnumerationCase enumerationCases[] = {
      },
      oneTroop(0, 1)},
     {"NoDiceTwoTroops", [](BattleSettings& s) { s = BattleSettings{}; }, twoTroops(0, 0, 1)},
-    {"TwoAgainstTwo",
-     [](BattleSettings& s) { s.attackerDice[2] = {}; }, twoTroops(295, 420, 581)},
+    {"TwoAgainstTwo", [](BattleSettings& s) { s.attackerDice[2] = {}; }, twoTroops(295, 420, 581)},
     {"TwoAgainstOneOneTroop",
      [](BattleSettings& s) {
          s.attackerDice[2] = {};
@@ -145,31 +154,61 @@ BattleSettings duel(DieRange attacker, int defenderDie, double defenderLow, std:
 }
 
 const EnumerationCase duelCases[] = {
-    {"NegativeFacesRankAsZero", [](BattleSettings& s) { s = duel({-2.0, 2.0}, 1, 1.0, 1); },
+    {"NegativeFacesRankAsZero",
+     [](BattleSettings& s) {
+         s = duel({-2.0, 2.0}, 1, 1.0, 1);
+     },
      oneTroop(1, 4)},
     {"HalfLowOnFirstDieRoundsEachCounter",
-     [](BattleSettings& s) { s = duel({1.0, 6.0}, 1, 0.5, 6); }, oneTroop(18, 18)},
+     [](BattleSettings& s) {
+         s = duel({1.0, 6.0}, 1, 0.5, 6);
+     },
+     oneTroop(18, 18)},
     {"HalfLowOnThirdDieRoundsTheStartOnly",
-     [](BattleSettings& s) { s = duel({1.0, 6.0}, 3, 0.5, 6); }, oneTroop(21, 21)},
-    {"OneAndAHalfLowOnFirstDie", [](BattleSettings& s) { s = duel({1.0, 6.0}, 1, 1.5, 6); },
+     [](BattleSettings& s) {
+         s = duel({1.0, 6.0}, 3, 0.5, 6);
+     },
+     oneTroop(21, 21)},
+    {"OneAndAHalfLowOnFirstDie",
+     [](BattleSettings& s) {
+         s = duel({1.0, 6.0}, 1, 1.5, 6);
+     },
      oneTroop(12, 18)},
-    {"OneAndAHalfLowOnThirdDie", [](BattleSettings& s) { s = duel({1.0, 6.0}, 3, 1.5, 6); },
+    {"OneAndAHalfLowOnThirdDie",
+     [](BattleSettings& s) {
+         s = duel({1.0, 6.0}, 3, 1.5, 6);
+     },
      oneTroop(10, 20)},
-    {"AttackerAtTheTop", [](BattleSettings& s) { s = duel({32767.0, 32767.0}, 1, 1.0, 6); },
+    {"AttackerAtTheTop",
+     [](BattleSettings& s) {
+         s = duel({32767.0, 32767.0}, 1, 1.0, 6);
+     },
      oneTroop(6, 0)},
-    {"AttackerPastTheTop", [](BattleSettings& s) { s = duel({32767.0, 32768.0}, 1, 1.0, 6); },
+    {"AttackerPastTheTop",
+     [](BattleSettings& s) {
+         s = duel({32767.0, 32768.0}, 1, 1.0, 6);
+     },
      std::nullopt},
     {"DefenderFirstDieAtTheTop",
-     [](BattleSettings& s) { s = duel({1.0, 6.0}, 1, 32767.0, 32767); }, oneTroop(0, 6)},
+     [](BattleSettings& s) {
+         s = duel({1.0, 6.0}, 1, 32767.0, 32767);
+     },
+     oneTroop(0, 6)},
     {"DefenderThirdDieCounterPassesTheTop",
-     [](BattleSettings& s) { s = duel({1.0, 6.0}, 3, 32767.0, 32767); }, std::nullopt},
+     [](BattleSettings& s) {
+         s = duel({1.0, 6.0}, 3, 32767.0, 32767);
+     },
+     std::nullopt},
     {"DefenderSecondAmountOverflowsInOneTroopBattles",
      [](BattleSettings& s) {
          s.defenderAdd2 = 40000.0;
          s.troopMode = TroopMode::OneTroop;
      },
      std::nullopt},
-    {"DefenderThirdDieStartOverflows", [](BattleSettings& s) { s.defenderDice[2] = {40000.0, 6}; },
+    {"DefenderThirdDieStartOverflows",
+     [](BattleSettings& s) {
+         s.defenderDice[2] = {40000.0, 6};
+     },
      std::nullopt},
     {"NoAttackerRollMeansNoThirdDieStart",
      [](BattleSettings& s) {
@@ -203,18 +242,27 @@ const EnumerationCase duelCases[] = {
      },
      std::nullopt},
     {"DefenderFaceBelowSixteenBits",
-     [](BattleSettings& s) { s.defenderDice[1] = {-32769.0, 1}; }, std::nullopt},
+     [](BattleSettings& s) {
+         s.defenderDice[1] = {-32769.0, 1};
+     },
+     std::nullopt},
 };
 
 using Enumerate = OddsTally (*)(const BattleSettings&);
-OddsTally fastOnAllCores(const BattleSettings& s) { return enumerateRolls(s); }
-OddsTally fastOnOneThread(const BattleSettings& s) { return enumerateRolls(s, {1, nullptr}); }
+OddsTally fastOnAllCores(const BattleSettings& s) {
+    return enumerateRolls(s);
+}
+OddsTally fastOnOneThread(const BattleSettings& s) {
+    return enumerateRolls(s, {1, nullptr});
+}
 
 struct Implementation {
     const char* name;
     Enumerate enumerate;
 };
-void PrintTo(const Implementation& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Implementation& row, std::ostream* out) {
+    *out << row.name;
+}
 const Implementation implementations[] = {
     {"Plain", &enumerateRollsPlain},
     {"FastOneThread", &fastOnOneThread},
@@ -259,7 +307,7 @@ TEST(RankDice, KeepsTheTopTwoFacesAboveZero) {
         RankedPair expected;
     };
     const Case cases[] = {
-        {{3, 5, 1, 0}, {5, 3}}, {{6, 6, 2}, {6, 6}}, {{0, 0, 0}, {0, 0}},
+        {{3, 5, 1, 0}, {5, 3}}, {{6, 6, 2}, {6, 6}},    {{0, 0, 0}, {0, 0}},
         {{-3, 4, 0}, {4, 0}},   {{2, 1, 6, 5}, {6, 5}}, {{-1, -2, -3}, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -268,8 +316,10 @@ TEST(RankDice, KeepsTheTopTwoFacesAboveZero) {
 }
 
 TEST(ResolveRoll, TiesGoToTheDefender) {
-    EXPECT_EQ(resolveRoll(6, 5, 6, 4, TroopMode::TwoTroops), BattleOutcome::DefenderHighestAttackerSecond);
-    EXPECT_EQ(resolveRoll(6.5, 5, 6, 5, TroopMode::TwoTroops), BattleOutcome::AttackerHighestDefenderSecond);
+    EXPECT_EQ(resolveRoll(6, 5, 6, 4, TroopMode::TwoTroops),
+              BattleOutcome::DefenderHighestAttackerSecond);
+    EXPECT_EQ(resolveRoll(6.5, 5, 6, 5, TroopMode::TwoTroops),
+              BattleOutcome::AttackerHighestDefenderSecond);
     EXPECT_EQ(resolveRoll(6, 5.5, 5, 5, TroopMode::TwoTroops), BattleOutcome::AttackerTakesTwo);
     EXPECT_EQ(resolveRoll(6, 5, 6, 5, TroopMode::TwoTroops), BattleOutcome::DefenderTakesTwo);
     EXPECT_EQ(resolveRoll(6, 0, 6, 9, TroopMode::OneTroop), BattleOutcome::DefenderWins);

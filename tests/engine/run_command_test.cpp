@@ -47,14 +47,17 @@ struct FailingContent {
     std::function<void(WindowContent&)> change;
     FailureKind kind;
 };
-void PrintTo(const FailingContent& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const FailingContent& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class RunCommandFailure : public ::testing::TestWithParam<FailingContent> {};
 
 TEST_P(RunCommandFailure, ReturnsTheFailureAndNoField) {
     WindowContent content = defaultWindowContent();
     GetParam().change(content);
-    EXPECT_EQ(RunCommand(content), (std::variant<ResultField, RunFailure>{RunFailure{GetParam().kind}}));
+    EXPECT_EQ(RunCommand(content),
+              (std::variant<ResultField, RunFailure>{RunFailure{GetParam().kind}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,9 +104,9 @@ TEST(RunCommand, UnusedDefenderDieIsNeverRead) {
 TEST(RunCommand, CancelledRunEndsWithoutAField) {
     WindowContent content = defaultWindowContent();
     content.chkAttUse4 = content.chkDefUse3 = 1;
-    for (std::string* high : {&content.txtAttHigh1, &content.txtAttHigh2, &content.txtAttHigh3,
-                              &content.txtAttHigh4, &content.txtDefHigh1, &content.txtDefHigh2,
-                              &content.txtDefHigh3}) {
+    for (std::string* high :
+         {&content.txtAttHigh1, &content.txtAttHigh2, &content.txtAttHigh3, &content.txtAttHigh4,
+          &content.txtDefHigh1, &content.txtDefHigh2, &content.txtDefHigh3}) {
         *high = "40";
     }
     EXPECT_EQ(expectedRollCount(content), 163840000000.0);
@@ -126,8 +129,8 @@ TEST(ExpectedRunWork, WeighsEachAttackerRollOnTopOfTheRolls) {
     EXPECT_EQ(expectedRunWork(content), 7776.0 + 216.0 * workPerAttackerRoll);
     content.chkAttUse4 = 1;
     content.chkDefUse2 = 0;
-    for (std::string* high : {&content.txtAttHigh1, &content.txtAttHigh2, &content.txtAttHigh3,
-                              &content.txtAttHigh4}) {
+    for (std::string* high :
+         {&content.txtAttHigh1, &content.txtAttHigh2, &content.txtAttHigh3, &content.txtAttHigh4}) {
         *high = "100";
     }
     content.txtDefHigh1 = "1";

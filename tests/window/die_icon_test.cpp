@@ -8,7 +8,7 @@
 class DieIconTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void everyPixel();
     void largerSizes_data();
     void largerSizes();
@@ -46,8 +46,8 @@ void DieIconTest::everyPixel() {
                 QVERIFY2(colour.alpha() == 0, qPrintable(where));
             } else {
                 const QColor wanted = expected == 'R' ? QColor(204, 0, 0) : QColor(Qt::white);
-                QVERIFY2(colour == wanted, qPrintable(where + QStringLiteral(" is ") +
-                                                      colour.name(QColor::HexArgb)));
+                QVERIFY2(colour == wanted,
+                         qPrintable(where + QStringLiteral(" is ") + colour.name(QColor::HexArgb)));
             }
         }
     }
@@ -78,9 +78,9 @@ void DieIconTest::windowCarriesTheIcon() {
     for (int size : {16, 32, 48, 256}) {
         QVERIFY(sizes.contains(QSize(size, size)));
     }
-    QCOMPARE(window.windowIcon().pixmap(QSize(16, 16)).toImage().convertToFormat(
-                 QImage::Format_ARGB32),
-             quarn::drawDieIcon());
+    QCOMPARE(
+        window.windowIcon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32),
+        quarn::drawDieIcon());
 }
 
 QTEST_MAIN(DieIconTest)

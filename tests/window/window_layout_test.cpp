@@ -55,7 +55,7 @@ const QString label5Sentence =
 class WindowLayoutTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void window();
     void controls_data();
     void controls();
@@ -109,14 +109,14 @@ void WindowLayoutTest::controls_data() {
          true},
         {960, "Label6", "chkAttUse2", "txtAttLow2", "Label7", "txtAttHigh2", "Label8", "Die 2",
          true},
-        {1440, "Label10", "chkAttUse3", "txtAttLow3", "Label11", "txtAttHigh3", "Label12",
-         "Die 3", true},
-        {1920, "Label14", "chkAttUse4", "txtAttLow4", "Label15", "txtAttHigh4", "Label16",
-         "Die 4", false},
+        {1440, "Label10", "chkAttUse3", "txtAttLow3", "Label11", "txtAttHigh3", "Label12", "Die 3",
+         true},
+        {1920, "Label14", "chkAttUse4", "txtAttLow4", "Label15", "txtAttHigh4", "Label16", "Die 4",
+         false},
         {2880, "Label2", "chkDefUse1", "txtDefLow1", "Label19", "txtDefHigh1", "Label20", "Die 1",
          true},
-        {3360, "Label30", "chkDefUse2", "txtDefLow2", "Label27", "txtDefHigh2", "Label28",
-         "Die 2", true},
+        {3360, "Label30", "chkDefUse2", "txtDefLow2", "Label27", "txtDefHigh2", "Label28", "Die 2",
+         true},
         {3840, "Label26", "chkDefUse3", "txtDefLow3", "Label3", "txtDefHigh3", "Label4", "Die 3",
          false},
     };
@@ -125,18 +125,18 @@ void WindowLayoutTest::controls_data() {
     const QString line = QStringLiteral("QLineEdit");
     for (const DieRow& row : dieRows) {
         const int r = row.rowLine;
-        QTest::newRow(row.dieLabel) << label << pixelsOf(120, r, 615, 375) << row.caption
-                                    << QString() << false << false;
-        QTest::newRow(row.use) << check << pixelsOf(840, r, 855, 195) << "Use" << QString()
-                               << false << row.inUse;
+        QTest::newRow(row.dieLabel)
+            << label << pixelsOf(120, r, 615, 375) << row.caption << QString() << false << false;
+        QTest::newRow(row.use) << check << pixelsOf(840, r, 855, 195) << "Use" << QString() << false
+                               << row.inUse;
         QTest::newRow(row.low) << line << pixelsOf(1680, r - 120, 615, 375) << "1" << QString()
                                << false << false;
-        QTest::newRow(row.lowLabel) << label << pixelsOf(2400, r, 615, 255) << "Low (1)"
-                                    << QString() << false << false;
+        QTest::newRow(row.lowLabel)
+            << label << pixelsOf(2400, r, 615, 255) << "Low (1)" << QString() << false << false;
         QTest::newRow(row.high) << line << pixelsOf(3480, r - 120, 615, 375) << "6" << QString()
                                 << false << false;
-        QTest::newRow(row.highLabel) << label << pixelsOf(4200, r, 615, 255) << "High (6)"
-                                     << QString() << false << false;
+        QTest::newRow(row.highLabel)
+            << label << pixelsOf(4200, r, 615, 255) << "High (6)" << QString() << false << false;
     }
 
     struct AddRow {
@@ -157,30 +157,30 @@ void WindowLayoutTest::controls_data() {
          "Add to 2nd Highest (0)"},
     };
     for (const AddRow& row : addRows) {
-        QTest::newRow(row.box) << line << pixelsOf(5040, row.top, 615, 375) << "0"
-                               << row.toolTip << false << false;
-        QTest::newRow(row.label) << label << pixelsOf(5760, row.top + 120, 1695, 255)
-                                 << row.caption << QString() << false << false;
+        QTest::newRow(row.box) << line << pixelsOf(5040, row.top, 615, 375) << "0" << row.toolTip
+                               << false << false;
+        QTest::newRow(row.label) << label << pixelsOf(5760, row.top + 120, 1695, 255) << row.caption
+                                 << QString() << false << false;
     }
 
     QTest::newRow("lblAttacker") << label << pixelsOf(120, 120, 975, 375) << "Attackers"
                                  << QString() << true << false;
     QTest::newRow("Label1") << label << pixelsOf(120, 2400, 975, 375) << "Defenders" << QString()
                             << true << false;
-    QTest::newRow("Label13") << label << pixelsOf(3480, 2400, 1335, 255) << "In battles, use:"
-                             << QString() << false << false;
+    QTest::newRow("Label13") << label << pixelsOf(3480, 2400, 1335, 255)
+                             << "In battles, use:" << QString() << false << false;
     QTest::newRow("optOne") << "QRadioButton" << pixelsOf(4680, 2280, 1095, 495) << "1 Troop"
                             << QString() << false << false;
     QTest::newRow("optTwo") << "QRadioButton" << pixelsOf(5760, 2280, 1095, 495) << "2 Troops"
                             << QString() << false << true;
-    QTest::newRow("cmdRun") << "QPushButton" << pixelsOf(120, 4320, 1215, 495) << "Run"
-                            << QString() << false << false;
+    QTest::newRow("cmdRun") << "QPushButton" << pixelsOf(120, 4320, 1215, 495) << "Run" << QString()
+                            << false << false;
     QTest::newRow("txtResults") << "QPlainTextEdit" << pixelsOf(120, 4920, 7215, 1095)
                                 << "Enter the values above and press Run." << QString() << false
                                 << false;
     // Label5's caption has its own test; here only its place.
-    QTest::newRow("Label5") << label << pixelsOf(1680, 4320, 5655, 495) << QString()
-                            << QString() << false << false;
+    QTest::newRow("Label5") << label << pixelsOf(1680, 4320, 5655, 495) << QString() << QString()
+                            << false << false;
 }
 
 void WindowLayoutTest::controls() {
@@ -226,7 +226,8 @@ void WindowLayoutTest::textBoxesTakeAnyText() {
     const auto boxes = window.findChildren<QLineEdit*>();
     QCOMPARE(boxes.size(), 18);
     for (const QLineEdit* box : boxes) {
-        QVERIFY2(box->maxLength() == std::numeric_limits<int>::max(), qPrintable(box->objectName()));
+        QVERIFY2(box->maxLength() == std::numeric_limits<int>::max(),
+                 qPrintable(box->objectName()));
         QVERIFY(box->validator() == nullptr);
         QVERIFY(box->inputMask().isEmpty());
         QVERIFY(!box->isReadOnly());

@@ -70,7 +70,7 @@ QProgressDialog* visibleProgressDialog(const QWidget& window) {
 class WindowLongRunTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
     void cleanup();
 
@@ -82,7 +82,7 @@ private slots:
     void closingDuringARun_data();
     void closingDuringARun();
 
-private:
+  private:
     QPushButton& runButton() const { return find<QPushButton>(*window_, "cmdRun"); }
 
     std::unique_ptr<quarn::CalculatorWindow> window_;
@@ -131,7 +131,8 @@ void WindowLongRunTest::manyAttackerRollsAgainstOneDefenderRoll() {
     QVERIFY(window_->isRunning());
     QVERIFY(visibleProgressDialog(*window_) != nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(!window_->isRunning(), 60000);
-    QVERIFY(resultsOf(*window_).startsWith(QStringLiteral("There are 100,000,000 possible rolls.")));
+    QVERIFY(
+        resultsOf(*window_).startsWith(QStringLiteral("There are 100,000,000 possible rolls.")));
 }
 
 void WindowLongRunTest::cancel() {

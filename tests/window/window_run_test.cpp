@@ -62,7 +62,7 @@ const QString defaultsFirstLine = QStringLiteral("There are 7,776 possible rolls
 class WindowRunTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
     void cleanup();
 
@@ -81,7 +81,7 @@ private slots:
     void oddTexts_data();
     void oddTexts();
 
-private:
+  private:
     QPushButton& runButton() const { return find<QPushButton>(*window_, QStringLiteral("cmdRun")); }
     QLineEdit& box(const QString& name) const { return find<QLineEdit>(*window_, name); }
     void waitForTheRun() const { QTRY_VERIFY_WITH_TIMEOUT(!window_->isRunning(), 120000); }
@@ -123,12 +123,15 @@ void WindowRunTest::focusWalk() {
     if (oneTroop) {
         find<QRadioButton>(*window_, QStringLiteral("optOne")).setChecked(true);
     }
-    QStringList expected{
-        "chkAttUse1", "txtAttLow1", "txtAttHigh1", "txtAttAdd1", "chkAttUse2", "txtAttLow2",
-        "txtAttHigh2", "txtAttAdd2", "chkAttUse3", "txtAttLow3", "txtAttHigh3", "chkAttUse4",
-        "txtAttLow4", "txtAttHigh4", "chkDefUse1", "txtDefLow1", "txtDefHigh1", "txtDefAdd1",
-        "chkDefUse2", "txtDefLow2", "txtDefHigh2", "txtDefAdd2", "chkDefUse3", "txtDefLow3",
-        "txtDefHigh3", "txtResults", oneTroop ? "optOne" : "optTwo"};
+    QStringList expected{"chkAttUse1",  "txtAttLow1",  "txtAttHigh1",
+                         "txtAttAdd1",  "chkAttUse2",  "txtAttLow2",
+                         "txtAttHigh2", "txtAttAdd2",  "chkAttUse3",
+                         "txtAttLow3",  "txtAttHigh3", "chkAttUse4",
+                         "txtAttLow4",  "txtAttHigh4", "chkDefUse1",
+                         "txtDefLow1",  "txtDefHigh1", "txtDefAdd1",
+                         "chkDefUse2",  "txtDefLow2",  "txtDefHigh2",
+                         "txtDefAdd2",  "chkDefUse3",  "txtDefLow3",
+                         "txtDefHigh3", "txtResults",  oneTroop ? "optOne" : "optTwo"};
     if (!forwards) {
         std::reverse(expected.begin(), expected.end());
     }
@@ -176,8 +179,7 @@ void WindowRunTest::run() {
 
     quarn::WindowContent content = quarn::defaultWindowContent();
     if (oneTroop) {
-        QTest::mouseClick(&find<QRadioButton>(*window_, QStringLiteral("optOne")),
-                          Qt::LeftButton);
+        QTest::mouseClick(&find<QRadioButton>(*window_, QStringLiteral("optOne")), Qt::LeftButton);
         content.optTwo = false;
     }
     const auto inputs = inputsOf(*window_);
@@ -328,12 +330,16 @@ void WindowRunTest::oddTexts_data() {
         << "txtAttAdd1" << QString(100000, QLatin1Char('x')) << false;
     QTest::newRow("100,000 blanks before a High")
         << "txtDefHigh1" << QString(99999, QLatin1Char(' ')) + QLatin1Char('5') << false;
-    QTest::newRow("emoji") << "txtDefLow1" << QString::fromUtf8("\xF0\x9F\x8E\xB2" "2") << false;
+    QTest::newRow("emoji") << "txtDefLow1"
+                           << QString::fromUtf8("\xF0\x9F\x8E\xB2"
+                                                "2")
+                           << false;
     QTest::newRow("right-to-left")
         << "txtAttHigh2" << QString::fromUtf8("\xD9\xA6 \xD8\xB3\xD8\xAA\xD8\xA9") << false;
     QTest::newRow("combining marks")
         << "txtAttHigh1" << QString::fromUtf8("6\xCC\x81\xCC\x88") << false;
-    QTest::newRow("NUL inside") << "txtDefHigh2" << (QStringLiteral("6") + QChar(0) + QStringLiteral("9")) << false;
+    QTest::newRow("NUL inside") << "txtDefHigh2"
+                                << (QStringLiteral("6") + QChar(0) + QStringLiteral("9")) << false;
     QTest::newRow("lone surrogate") << "txtAttAdd2" << QString(QChar(0xD800)) << false;
     QTest::newRow("several lines pasted") << "txtAttHigh3" << QStringLiteral("3\n4\r\n5") << true;
 }

@@ -112,8 +112,7 @@ QWidget* createControl(const ControlSpec& entry, QWidget& window, QButtonGroup& 
 }
 
 template <typename Widget> Widget& control(const QWidget& window, std::string_view name) {
-    auto* widget =
-        window.findChild<Widget*>(toQString(name), Qt::FindDirectChildrenOnly);
+    auto* widget = window.findChild<Widget*>(toQString(name), Qt::FindDirectChildrenOnly);
     Q_ASSERT(widget != nullptr);
     return *widget;
 }

@@ -86,16 +86,11 @@ constexpr std::array<ControlSpec, 58> controls{{
 }};
 
 constexpr std::array<std::string_view, 29> tabOrder{
-    "cmdRun",
-    "chkAttUse1", "txtAttLow1", "txtAttHigh1", "txtAttAdd1",
-    "chkAttUse2", "txtAttLow2", "txtAttHigh2", "txtAttAdd2",
-    "chkAttUse3", "txtAttLow3", "txtAttHigh3",
-    "chkAttUse4", "txtAttLow4", "txtAttHigh4",
-    "chkDefUse1", "txtDefLow1", "txtDefHigh1", "txtDefAdd1",
-    "chkDefUse2", "txtDefLow2", "txtDefHigh2", "txtDefAdd2",
-    "chkDefUse3", "txtDefLow3", "txtDefHigh3",
-    "txtResults",
-    "optOne", "optTwo",
+    "cmdRun",     "chkAttUse1",  "txtAttLow1",  "txtAttHigh1", "txtAttAdd1", "chkAttUse2",
+    "txtAttLow2", "txtAttHigh2", "txtAttAdd2",  "chkAttUse3",  "txtAttLow3", "txtAttHigh3",
+    "chkAttUse4", "txtAttLow4",  "txtAttHigh4", "chkDefUse1",  "txtDefLow1", "txtDefHigh1",
+    "txtDefAdd1", "chkDefUse2",  "txtDefLow2",  "txtDefHigh2", "txtDefAdd2", "chkDefUse3",
+    "txtDefLow3", "txtDefHigh3", "txtResults",  "optOne",      "optTwo",
 };
 
 } // namespace

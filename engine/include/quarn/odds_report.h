@@ -22,7 +22,7 @@ struct OddsSummary {
 
 /// A text of exactly 400 characters holding the report left-aligned.
 class ResultField {
-public:
+  public:
     static constexpr std::size_t size = 400;
 
     /// Always exactly 400 characters, trailing blanks included.
@@ -30,7 +30,7 @@ public:
 
     friend bool operator==(const ResultField&, const ResultField&) = default;
 
-private:
+  private:
     friend ResultField fillResultField(std::string_view text);
     std::string text_ = std::string(size, ' ');
 };

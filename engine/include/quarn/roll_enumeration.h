@@ -60,8 +60,8 @@ double countAttackerRolls(const BattleSettings& settings) noexcept;
 
 /// How the fast enumeration may run.
 struct EnumerationOptions {
-    unsigned threadCount = 0;         ///< worker threads; 0 uses every core
-    RunProgress* progress = nullptr;  ///< progress and cancellation, or none
+    unsigned threadCount = 0;        ///< worker threads; 0 uses every core
+    RunProgress* progress = nullptr; ///< progress and cancellation, or none
     /// False keeps to the vector instructions that every x86-64 processor has, as on one
     /// without AVX2; lets tests check that copy of the counting loops on any machine.
     bool widestVectors = true;

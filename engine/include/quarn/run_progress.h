@@ -9,7 +9,7 @@ namespace quarn {
 /// how far it has come, the window may ask it to stop. All members are safe to use from any
 /// thread.
 class RunProgress {
-public:
+  public:
     /// Asks the run to stop at its next checkpoint; it then ends with RunCancelled.
     void requestCancel() noexcept { cancelled_.store(true, std::memory_order_relaxed); }
     bool cancelRequested() const noexcept { return cancelled_.load(std::memory_order_relaxed); }
@@ -20,7 +20,7 @@ public:
         fraction_.store(fraction, std::memory_order_relaxed);
     }
 
-private:
+  private:
     std::atomic<bool> cancelled_{false};
     std::atomic<double> fraction_{0.0};
 };

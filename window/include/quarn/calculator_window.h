@@ -36,7 +36,7 @@ inline constexpr double longRunRollThreshold = 2e8;
 class CalculatorWindow : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     /// A top-level window "frmQuarn" with every control at its design-time value and the Run
     /// button holding the focus.
     explicit CalculatorWindow(QWidget* parent = nullptr);
@@ -55,12 +55,12 @@ public:
     /// True while a run on the worker thread has not ended.
     bool isRunning() const noexcept;
 
-protected:
+  protected:
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
-private:
+  private:
     struct LongRun;
 
     void runPressed();
