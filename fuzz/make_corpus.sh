@@ -98,5 +98,6 @@ content unused-defender-high-too-large 11101002 1 6 1 6 1 6 1 6 1 6 1 6 1 40000 
 content greyed-use-box 21101102 "${dice[@]}" "${none[@]}"
 content odd-use-states '/1:1-192' "${dice[@]}" "${none[@]}"
 content blank-texts 11101102 '' 6 1 '' 1 6 1 6 '' 6 1 6 1 6 '' '' '' ''
-content read-texts 11101102 ' 2' 2.7 -2.5 '6 ' $'\t1' 5. 1 6 .5 6e0 +1 6abc 1 6 abc 1e400 '1,5' -1e-400
+content read-texts 11101102 ' 2' 2.7 -2.5 '6 ' $'\t1' 5. 1 6 .5 6e0 +1 6abc 1 6 \
+    abc 1e400 '1,5' -1e-400
 content huge-amounts 11101102 "${dice[@]}" 1e308 -1e308 1e400 -1e400

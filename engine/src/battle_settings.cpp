@@ -1,11 +1,14 @@
 #include "quarn/battle_settings.h"
 
 #include "quarn/run_failure.h"
+#include "quarn/window_content_fields.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 
 namespace quarn {
 namespace {
@@ -112,6 +115,47 @@ double readAttackerValue(const std::string& text) {
     return std::floor(readNumber(text));
 }
 
+// The fields of one die, found in the field table by their names ("attacker-low-1").
+struct DieFields {
+    std::int16_t WindowContent::*use;
+    std::string WindowContent::*low;
+    std::string WindowContent::*high;
+};
+
+constexpr const WindowContentField& dieField(std::string_view side, std::string_view part,
+                                             std::size_t die) {
+    const char digit = static_cast<char>('1' + die);
+    for (const WindowContentField& field : windowContentFields) {
+        const std::string_view name = field.name;
+        if (name.size() == side.size() + part.size() + 3 && name.starts_with(side) &&
+            name[side.size()] == '-' && name.substr(side.size() + 1, part.size()) == part &&
+            name[side.size() + part.size() + 1] == '-' && name.back() == digit) {
+            return field;
+        }
+    }
+    throw std::invalid_argument("a die without its fields"); // stops the build
+}
+
+template <std::size_t Dice>
+constexpr std::array<DieFields, Dice> diceFields(std::string_view side) {
+    std::array<DieFields, Dice> dice{};
+    for (std::size_t die = 0; die < Dice; ++die) {
+        dice[die] = {dieField(side, "use", die).checkState, dieField(side, "low", die).text,
+                     dieField(side, "high", die).text};
+    }
+    return dice;
+}
+
+constexpr auto attackerDiceFields =
+    diceFields<std::tuple_size_v<decltype(BattleSettings::attackerDice)>>("attacker");
+constexpr auto defenderDiceFields =
+    diceFields<std::tuple_size_v<decltype(BattleSettings::defenderDice)>>("defender");
+constexpr auto attackerAdd1 = windowContentField("attacker-add-1").text;
+constexpr auto attackerAdd2 = windowContentField("attacker-add-2").text;
+constexpr auto defenderAdd1 = windowContentField("defender-add-1").text;
+constexpr auto defenderAdd2 = windowContentField("defender-add-2").text;
+constexpr auto twoTroops = windowContentField("two-troops").option;
+
 } // namespace
 
 double readNumber(std::string_view text) noexcept {
@@ -177,38 +221,28 @@ BattleSettings readBattleSettings(const WindowContent& content) {
     BattleSettings settings;
 
     // Attacker dice 1 to 4; only a box in the checked state puts its die in use.
-    const std::int16_t* const attackerUse[] = {&content.chkAttUse1, &content.chkAttUse2,
-                                               &content.chkAttUse3, &content.chkAttUse4};
-    const std::string* const attackerLow[] = {&content.txtAttLow1, &content.txtAttLow2,
-                                              &content.txtAttLow3, &content.txtAttLow4};
-    const std::string* const attackerHigh[] = {&content.txtAttHigh1, &content.txtAttHigh2,
-                                               &content.txtAttHigh3, &content.txtAttHigh4};
-    for (std::size_t die = 0; die < 4; ++die) {
-        if (*attackerUse[die] == 1) {
-            settings.attackerDice[die].low = readAttackerValue(*attackerLow[die]);
-            settings.attackerDice[die].high = readAttackerValue(*attackerHigh[die]);
+    for (std::size_t die = 0; die < attackerDiceFields.size(); ++die) {
+        const DieFields& fields = attackerDiceFields[die];
+        if (content.*fields.use == 1) {
+            settings.attackerDice[die].low = readAttackerValue(content.*fields.low);
+            settings.attackerDice[die].high = readAttackerValue(content.*fields.high);
         }
     }
 
     // Defender dice 3, 2, 1: an overflowing High stops the reading before the dice after it.
-    const std::int16_t* const defenderUse[] = {&content.chkDefUse1, &content.chkDefUse2,
-                                               &content.chkDefUse3};
-    const std::string* const defenderLow[] = {&content.txtDefLow1, &content.txtDefLow2,
-                                              &content.txtDefLow3};
-    const std::string* const defenderHigh[] = {&content.txtDefHigh1, &content.txtDefHigh2,
-                                               &content.txtDefHigh3};
-    for (std::size_t die = 3; die-- > 0;) {
-        if (*defenderUse[die] == 1) {
-            settings.defenderDice[die].low = readNumber(*defenderLow[die]);
-            settings.defenderDice[die].high = roundToInt16(readNumber(*defenderHigh[die]));
+    for (std::size_t die = defenderDiceFields.size(); die-- > 0;) {
+        const DieFields& fields = defenderDiceFields[die];
+        if (content.*fields.use == 1) {
+            settings.defenderDice[die].low = readNumber(content.*fields.low);
+            settings.defenderDice[die].high = roundToInt16(readNumber(content.*fields.high));
         }
     }
 
-    settings.attackerAdd1 = readNumber(content.txtAttAdd1);
-    settings.attackerAdd2 = readNumber(content.txtAttAdd2);
-    settings.defenderAdd1 = readNumber(content.txtDefAdd1);
-    settings.defenderAdd2 = readNumber(content.txtDefAdd2);
-    settings.troopMode = content.optTwo ? TroopMode::TwoTroops : TroopMode::OneTroop;
+    settings.attackerAdd1 = readNumber(content.*attackerAdd1);
+    settings.attackerAdd2 = readNumber(content.*attackerAdd2);
+    settings.defenderAdd1 = readNumber(content.*defenderAdd1);
+    settings.defenderAdd2 = readNumber(content.*defenderAdd2);
+    settings.troopMode = content.*twoTroops ? TroopMode::TwoTroops : TroopMode::OneTroop;
     return settings;
 }
 

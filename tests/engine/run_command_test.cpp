@@ -1,4 +1,5 @@
 #include <quarn/run_command.h>
+#include <quarn/window_content_fields.h>
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace quarn {
 namespace {
@@ -103,11 +105,12 @@ TEST(RunCommand, UnusedDefenderDieIsNeverRead) {
 
 TEST(RunCommand, CancelledRunEndsWithoutAField) {
     WindowContent content = defaultWindowContent();
-    content.chkAttUse4 = content.chkDefUse3 = 1;
-    for (std::string* high :
-         {&content.txtAttHigh1, &content.txtAttHigh2, &content.txtAttHigh3, &content.txtAttHigh4,
-          &content.txtDefHigh1, &content.txtDefHigh2, &content.txtDefHigh3}) {
-        *high = "40";
+    for (const WindowContentField& field : windowContentFields) {
+        if (field.kind == FieldKind::CheckState) {
+            content.*field.checkState = 1;
+        } else if (field.name.find("-high-") != std::string_view::npos) {
+            content.*field.text = "40";
+        }
     }
     EXPECT_EQ(expectedRollCount(content), 163840000000.0);
     RunProgress progress;
@@ -129,9 +132,10 @@ TEST(ExpectedRunWork, WeighsEachAttackerRollOnTopOfTheRolls) {
     EXPECT_EQ(expectedRunWork(content), 7776.0 + 216.0 * workPerAttackerRoll);
     content.chkAttUse4 = 1;
     content.chkDefUse2 = 0;
-    for (std::string* high :
-         {&content.txtAttHigh1, &content.txtAttHigh2, &content.txtAttHigh3, &content.txtAttHigh4}) {
-        *high = "100";
+    for (const WindowContentField& field : windowContentFields) {
+        if (field.name.starts_with("attacker-high-")) {
+            content.*field.text = "100";
+        }
     }
     content.txtDefHigh1 = "1";
     EXPECT_EQ(expectedRollCount(content), 1e8);

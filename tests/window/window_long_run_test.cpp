@@ -2,6 +2,7 @@
 // completes or fails there, and closing the window while one is going.
 
 #include <quarn/calculator_window.h>
+#include <quarn/window_content_fields.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,13 +47,13 @@ QMap<QString, QString> inputsOf(const QWidget& window) {
 
 // Four attacker dice and three defender dice of 1 to 20: 20^7 = 1.28e9 rolls, seconds of work.
 void useSevenDiceOfTwenty(const QWidget& window) {
-    for (const char* use : {"chkAttUse1", "chkAttUse2", "chkAttUse3", "chkAttUse4", "chkDefUse1",
-                            "chkDefUse2", "chkDefUse3"}) {
-        find<QCheckBox>(window, use).setChecked(true);
-    }
-    for (const char* high : {"txtAttHigh1", "txtAttHigh2", "txtAttHigh3", "txtAttHigh4",
-                             "txtDefHigh1", "txtDefHigh2", "txtDefHigh3"}) {
-        find<QLineEdit>(window, high).setText(QStringLiteral("20"));
+    for (const quarn::WindowContentField& field : quarn::windowContentFields) {
+        const std::string name(field.controlName);
+        if (field.kind == quarn::FieldKind::CheckState) {
+            find<QCheckBox>(window, name.c_str()).setChecked(true);
+        } else if (field.name.find("-high-") != std::string_view::npos) {
+            find<QLineEdit>(window, name.c_str()).setText(QStringLiteral("20"));
+        }
     }
 }
 

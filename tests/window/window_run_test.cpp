@@ -2,6 +2,7 @@
 // results box, failed runs, keys that must start nothing, and odd texts in the boxes.
 
 #include <quarn/calculator_window.h>
+#include <quarn/window_content_fields.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -80,6 +81,7 @@ class WindowRunTest : public QObject {
     void clearingAUseBoxChangesNothingElse();
     void oddTexts_data();
     void oddTexts();
+    void gatherReadsEveryControlIntoItsField();
 
   private:
     QPushButton& runButton() const { return find<QPushButton>(*window_, QStringLiteral("cmdRun")); }
@@ -380,6 +382,40 @@ void WindowRunTest::oddTexts() {
     target.setText(defaults.value(boxName));
     QTest::mouseClick(&runButton(), Qt::LeftButton);
     QCOMPARE(resultsOf(*window_), fieldOf(quarn::defaultWindowContent()));
+}
+
+void WindowRunTest::gatherReadsEveryControlIntoItsField() {
+    // Every box holds its own name, the Use boxes alternate clear and checked, 1 Troop.
+    bool checked = false;
+    for (const quarn::WindowContentField& field : quarn::windowContentFields) {
+        const QString name = QString::fromLatin1(field.controlName);
+        switch (field.kind) {
+        case quarn::FieldKind::CheckState:
+            find<QCheckBox>(*window_, name).setChecked(checked = !checked);
+            break;
+        case quarn::FieldKind::Text:
+            box(name).setText(name);
+            break;
+        case quarn::FieldKind::Option:
+            find<QRadioButton>(*window_, QStringLiteral("optOne")).setChecked(true);
+            break;
+        }
+    }
+    const quarn::WindowContent content = quarn::gatherWindowContent(*window_);
+    checked = false;
+    for (const quarn::WindowContentField& field : quarn::windowContentFields) {
+        switch (field.kind) {
+        case quarn::FieldKind::CheckState:
+            QCOMPARE(content.*field.checkState, (checked = !checked) ? 1 : 0);
+            break;
+        case quarn::FieldKind::Text:
+            QCOMPARE(content.*field.text, std::string(field.controlName));
+            break;
+        case quarn::FieldKind::Option:
+            QVERIFY(!(content.*field.option));
+            break;
+        }
+    }
 }
 
 QTEST_MAIN(WindowRunTest)

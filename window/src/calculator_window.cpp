@@ -2,6 +2,7 @@
 
 #include "control_table.h"
 #include "quarn/die_icon.h"
+#include "quarn/window_content_fields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -122,6 +123,18 @@ void showFailureBox(QWidget& window, RunFailure failure) {
                     toQString(failureKindName(failure.kind)), QMessageBox::Ok, &window);
     box.setInformativeText(CalculatorWindow::tr("The run stopped. Nothing was changed."));
     box.exec();
+}
+
+std::int16_t checkStateOf(Qt::CheckState state) {
+    switch (state) {
+    case Qt::Unchecked:
+        return 0;
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    }
+    return 0;
 }
 
 RunOutcome toOutcome(std::variant<ResultField, RunFailure> result) {
@@ -311,48 +324,22 @@ bool CalculatorWindow::focusNextPrevChild(bool next) {
 }
 
 WindowContent gatherWindowContent(const CalculatorWindow& window) {
-    const auto text = [&](std::string_view name) {
-        return control<QLineEdit>(window, name).text().toStdString();
-    };
-    const auto state = [&](std::string_view name) -> std::int16_t {
-        switch (control<QCheckBox>(window, name).checkState()) {
-        case Qt::Unchecked:
-            return 0;
-        case Qt::Checked:
-            return 1;
-        case Qt::PartiallyChecked:
-            return 2;
-        }
-        return 0;
-    };
-
     WindowContent content;
-    content.chkAttUse1 = state("chkAttUse1");
-    content.chkAttUse2 = state("chkAttUse2");
-    content.chkAttUse3 = state("chkAttUse3");
-    content.chkAttUse4 = state("chkAttUse4");
-    content.txtAttLow1 = text("txtAttLow1");
-    content.txtAttLow2 = text("txtAttLow2");
-    content.txtAttLow3 = text("txtAttLow3");
-    content.txtAttLow4 = text("txtAttLow4");
-    content.txtAttHigh1 = text("txtAttHigh1");
-    content.txtAttHigh2 = text("txtAttHigh2");
-    content.txtAttHigh3 = text("txtAttHigh3");
-    content.txtAttHigh4 = text("txtAttHigh4");
-    content.chkDefUse1 = state("chkDefUse1");
-    content.chkDefUse2 = state("chkDefUse2");
-    content.chkDefUse3 = state("chkDefUse3");
-    content.txtDefLow1 = text("txtDefLow1");
-    content.txtDefLow2 = text("txtDefLow2");
-    content.txtDefLow3 = text("txtDefLow3");
-    content.txtDefHigh1 = text("txtDefHigh1");
-    content.txtDefHigh2 = text("txtDefHigh2");
-    content.txtDefHigh3 = text("txtDefHigh3");
-    content.txtAttAdd1 = text("txtAttAdd1");
-    content.txtAttAdd2 = text("txtAttAdd2");
-    content.txtDefAdd1 = text("txtDefAdd1");
-    content.txtDefAdd2 = text("txtDefAdd2");
-    content.optTwo = control<QRadioButton>(window, "optTwo").isChecked();
+    for (const WindowContentField& field : windowContentFields) {
+        switch (field.kind) {
+        case FieldKind::CheckState:
+            content.*field.checkState =
+                checkStateOf(control<QCheckBox>(window, field.controlName).checkState());
+            break;
+        case FieldKind::Text:
+            content.*field.text =
+                control<QLineEdit>(window, field.controlName).text().toStdString();
+            break;
+        case FieldKind::Option:
+            content.*field.option = control<QRadioButton>(window, field.controlName).isChecked();
+            break;
+        }
+    }
     return content;
 }
 

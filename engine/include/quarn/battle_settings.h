@@ -21,6 +21,8 @@ struct WindowContent {
     std::string txtAttAdd1, txtAttAdd2;
     std::string txtDefAdd1, txtDefAdd2;
     bool optTwo = false;
+
+    friend bool operator==(const WindowContent&, const WindowContent&) = default;
 };
 
 /// The content of a freshly opened window: attacker dice 1 to 3 and defender dice 1 and 2 in

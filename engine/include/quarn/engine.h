@@ -8,3 +8,4 @@
 #include "quarn/run_command.h"
 #include "quarn/run_failure.h"
 #include "quarn/run_progress.h"
+#include "quarn/window_content_fields.h"
