@@ -1,7 +1,8 @@
-// The program: opens the calculator window and ends when it is closed.
+// The program: opens the main window (the calculator and the battle view) and ends when it is
+// closed.
 
-#include <quarn/calculator_window.h>
 #include <quarn/die_icon.h>
+#include <quarn/main_window.h>
 #include <quarn/version.h>
 
 #include <QApplication>
@@ -89,7 +90,7 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    quarn::CalculatorWindow window;
+    quarn::MainWindow window;
     window.show();
     if (quitAfterStart) {
         // Queued behind the events of showing the window, so it is built and painted first.

@@ -76,7 +76,7 @@ void HelpDialogsTest::tells_data() {
         << Dialog::Help << QStringLiteral("Chance of conquest");
     QTest::newRow("help: expected losses") << Dialog::Help << QStringLiteral("Expected losses");
     QTest::newRow("help: troops needed") << Dialog::Help << QStringLiteral("Troops needed");
-    QTest::newRow("help: the charts") << Dialog::Help << QStringLiteral("outcome distribution");
+    QTest::newRow("help: the charts") << Dialog::Help << QStringLiteral("How the battle ends");
     QTest::newRow("help: chains") << Dialog::Help << QStringLiteral("5, 3, 2");
     QTest::newRow("help: stop at") << Dialog::Help << QStringLiteral("stop at");
 }
