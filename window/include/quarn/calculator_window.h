@@ -26,6 +26,12 @@ namespace quarn {
 /// "Quarn Odds" that names the failure's kind; tests put in their own.
 using FailureReporter = std::function<void(QWidget& window, RunFailure failure)>;
 
+/// What a press of Run calls with the window's content: RunCommand by default. A long run
+/// calls it on the worker thread with a progress that the window shows and that Cancel and
+/// closing the window cancel; tests put in runs of their own, for instance one that lasts
+/// until it is cancelled.
+using RunFunction = std::function<RunOutcome(const WindowContent& content, RunProgress& progress)>;
+
 /// The runs with more work than this many resolved rolls (expectedRunWork) go to a worker
 /// thread behind a progress dialog. With AVX2 such a run usually takes a few hundredths of a
 /// second; the threshold is kept low so that slower processors and busy machines never freeze
@@ -47,6 +53,10 @@ class CalculatorWindow : public QWidget {
 
     /// Replaces the message box that reports a failed run.
     void setFailureReporter(FailureReporter reporter);
+
+    /// Replaces what a press of Run calls; an empty function restores RunCommand. A run that
+    /// is going keeps the function it started with.
+    void setRunFunction(RunFunction run);
 
     /// Sets the work, in rolls, above which a run goes to the worker thread (tests lower it to
     /// drive small runs through the worker). Negative values count as 0.
@@ -70,6 +80,7 @@ class CalculatorWindow : public QWidget {
     void showOutcome(const RunOutcome& outcome);
 
     FailureReporter reportFailure_;
+    RunFunction run_;
     double longRunThreshold_ = longRunRollThreshold;
     std::unique_ptr<LongRun> longRun_;
 };
