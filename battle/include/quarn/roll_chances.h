@@ -1,0 +1,41 @@
+#pragma once
+
+#include "quarn/battle_settings.h"
+#include "quarn/roll_enumeration.h"
+#include "quarn/run_progress.h"
+
+namespace quarn {
+
+/// The chances of one roll's outcomes for one configuration of dice thrown. In a two-troop
+/// configuration only attackerTakesTwo, splits and defenderTakesTwo are nonzero; in a one-troop
+/// configuration only attackerWins and defenderWins. Each is its count of rolls divided by all
+/// rolls, so together they add up to 1 (up to rounding).
+struct RollChances {
+    TroopMode troopMode = TroopMode::OneTroop;
+    double attackerWins = 0.0;     ///< one troop at stake: the defender loses it
+    double defenderWins = 0.0;     ///< one troop at stake: the attacker loses it
+    double attackerTakesTwo = 0.0; ///< the defender loses two
+    double splits = 0.0;           ///< each side loses one
+    double defenderTakesTwo = 0.0; ///< the attacker loses two
+
+    friend bool operator==(const RollChances&, const RollChances&) = default;
+};
+
+/// The number of attacker (1 to 4) or defender (1 to 3) dice whose Use box is checked.
+int attackerDiceInUse(const WindowContent& content) noexcept;
+int defenderDiceInUse(const WindowContent& content) noexcept;
+
+/// The content with only the first `attackerDice` attacker dice and the first `defenderDice`
+/// defender dice in use (in slot order among those in use; the others' Use boxes are cleared),
+/// and "2 Troops" only when the content says so and both sides throw at least two dice.
+/// Throws BattleFailure{InvalidRequest} when a count is negative or above the dice in use.
+WindowContent contentWithDiceThrown(const WindowContent& content, int attackerDice,
+                                    int defenderDice);
+
+/// The chances of one roll of the content exactly as Run counts it (its tally divided by its
+/// number of rolls), without the one-roll report's 32-bit limit on defenderWins. Throws
+/// BattleFailure{NoRoll} when the content has no roll, BattleFailure{Overflow or DivisionByZero}
+/// when reading or counting fails as Run would, and RunCancelled when `progress` asks to stop.
+RollChances rollChances(const WindowContent& content, RunProgress* progress = nullptr);
+
+} // namespace quarn

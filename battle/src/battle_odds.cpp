@@ -1,0 +1,157 @@
+#include "quarn/battle_odds.h"
+
+#include "chain_values.h"
+#include "configuration_table.h"
+#include "request_checks.h"
+
+#include <array>
+#include <cstdint>
+
+namespace quarn {
+namespace {
+
+// The chance of being in each state of one territory, for the rows of a still needed.
+struct TerritoryRows {
+    int defenders = 0;
+    int destroyedBefore = 0; // defending troops of the territories before this one
+    std::array<std::vector<double>, 3> chance;
+    // Whether a state is reached with a chance above 0, even one too small for a double.
+    std::array<std::vector<std::uint8_t>, 3> reached;
+};
+
+} // namespace
+
+void checkBattleRequest(const BattleRequest& request) {
+    detail::checkAttackers(request.attackers);
+    detail::checkDefenders(request.defenders);
+    detail::checkStopAt(request.stopAt);
+}
+
+BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
+                         RunProgress* progress) {
+    checkBattleRequest(request);
+    const int attackers = request.attackers;
+    const int stopAt = request.stopAt;
+    const std::size_t territoryCount = request.defenders.size();
+    const bool single = territoryCount == 1;
+
+    BattleResult result;
+    result.conqueredProbabilities.assign(territoryCount, 0.0);
+    if (single) {
+        result.attackerRemaining.assign(static_cast<std::size_t>(attackers) + 1, 0.0);
+        result.defenderRemaining.assign(static_cast<std::size_t>(request.defenders[0]) + 1, 0.0);
+    }
+
+    std::vector<TerritoryRows> territories(territoryCount);
+    int destroyedBefore = 0;
+    for (std::size_t k = 0; k < territoryCount; ++k) {
+        TerritoryRows& territory = territories[k];
+        territory.defenders = request.defenders[k];
+        territory.destroyedBefore = destroyedBefore;
+        destroyedBefore += territory.defenders;
+        for (std::size_t slot = 0; slot < 3; ++slot) {
+            territory.chance[slot].assign(static_cast<std::size_t>(territory.defenders) + 1, 0.0);
+            territory.reached[slot].assign(static_cast<std::size_t>(territory.defenders) + 1, 0);
+        }
+    }
+
+    const auto slotOf = [](int troops) { return static_cast<std::size_t>(troops % 3); };
+    {
+        TerritoryRows& first = territories.front();
+        const auto start = static_cast<std::size_t>(first.defenders);
+        first.chance[slotOf(attackers)][start] = 1.0;
+        first.reached[slotOf(attackers)][start] = 1;
+    }
+
+    detail::ConfigurationTable table(dice, progress);
+    // A state that ends the battle: its chance goes to the losses and the distributions.
+    const auto end = [&](std::size_t k, int a, int d, double p) {
+        const int attackersLost = attackers - static_cast<int>(k) - a;
+        const int defendersLost = territories[k].destroyedBefore + territories[k].defenders - d;
+        result.expectedAttackerLosses += p * attackersLost;
+        result.expectedDefenderLosses += p * defendersLost;
+        if (single) {
+            result.attackerRemaining[static_cast<std::size_t>(a)] += p;
+            result.defenderRemaining[static_cast<std::size_t>(d)] += p;
+        }
+    };
+
+    for (int a = attackers; a >= 1; --a) {
+        detail::reportProgress(progress, attackers - a, attackers);
+        const std::size_t now = slotOf(a);
+        const std::size_t less1 = slotOf(a + 2); // row a - 1
+        const std::size_t less2 = slotOf(a + 1); // row a - 2
+        for (std::size_t k = 0; k < territoryCount; ++k) {
+            TerritoryRows& territory = territories[k];
+            std::vector<double>& chance = territory.chance[now];
+            std::vector<std::uint8_t>& reached = territory.reached[now];
+            const auto move = [&](std::size_t slot, std::size_t d, double p, double share) {
+                if (share > 0.0) {
+                    territory.chance[slot][d] += p * share;
+                    territory.reached[slot][d] = 1;
+                }
+            };
+            for (std::size_t d = static_cast<std::size_t>(territory.defenders) + 1; d-- > 0;) {
+                if (reached[d] == 0) {
+                    continue;
+                }
+                const double p = chance[d];
+                chance[d] = 0.0; // the slot is reused for row a - 3
+                reached[d] = 0;
+                if (d == 0) {
+                    result.conqueredProbabilities[k] += p;
+                    if (k + 1 == territoryCount) {
+                        end(k, a, 0, p);
+                    } else {
+                        // All but one move in and attack the next territory.
+                        TerritoryRows& next = territories[k + 1];
+                        const auto at = static_cast<std::size_t>(next.defenders);
+                        next.chance[less1][at] += p;
+                        next.reached[less1][at] = 1;
+                    }
+                    continue;
+                }
+                if (a <= stopAt) {
+                    end(k, a, static_cast<int>(d), p);
+                    continue;
+                }
+                const int index = table.indexOf(a, static_cast<int>(d));
+                const RollChances* rolls = table.lookup(index);
+                if (rolls == nullptr) {
+                    table.throwFailure(index);
+                }
+                if (rolls->troopMode == TroopMode::TwoTroops) {
+                    move(now, d - 2, p, rolls->attackerTakesTwo);
+                    move(less1, d - 1, p, rolls->splits);
+                    move(less2, d, p, rolls->defenderTakesTwo);
+                } else {
+                    move(now, d - 1, p, rolls->attackerWins);
+                    move(less1, d, p, rolls->defenderWins);
+                }
+            }
+        }
+    }
+    result.winProbability = result.conqueredProbabilities.back();
+    detail::reportProgress(progress, 1.0, 1.0);
+    return result;
+}
+
+std::vector<double> conquestChanceByAttackers(const BattleDice& dice,
+                                              std::span<const int> defenders, int stopAt,
+                                              int maxAttackers, RunProgress* progress) {
+    detail::checkDefenders(defenders);
+    detail::checkStopAt(stopAt);
+    if (maxAttackers != 0) {
+        detail::checkAttackers(maxAttackers);
+    }
+    std::vector<double> chances(static_cast<std::size_t>(maxAttackers) + 1, 0.0);
+    detail::ChainValues values(dice, defenders, stopAt, progress);
+    for (int a = 1; a <= maxAttackers; ++a) {
+        detail::reportProgress(progress, a - 1, maxAttackers);
+        chances[static_cast<std::size_t>(a)] = values.nextAttacker();
+    }
+    detail::reportProgress(progress, 1.0, 1.0);
+    return chances;
+}
+
+} // namespace quarn
