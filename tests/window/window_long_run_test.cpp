@@ -1,7 +1,9 @@
-// Runs long enough to go to the worker thread: where the threshold sends a run, the progress
-// dialog, Cancel, a run that completes or fails there, and closing the window while one is
-// going. The dialog, Cancel and closing are shown with a run of the test's own that lasts until
-// it is cancelled, so that they are tested however fast the engine gets.
+// Runs that go to the worker thread: none is long enough by itself any more, so the tests lower
+// the threshold to send runs there. Where the threshold sends a run, the progress dialog,
+// Cancel, a run that completes or fails there, and closing the window while one is going; and
+// that the widest dice are done at once. The dialog, Cancel and closing are shown with a run of
+// the test's own that lasts until it is cancelled, so that they are tested however fast the
+// engine gets.
 
 #include <quarn/calculator_window.h>
 #include <quarn/window_content_fields.h>
@@ -52,18 +54,16 @@ QMap<QString, QString> inputsOf(const QWidget& window) {
     return inputs;
 }
 
-// Four attacker dice of 1 to 100 against one defender die of the single face 1.
-void useManyAttackerRollsAgainstOne(const QWidget& window) {
+// Four attacker dice and three defender dice of 1 to `high`.
+void useSevenDice(const QWidget& window, const QString& high) {
     for (const quarn::WindowContentField& field : quarn::windowContentFields) {
         const std::string name(field.controlName);
-        if (field.name.starts_with("attacker-use-")) {
+        if (field.kind == quarn::FieldKind::CheckState) {
             find<QCheckBox>(window, name.c_str()).setChecked(true);
-        } else if (field.name.starts_with("attacker-high-")) {
-            find<QLineEdit>(window, name.c_str()).setText(QStringLiteral("100"));
+        } else if (field.name.find("-high-") != std::string_view::npos) {
+            find<QLineEdit>(window, name.c_str()).setText(high);
         }
     }
-    find<QLineEdit>(window, "txtDefHigh1").setText(QStringLiteral("1"));
-    find<QCheckBox>(window, "chkDefUse2").setChecked(false);
 }
 
 QProgressDialog* visibleProgressDialog(const QWidget& window) {
@@ -121,7 +121,7 @@ class WindowLongRunTest : public QObject {
 
     void thresholdDecidesWhereTheRunGoes_data();
     void thresholdDecidesWhereTheRunGoes();
-    void manyAttackerRollsAgainstOneDefenderRoll();
+    void widestDiceAreDoneAtOnce();
     void progressDialog();
     void progressShowsTheShareDone_data();
     void progressShowsTheShareDone();
@@ -164,16 +164,12 @@ void WindowLongRunTest::startEndlessRun() {
 }
 
 void WindowLongRunTest::thresholdDecidesWhereTheRunGoes_data() {
-    // The defaults: 7,776 rolls, and the work of 216 attacker rolls on top.
-    const quarn::WindowContent defaults = quarn::defaultWindowContent();
-    const double rolls = quarn::expectedRollCount(defaults);
-    const double work = quarn::expectedRunWork(defaults);
+    const double work = quarn::expectedRunWork(quarn::defaultWindowContent());
     QTest::addColumn<double>("threshold");
     QTest::addColumn<bool>("onTheWorker");
     QTest::newRow("work just above the threshold") << work - 1.0 << true;
     QTest::newRow("work at the threshold") << work << false;
-    QTest::newRow("rolls below the threshold, their set-up above") << rolls + 1.0 << true;
-    QTest::newRow("the program's threshold") << quarn::longRunRollThreshold << false;
+    QTest::newRow("the program's threshold") << quarn::longRunWorkThreshold << false;
 }
 
 void WindowLongRunTest::thresholdDecidesWhereTheRunGoes() {
@@ -194,19 +190,15 @@ void WindowLongRunTest::thresholdDecidesWhereTheRunGoes() {
     QVERIFY(resultsOf(*window_).startsWith(QStringLiteral("There are 7,776 possible rolls.")));
 }
 
-void WindowLongRunTest::manyAttackerRollsAgainstOneDefenderRoll() {
-    // 100^4 attacker rolls against a single defender face: fewer rolls than the threshold, but
-    // each attacker roll has work of its own, which brings the run's work over it.
-    useManyAttackerRollsAgainstOne(*window_);
-    QVERIFY(quarn::expectedRollCount(quarn::gatherWindowContent(*window_)) <
-            quarn::longRunRollThreshold);
-
+void WindowLongRunTest::widestDiceAreDoneAtOnce() {
+    useSevenDice(*window_, QStringLiteral("32766"));
+    const double work = quarn::expectedRunWork(quarn::gatherWindowContent(*window_));
+    QVERIFY(work > 0.0);
+    QVERIFY(work < quarn::longRunWorkThreshold);
     QTest::mouseClick(&runButton(), Qt::LeftButton);
-    QVERIFY(window_->isRunning());
-    QVERIFY(visibleProgressDialog(*window_) != nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(!window_->isRunning(), 60000);
-    QVERIFY(
-        resultsOf(*window_).startsWith(QStringLiteral("There are 100,000,000 possible rolls.")));
+    QVERIFY(!window_->isRunning()); // done inside the press
+    QVERIFY(resultsOf(*window_).startsWith(
+        QStringLiteral("There are 40,547,491,219,860,823,693,684,411,203,456 possible rolls.")));
 }
 
 void WindowLongRunTest::progressDialog() {

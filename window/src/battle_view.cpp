@@ -102,7 +102,7 @@ struct BattleView::LongWork {
 
 BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     : QWidget(parent), calculator_(calculator), answerer_(answerBattleQuestion),
-      longWorkThreshold_(longRunRollThreshold) {
+      longWorkThreshold_(longRunWorkThreshold) {
     setObjectName(QStringLiteral("battleView"));
 
     attackersBox_ = countBox(tr("Attacking troops"), QStringLiteral("10"), 70, *this);

@@ -190,8 +190,8 @@ void CalculatorWindow::setRunFunction(RunFunction run) {
     run_ = run ? std::move(run) : RunFunction(runCommand);
 }
 
-void CalculatorWindow::setLongRunThreshold(double rolls) noexcept {
-    longRunThreshold_ = rolls > 0.0 ? rolls : 0.0;
+void CalculatorWindow::setLongRunThreshold(double work) noexcept {
+    longRunThreshold_ = work > 0.0 ? work : 0.0;
 }
 
 bool CalculatorWindow::isRunning() const noexcept {
