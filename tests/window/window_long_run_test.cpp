@@ -1,5 +1,7 @@
-// Runs long enough to go to the worker thread: the progress dialog, Cancel, a run that
-// completes or fails there, and closing the window while one is going.
+// Runs that go to the worker thread: none is long enough by itself any more, so the tests lower
+// the threshold to send runs there, and check the progress dialog, Cancel, a run that completes
+// or fails there, and closing the window while one is going; and that the widest dice are
+// done at once.
 
 #include <quarn/calculator_window.h>
 #include <quarn/window_content_fields.h>
@@ -45,14 +47,14 @@ QMap<QString, QString> inputsOf(const QWidget& window) {
     return inputs;
 }
 
-// Four attacker dice and three defender dice of 1 to 20: 20^7 = 1.28e9 rolls, seconds of work.
-void useSevenDiceOfTwenty(const QWidget& window) {
+// Four attacker dice and three defender dice of 1 to `high`.
+void useSevenDice(const QWidget& window, const QString& high) {
     for (const quarn::WindowContentField& field : quarn::windowContentFields) {
         const std::string name(field.controlName);
         if (field.kind == quarn::FieldKind::CheckState) {
             find<QCheckBox>(window, name.c_str()).setChecked(true);
         } else if (field.name.find("-high-") != std::string_view::npos) {
-            find<QLineEdit>(window, name.c_str()).setText(QStringLiteral("20"));
+            find<QLineEdit>(window, name.c_str()).setText(high);
         }
     }
 }
@@ -75,8 +77,7 @@ class WindowLongRunTest : public QObject {
     void init();
     void cleanup();
 
-    void thresholdSplitsShortFromLong();
-    void manyAttackerRollsAgainstOneDefenderRoll();
+    void widestDiceAreDoneAtOnce();
     void cancel();
     void completesOnTheWorker_data();
     void completesOnTheWorker();
@@ -103,41 +104,20 @@ void WindowLongRunTest::cleanup() {
     window_.reset();
 }
 
-void WindowLongRunTest::thresholdSplitsShortFromLong() {
-    QCOMPARE(quarn::longRunRollThreshold, 2e8);
-    useSevenDiceOfTwenty(*window_);
-    QCOMPARE(quarn::expectedRollCount(quarn::gatherWindowContent(*window_)), 1.28e9);
-    find<QLineEdit>(*window_, "txtDefHigh3").setText(QStringLiteral("1")); // 6.4e7 rolls
-    QVERIFY(quarn::expectedRollCount(quarn::gatherWindowContent(*window_)) <
-            quarn::longRunRollThreshold);
+void WindowLongRunTest::widestDiceAreDoneAtOnce() {
+    useSevenDice(*window_, QStringLiteral("32766"));
+    const double work = quarn::expectedRunWork(quarn::gatherWindowContent(*window_));
+    QVERIFY(work > 0.0);
+    QVERIFY(work < quarn::longRunWorkThreshold);
     QTest::mouseClick(&runButton(), Qt::LeftButton);
     QVERIFY(!window_->isRunning()); // done inside the press
-    QVERIFY(resultsOf(*window_).startsWith(QStringLiteral("There are 64,000,000 possible rolls.")));
-}
-
-void WindowLongRunTest::manyAttackerRollsAgainstOneDefenderRoll() {
-    // 100^4 attacker rolls against a single defender face: fewer rolls than the threshold, but
-    // each attacker roll has work of its own, which brings the run's work over it.
-    useSevenDiceOfTwenty(*window_);
-    for (const char* high : {"txtAttHigh1", "txtAttHigh2", "txtAttHigh3", "txtAttHigh4"}) {
-        find<QLineEdit>(*window_, high).setText(QStringLiteral("100"));
-    }
-    find<QLineEdit>(*window_, "txtDefHigh1").setText(QStringLiteral("1"));
-    find<QCheckBox>(*window_, "chkDefUse2").setChecked(false);
-    find<QCheckBox>(*window_, "chkDefUse3").setChecked(false);
-    QVERIFY(quarn::expectedRollCount(quarn::gatherWindowContent(*window_)) <
-            quarn::longRunRollThreshold);
-
-    QTest::mouseClick(&runButton(), Qt::LeftButton);
-    QVERIFY(window_->isRunning());
-    QVERIFY(visibleProgressDialog(*window_) != nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(!window_->isRunning(), 60000);
-    QVERIFY(
-        resultsOf(*window_).startsWith(QStringLiteral("There are 100,000,000 possible rolls.")));
+    QVERIFY(resultsOf(*window_).startsWith(
+        QStringLiteral("There are 40,547,491,219,860,823,693,684,411,203,456 possible rolls.")));
 }
 
 void WindowLongRunTest::cancel() {
-    useSevenDiceOfTwenty(*window_);
+    useSevenDice(*window_, QStringLiteral("20"));
+    window_->setLongRunThreshold(0);
     const QString before = resultsOf(*window_);
     const auto inputs = inputsOf(*window_);
 
@@ -167,6 +147,7 @@ void WindowLongRunTest::cancel() {
     QVERIFY(failures_.isEmpty());
 
     find<QLineEdit>(*window_, "txtDefHigh3").setText(QStringLiteral("1")); // usable again
+    window_->setLongRunThreshold(quarn::longRunWorkThreshold);
     QTest::mouseClick(&runButton(), Qt::LeftButton);
     QVERIFY(resultsOf(*window_).startsWith(QStringLiteral("There are 64,000,000 possible rolls.")));
 }
@@ -213,7 +194,8 @@ void WindowLongRunTest::closingDuringARun_data() {
 
 void WindowLongRunTest::closingDuringARun() {
     QFETCH(bool, destroy);
-    useSevenDiceOfTwenty(*window_);
+    useSevenDice(*window_, QStringLiteral("20"));
+    window_->setLongRunThreshold(0);
     QTest::mouseClick(&runButton(), Qt::LeftButton);
     QVERIFY(window_->isRunning());
     QTest::qWait(100);

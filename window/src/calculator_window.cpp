@@ -187,8 +187,8 @@ void CalculatorWindow::setFailureReporter(FailureReporter reporter) {
     reportFailure_ = reporter ? std::move(reporter) : FailureReporter(showFailureBox);
 }
 
-void CalculatorWindow::setLongRunThreshold(double rolls) noexcept {
-    longRunThreshold_ = rolls > 0.0 ? rolls : 0.0;
+void CalculatorWindow::setLongRunThreshold(double work) noexcept {
+    longRunThreshold_ = work > 0.0 ? work : 0.0;
 }
 
 bool CalculatorWindow::isRunning() const noexcept {
