@@ -26,6 +26,12 @@ namespace quarn {
 /// "Quarn Odds" that names the failure's kind; tests put in their own.
 using FailureReporter = std::function<void(QWidget& window, RunFailure failure)>;
 
+/// What a press of Run calls with the window's content: RunCommand by default. A long run
+/// calls it on the worker thread with a progress that the window shows and that Cancel and
+/// closing the window cancel; tests put in runs of their own, for instance one that lasts
+/// until it is cancelled.
+using RunFunction = std::function<RunOutcome(const WindowContent& content, RunProgress& progress)>;
+
 /// The runs with more counting work than this many steps (expectedRunWork, about a nanosecond
 /// each) go to a worker thread behind a progress dialog: about a third of a second, which a
 /// user notices. Counting keeps every battle the window accepts far below it (a few million
@@ -46,6 +52,10 @@ class CalculatorWindow : public QWidget {
 
     /// Replaces the message box that reports a failed run.
     void setFailureReporter(FailureReporter reporter);
+
+    /// Replaces what a press of Run calls; an empty function restores RunCommand. A run that
+    /// is going keeps the function it started with.
+    void setRunFunction(RunFunction run);
 
     /// Sets the work, in steps of expectedRunWork, above which a run goes to the worker thread
     /// (tests lower it to drive runs through the worker). Negative values count as 0.
@@ -69,6 +79,7 @@ class CalculatorWindow : public QWidget {
     void showOutcome(const RunOutcome& outcome);
 
     FailureReporter reportFailure_;
+    RunFunction run_;
     double longRunThreshold_ = longRunWorkThreshold;
     std::unique_ptr<LongRun> longRun_;
 };
