@@ -94,11 +94,14 @@ constexpr const WindowContentField* findWindowContentField(std::string_view name
 /// The row named `name` (see findWindowContentField). Throws std::invalid_argument when no
 /// field has that name; in a constant expression an unknown name stops the build instead.
 constexpr const WindowContentField& windowContentField(std::string_view name) {
-    const WindowContentField* field = findWindowContentField(name);
-    if (field == nullptr) {
-        throw std::invalid_argument("no field of WindowContent has that name");
+    // Searched here rather than through findWindowContentField: GCC's UndefinedBehaviorSanitizer
+    // makes comparing the found pointer with nullptr no constant expression.
+    for (const WindowContentField& field : windowContentFields) {
+        if (field.name == name || field.controlName == name) {
+            return field;
+        }
     }
-    return *field;
+    throw std::invalid_argument("no field of WindowContent has that name");
 }
 
 } // namespace quarn
