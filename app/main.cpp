@@ -1,7 +1,8 @@
-// The program: opens the calculator window and ends when it is closed.
+// The program: opens the main window (the calculator and the battle view) and ends when it is
+// closed.
 
-#include <quarn/calculator_window.h>
 #include <quarn/die_icon.h>
+#include <quarn/main_window.h>
 
 #include <QApplication>
 
@@ -37,7 +38,7 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("quarn-odds"));
     QApplication::setWindowIcon(quarn::dieIcon());
 
-    quarn::CalculatorWindow window;
+    quarn::MainWindow window;
     window.show();
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 // growing size, and for many attacker rolls against a few defender rolls and the other way
 // round.
 
+#include <quarn/fast_enumeration.h>
 #include <quarn/roll_enumeration.h>
 
 #include <benchmark/benchmark.h>

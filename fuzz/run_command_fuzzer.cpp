@@ -11,6 +11,7 @@
 #include "window_content_input.h"
 
 #include <quarn/engine.h>
+#include <quarn/fast_enumeration.h>
 
 #include <algorithm>
 #include <cmath>
@@ -140,11 +141,10 @@ void compareWithPlainLoops(const WindowContent& content, const RunResult& result
         fail("enumerateRolls without AVX2 and enumerateRollsPlain disagree");
     }
     if (const auto* tally = std::get_if<OddsTally>(&plain)) {
-        const double counted = static_cast<double>(tally->attackerWins) + tally->defenderWins +
-                               static_cast<double>(tally->attackerTakesTwo) +
-                               static_cast<double>(tally->splits) +
-                               static_cast<double>(tally->defenderTakesTwo);
-        if (counted != quarn::countRolls(settings)) {
+        const quarn::RollCount counted = tally->attackerWins + tally->defenderWins +
+                                         tally->attackerTakesTwo + tally->splits +
+                                         tally->defenderTakesTwo;
+        if (quarn::nearestDouble(counted) != quarn::countRolls(settings)) {
             fail("the tally does not add up to countRolls");
         }
     }

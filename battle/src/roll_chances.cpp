@@ -1,6 +1,7 @@
 #include "quarn/roll_chances.h"
 
 #include "quarn/battle_failure.h"
+#include "quarn/outcome_counting.h"
 #include "quarn/run_failure.h"
 
 #include <array>
@@ -58,12 +59,6 @@ std::string dieWithoutFace(const BattleSettings& settings) {
         }
     }
     return "a die thrown has no face";
-}
-
-// How many rolls end in each outcome. The counts are converted with static_cast<double> only,
-// so the counting behind them may use wider integers.
-OddsTally countOutcomes(const BattleSettings& settings, RunProgress* progress) {
-    return enumerateRolls(settings, EnumerationOptions{0, progress});
 }
 
 } // namespace

@@ -140,6 +140,17 @@ std::string formatWithMask(std::int64_t value, DisplayMask mask) {
            (mask == DisplayMask::GroupedWhole ? withGroups(digits) : digits);
 }
 
+std::string formatWithMask(RollCount value, DisplayMask mask) {
+    if (mask == DisplayMask::Percent) {
+        return formatPercent(nearestDouble(value));
+    }
+    if (value == 0) {
+        return mask == DisplayMask::BareWhole ? std::string{} : std::string{"0"};
+    }
+    const std::string digits = decimalDigits(value);
+    return mask == DisplayMask::GroupedWhole ? withGroups(digits) : digits;
+}
+
 std::string formatWithMask(double value, std::string_view maskText) {
     return formatWithMask(value, displayMaskFromText(maskText));
 }

@@ -20,7 +20,9 @@
 // limit), so the run fails exactly when any failing step is reachable; those steps depend on
 // the ranges alone and are checked before counting starts.
 
-#include "quarn/roll_enumeration.h"
+#include "quarn/fast_enumeration.h"
+
+#include "quarn/die_faces.h"
 
 #include "quarn/run_failure.h"
 
@@ -45,7 +47,7 @@
 namespace quarn {
 namespace {
 
-using Faces = std::vector<std::int16_t>;
+using Faces = DieFaces;
 
 constexpr std::int32_t int16Min = std::numeric_limits<std::int16_t>::min();
 constexpr std::int32_t int16Max = std::numeric_limits<std::int16_t>::max();
@@ -76,32 +78,6 @@ constexpr double piecesPerThread = 8.0;
 // there, and on a busy machine it loses more: the run must wait for it while it waits for a
 // time slice.
 constexpr double minRollsForThreads = 5.0e7;
-
-// The faces of a die whose 64-bit float counter runs from `low` while not above `high`:
-// each counter value rounded into 16 bits, in visiting order. Empty when there is no pass.
-// The counter is stepped exactly as the plain loop steps it, so a fractional low rounds the
-// same way. Stops within 65,537 steps: a counter past 32767.5 no longer rounds into 16 bits.
-Faces facesOfCountedDie(double low, double high) {
-    Faces faces;
-    for (double counter = low; counter <= high; counter += 1.0) {
-        faces.push_back(roundToInt16(counter));
-    }
-    return faces;
-}
-
-// The defender's third die runs a 16-bit counter from its rounded low; its step after 32767
-// overflows. Called only when an attacker roll exists, since only then is the loop entered.
-Faces facesOfThirdDefenderDie(const DefenderDieRange& die) {
-    const std::int32_t start = roundToInt16(die.low);
-    Faces faces;
-    for (std::int32_t face = start; face <= die.high; ++face) {
-        faces.push_back(static_cast<std::int16_t>(face));
-    }
-    if (!faces.empty() && die.high == int16Max) {
-        throw RunFailure{FailureKind::Overflow};
-    }
-    return faces;
-}
 
 std::int16_t clampedAtZero(std::int16_t face) noexcept {
     return std::max<std::int16_t>(face, 0);
@@ -784,11 +760,11 @@ class Counting {
             throw RunCancelled{};
         }
         OddsTally tally;
-        tally.attackerWins = static_cast<std::int64_t>(sum_.attackerWins);
-        tally.defenderWins = static_cast<std::int32_t>(defenderWins_.load());
-        tally.attackerTakesTwo = static_cast<std::int64_t>(sum_.attackerTakesTwo);
-        tally.splits = static_cast<std::int64_t>(sum_.splits);
-        tally.defenderTakesTwo = static_cast<std::int64_t>(sum_.defenderTakesTwo);
+        tally.attackerWins = sum_.attackerWins;
+        tally.defenderWins = defenderWins_.load();
+        tally.attackerTakesTwo = sum_.attackerTakesTwo;
+        tally.splits = sum_.splits;
+        tally.defenderTakesTwo = sum_.defenderTakesTwo;
         return tally;
     }
 

@@ -27,11 +27,13 @@ double checkedDivide(double numerator, double denominator) {
     return checked(numerator / denominator);
 }
 
-double asDouble(std::int64_t count) noexcept {
-    return static_cast<double>(count);
+// A count enters the figures as the nearest double: exact up to 2^53, which only runs of more
+// than nine thousand million million rolls pass.
+double asDouble(RollCount count) noexcept {
+    return nearestDouble(count);
 }
 
-std::string grouped(std::int64_t count) {
+std::string grouped(RollCount count) {
     return formatWithMask(count, DisplayMask::GroupedWhole);
 }
 std::string percent(double share) {

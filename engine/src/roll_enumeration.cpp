@@ -49,7 +49,8 @@ void countOutcome(OddsTally& tally, BattleOutcome outcome) {
         ++tally.splits;
         break;
     case BattleOutcome::DefenderWins:
-        if (tally.defenderWins == std::numeric_limits<std::int32_t>::max()) {
+        if (tally.defenderWins ==
+            static_cast<RollCount>(std::numeric_limits<std::int32_t>::max())) {
             throw RunFailure{FailureKind::Overflow};
         }
         ++tally.defenderWins;

@@ -1,6 +1,6 @@
 #include "quarn/run_command.h"
 
-#include "quarn/roll_enumeration.h"
+#include "quarn/outcome_counting.h"
 
 namespace quarn {
 namespace {
@@ -8,7 +8,7 @@ namespace {
 RunOutcome runOnce(const WindowContent& content, RunProgress* progress) {
     try {
         const BattleSettings settings = readBattleSettings(content);
-        const OddsTally tally = enumerateRolls(settings, EnumerationOptions{0, progress});
+        const OddsTally tally = tallyRolls(settings, progress);
         return writeOddsReport(tally, settings.troopMode);
     } catch (const RunFailure& failure) {
         return failure;

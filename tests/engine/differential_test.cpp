@@ -1,11 +1,14 @@
-// The fast enumeration against the plain loop nest, on many generated battles that are rich in
-// the rules that are easy to get wrong: dice out of use, Low above High, fractional and negative
-// defender Lows, ranges at the 16-bit edges, halfway and huge amounts. Every battle must give
-// the same tally on one thread, on two threads, without AVX2 and in the plain loop nest, or
-// fail in all four with the same kind. A failing battle prints its seed and number, so it can
-// be run again.
+// The counting tally and the fast enumeration against the plain loop nest, on many generated
+// battles that are rich in the rules that are easy to get wrong: dice out of use, Low above High,
+// fractional and negative defender Lows, ranges at the 16-bit edges, halfway and huge amounts.
+// Every battle must give the same tally by counting, by the fast enumeration on one thread, on
+// two threads and without AVX2, and in the plain loop nest, or fail in all of them with the same
+// kind. A failing battle prints its seed and number, so it can be run again.
 
 #include <quarn/battle_settings.h>
+#include <quarn/fast_enumeration.h>
+#include <quarn/outcome_counting.h>
+#include <quarn/roll_count.h>
 #include <quarn/roll_enumeration.h>
 #include <quarn/run_failure.h>
 
@@ -77,9 +80,11 @@ template <typename Enumerate> Outcome outcomeOf(Enumerate enumerate) {
 std::string describe(const Outcome& outcome) {
     std::ostringstream out;
     if (const auto* tally = std::get_if<OddsTally>(&outcome)) {
-        out << "tally {10: " << tally->attackerWins << ", 20: " << tally->defenderWins
-            << ", 11: " << tally->attackerTakesTwo << ", 12+21: " << tally->splits
-            << ", 22: " << tally->defenderTakesTwo << "}";
+        out << "tally {10: " << decimalDigits(tally->attackerWins)
+            << ", 20: " << decimalDigits(tally->defenderWins)
+            << ", 11: " << decimalDigits(tally->attackerTakesTwo)
+            << ", 12+21: " << decimalDigits(tally->splits)
+            << ", 22: " << decimalDigits(tally->defenderTakesTwo) << "}";
     } else {
         out << "failure " << failureKindName(std::get<FailureKind>(outcome));
     }
@@ -103,10 +108,13 @@ std::string describe(const BattleSettings& s) {
     return out.str();
 }
 
-// Runs one battle in every way (one thread, two threads, without AVX2, the plain loop nest)
-// and reports any disagreement with what reproduces it.
+// Runs one battle in every way (counting, the fast enumeration on one thread, on two threads
+// and without AVX2, the plain loop nest) and reports any disagreement with what reproduces it.
 void expectSameOutcome(const BattleSettings& settings, const std::string& origin) {
     const Outcome plain = outcomeOf([&] { return enumerateRollsPlain(settings); });
+    const Outcome counted = outcomeOf([&] { return tallyRolls(settings); });
+    EXPECT_EQ(describe(counted), describe(plain))
+        << "counting, " << origin << "\n  " << describe(settings);
     const Outcome oneThread = outcomeOf([&] { return enumerateRolls(settings, {1, nullptr}); });
     const Outcome twoThreads = outcomeOf([&] { return enumerateRolls(settings, {2, nullptr}); });
     const Outcome narrowVectors = outcomeOf([&] {
@@ -507,21 +515,35 @@ const LimitCase limitCases[] = {
      std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1},
 };
 
-struct ThreadCount {
+// The ways of tallying a run that must stop at the limit: counting, and the fast enumeration.
+struct Tallier {
     const char* name;
-    unsigned threads;
+    OddsTally (*tally)(const BattleSettings&);
+    bool slowUnderSanitizers;
 };
-void PrintTo(const ThreadCount& row, std::ostream* out) {
+void PrintTo(const Tallier& row, std::ostream* out) {
     *out << row.name;
 }
-const ThreadCount threadCounts[] = {{"OneThread", 1}, {"AllCores", 0}};
+const Tallier talliers[] = {
+    {"Counting", [](const BattleSettings& s) { return tallyRolls(s); }, false},
+    {"FastOneThread",
+     [](const BattleSettings& s) {
+         return enumerateRolls(s, {1, nullptr});
+     },
+     false},
+    {"FastAllCores",
+     [](const BattleSettings& s) {
+         return enumerateRolls(s, {0, nullptr});
+     },
+     true},
+};
 
-class DefenderWinsLimit : public ::testing::TestWithParam<std::tuple<LimitCase, ThreadCount>> {};
+class DefenderWinsLimit : public ::testing::TestWithParam<std::tuple<LimitCase, Tallier>> {};
 
 TEST_P(DefenderWinsLimit, OverflowsOnlyPastTwoBillion) {
-    const auto& [c, threads] = GetParam();
+    const auto& [c, tallier] = GetParam();
 #ifdef QUARN_SANITIZED_BUILD
-    if (threads.threads != 1) {
+    if (tallier.slowUnderSanitizers) {
         GTEST_SKIP() << "two billion rolls take seconds under the sanitizers; one thread suffices";
     }
 #endif
@@ -530,16 +552,16 @@ TEST_P(DefenderWinsLimit, OverflowsOnlyPastTwoBillion) {
     const std::int64_t attackerWins = attackerWinsOf(c.settings);
     ASSERT_EQ(static_cast<std::int64_t>(rolls) - attackerWins, c.expectedDefenderWins);
 
-    const Outcome outcome = outcomeOf([&] {
-        return enumerateRolls(c.settings, {threads.threads, nullptr});
-    });
+    OddsTally exact;
+    exact.attackerWins = static_cast<RollCount>(attackerWins);
+    exact.defenderWins = static_cast<RollCount>(c.expectedDefenderWins);
+    EXPECT_EQ(describe(countOutcomes(c.settings)), describe(exact)) << "no limit when counting";
+
+    const Outcome outcome = outcomeOf([&] { return tallier.tally(c.settings); });
     if (c.expectedDefenderWins > std::numeric_limits<std::int32_t>::max()) {
         EXPECT_EQ(describe(outcome), describe(FailureKind::Overflow));
     } else {
-        OddsTally expected;
-        expected.attackerWins = attackerWins;
-        expected.defenderWins = static_cast<std::int32_t>(c.expectedDefenderWins);
-        EXPECT_EQ(describe(outcome), describe(expected));
+        EXPECT_EQ(describe(outcome), describe(exact));
     }
 }
 
@@ -549,7 +571,7 @@ std::string limitCaseName(const ::testing::TestParamInfo<DefenderWinsLimit::Para
 
 INSTANTIATE_TEST_SUITE_P(TwoBillionRolls, DefenderWinsLimit,
                          ::testing::Combine(::testing::ValuesIn(limitCases),
-                                            ::testing::ValuesIn(threadCounts)),
+                                            ::testing::ValuesIn(talliers)),
                          limitCaseName);
 
 } // namespace

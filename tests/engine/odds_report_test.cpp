@@ -10,7 +10,7 @@
 namespace quarn {
 namespace {
 
-OddsTally twoTroops(std::int64_t takesTwo, std::int64_t splits, std::int64_t defenderTakesTwo) {
+OddsTally twoTroops(std::uint64_t takesTwo, std::uint64_t splits, std::uint64_t defenderTakesTwo) {
     OddsTally t;
     t.attackerTakesTwo = takesTwo;
     t.splits = splits;
@@ -18,7 +18,7 @@ OddsTally twoTroops(std::int64_t takesTwo, std::int64_t splits, std::int64_t def
     return t;
 }
 
-OddsTally oneTroop(std::int64_t attackerWins, std::int32_t defenderWins) {
+OddsTally oneTroop(std::uint64_t attackerWins, std::uint64_t defenderWins) {
     OddsTally t;
     t.attackerWins = attackerWins;
     t.defenderWins = defenderWins;

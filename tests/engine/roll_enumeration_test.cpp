@@ -1,3 +1,5 @@
+#include <quarn/fast_enumeration.h>
+#include <quarn/outcome_counting.h>
 #include <quarn/roll_enumeration.h>
 #include <quarn/run_failure.h>
 
@@ -26,7 +28,7 @@ BattleSettings standardBattle() {
     return s;
 }
 
-OddsTally twoTroops(std::int64_t takesTwo, std::int64_t splits, std::int64_t defenderTakesTwo) {
+OddsTally twoTroops(std::uint64_t takesTwo, std::uint64_t splits, std::uint64_t defenderTakesTwo) {
     OddsTally t;
     t.attackerTakesTwo = takesTwo;
     t.splits = splits;
@@ -34,7 +36,7 @@ OddsTally twoTroops(std::int64_t takesTwo, std::int64_t splits, std::int64_t def
     return t;
 }
 
-OddsTally oneTroop(std::int64_t attackerWins, std::int32_t defenderWins) {
+OddsTally oneTroop(std::uint64_t attackerWins, std::uint64_t defenderWins) {
     OddsTally t;
     t.attackerWins = attackerWins;
     t.defenderWins = defenderWins;
@@ -255,6 +257,9 @@ OddsTally fastOnAllCores(const BattleSettings& s) {
 OddsTally fastOnOneThread(const BattleSettings& s) {
     return enumerateRolls(s, {1, nullptr});
 }
+OddsTally counting(const BattleSettings& s) {
+    return tallyRolls(s);
+}
 
 struct Implementation {
     const char* name;
@@ -265,6 +270,7 @@ void PrintTo(const Implementation& row, std::ostream* out) {
 }
 const Implementation implementations[] = {
     {"Plain", &enumerateRollsPlain},
+    {"Counting", &counting},
     {"FastOneThread", &fastOnOneThread},
     {"FastAllCores", &fastOnAllCores},
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quarn/roll_count.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +26,9 @@ DisplayMask displayMaskFromText(std::string_view maskText);
 /// is not finite, which no report produces, is written as "NaN", "Infinity" or "-Infinity".
 std::string formatWithMask(double value, DisplayMask mask);
 std::string formatWithMask(std::int64_t value, DisplayMask mask);
+/// A count with every digit, however large ("#,##0": 10^21 -> "1,000,000,000,000,000,000,000");
+/// the percent mask writes the count's nearest double.
+std::string formatWithMask(RollCount value, DisplayMask mask);
 std::string formatWithMask(double value, std::string_view maskText);
 std::string formatWithMask(std::int64_t value, std::string_view maskText);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quarn/battle_settings.h"
+#include "quarn/roll_count.h"
 #include "quarn/roll_enumeration.h"
 
 #include <cstddef>
@@ -12,7 +13,7 @@ namespace quarn {
 
 /// The figures derived from one run's tally.
 struct OddsSummary {
-    std::int64_t totalRolls = 0;
+    RollCount totalRolls = 0; ///< exact; converted to the nearest double where divided
     double attackerShare = 0.0;
     double splitShare = 0.0; ///< two-troop battles only; 0 otherwise
     double defenderShare = 0.0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "quarn/battle_settings.h"
-#include "quarn/run_progress.h"
+#include "quarn/roll_count.h"
 
 #include <cstdint>
 #include <span>
@@ -27,13 +27,14 @@ enum class BattleOutcome : std::uint8_t {
     DefenderTakesTwo = 22,
 };
 
-/// How often each outcome happened in one run. The five counters add up to the rolls visited.
+/// How often each outcome happened in one run. The five counters add up to the rolls visited,
+/// and each is exact at any count a run can reach.
 struct OddsTally {
-    std::int64_t attackerWins = 0;     ///< code 10
-    std::int32_t defenderWins = 0;     ///< code 20; one more past 2,147,483,647 is an overflow
-    std::int64_t attackerTakesTwo = 0; ///< code 11
-    std::int64_t splits = 0;           ///< codes 12 and 21
-    std::int64_t defenderTakesTwo = 0; ///< code 22
+    RollCount attackerWins = 0;     ///< code 10
+    RollCount defenderWins = 0;     ///< code 20; in one press of Run, past 2,147,483,647 it fails
+    RollCount attackerTakesTwo = 0; ///< code 11
+    RollCount splits = 0;           ///< codes 12 and 21
+    RollCount defenderTakesTwo = 0; ///< code 22
 
     friend bool operator==(const OddsTally&, const OddsTally&) = default;
 };
@@ -58,23 +59,8 @@ double countRolls(const BattleSettings& settings) noexcept;
 /// The number of the attacker's rolls alone: the product of the attacker dice's passes.
 double countAttackerRolls(const BattleSettings& settings) noexcept;
 
-/// How the fast enumeration may run.
-struct EnumerationOptions {
-    unsigned threadCount = 0;        ///< worker threads; 0 uses every core
-    RunProgress* progress = nullptr; ///< progress and cancellation, or none
-    /// False keeps to the vector instructions that every x86-64 processor has, as on one
-    /// without AVX2; lets tests check that copy of the counting loops on any machine.
-    bool widestVectors = true;
-};
-
-/// Visits every roll and counts each outcome, with the same tally and the same failures as
-/// enumerateRollsPlain, as fast as the machine allows: the defender's rolls are worked out once
-/// per run, and the attacker's rolls are shared out between threads. Throws RunFailure like
-/// enumerateRollsPlain, and RunCancelled when options.progress asks it to stop.
-OddsTally enumerateRolls(const BattleSettings& settings, const EnumerationOptions& options = {});
-
 /// Visits every roll, dice by dice in the game's order, and counts each outcome. The
-/// straightforward loop nest, kept as the reference the fast enumeration is checked against.
+/// straightforward loop nest, kept as the reference the counting is checked against.
 /// Throws RunFailure{Overflow} where a face, the defender's adjusted second, the defender's
 /// third-die counter or defenderWins does not fit.
 OddsTally enumerateRollsPlain(const BattleSettings& settings);

@@ -1,0 +1,478 @@
+// The battle view inside the main window: reaching it by keyboard and mouse, the figures it
+// shows for what is typed and for the calculator's dice, bad input and failures in its message
+// line with nothing typed lost, and long work behind a progress dialog with Cancel.
+
+#include <quarn/battle.h>
+#include <quarn/battle_view.h>
+#include <quarn/calculator_window.h>
+#include <quarn/main_window.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+template <typename Widget> Widget& find(const QWidget& window, const QString& name) {
+    auto* widget = window.findChild<Widget*>(name);
+    if (widget == nullptr) {
+        qFatal("no control %s", qPrintable(name));
+    }
+    return *widget;
+}
+
+// Every input of the window, the calculator's and the view's, by control name.
+QMap<QString, QString> inputsOf(const QWidget& window) {
+    QMap<QString, QString> inputs;
+    for (const QLineEdit* box : window.findChildren<QLineEdit*>()) {
+        inputs.insert(box->objectName(), box->text());
+    }
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (button->isCheckable()) {
+            inputs.insert(button->objectName(), QString::number(button->isChecked()));
+        }
+    }
+    return inputs;
+}
+
+QProgressDialog* visibleProgressDialog(const QWidget& window) {
+    for (auto* dialog : window.findChildren<QProgressDialog*>()) {
+        if (dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+// The chance the view must show for a battle on the calculator's dice, from the engine.
+QString engineChance(const quarn::CalculatorWindow& calculator, int attackers,
+                     std::vector<int> defenders, int stopAt) {
+    const quarn::BattleDice dice(quarn::gatherWindowContent(calculator));
+    return quarn::formatChance(
+        quarn::fightBattle(dice, {attackers, std::move(defenders), stopAt}).winProbability);
+}
+
+} // namespace
+
+class BattleViewTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void reachedByKeyboard_data();
+    void reachedByKeyboard();
+    void setTheDiceGoesBackToTheCalculator();
+    void calculatorKeepsItsSize();
+    void typedBattles_data();
+    void typedBattles();
+    void chainShowsTheWholeChain();
+    void troopsNeededTable();
+    void badInput_data();
+    void badInput();
+    void calculatorChangesUpdateTheView_data();
+    void calculatorChangesUpdateTheView();
+    void longWork_data();
+    void longWork();
+    void closingDuringLongWork();
+
+  private:
+    quarn::BattleView& view() const { return window_->battleView(); }
+    QLineEdit& box(const char* name) const {
+        return find<QLineEdit>(view(), QString::fromLatin1(name));
+    }
+    QString chance() const { return find<QLabel>(view(), QStringLiteral("chanceFigure")).text(); }
+    QString message() const { return find<QLabel>(view(), QStringLiteral("messageLine")).text(); }
+    void openBattleView() const;
+    void type(const char* name, const QString& text) const;
+
+    std::unique_ptr<quarn::MainWindow> window_;
+};
+
+void BattleViewTest::init() {
+    window_ = std::make_unique<quarn::MainWindow>();
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+}
+
+void BattleViewTest::cleanup() {
+    window_.reset();
+}
+
+void BattleViewTest::openBattleView() const {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
+    QVERIFY(view().isVisible());
+}
+
+// Types into a box of the view as a user does: select everything, then the new text.
+void BattleViewTest::type(const char* name, const QString& text) const {
+    QLineEdit& target = box(name);
+    target.setFocus();
+    target.selectAll();
+    if (text.isEmpty()) {
+        QTest::keyClick(&target, Qt::Key_Delete);
+    } else {
+        QTest::keyClicks(&target, text);
+    }
+}
+
+void BattleViewTest::reachedByKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Ctrl+2, the View menu's shortcut") << int(Qt::Key_2) << int(Qt::ControlModifier);
+    QTest::newRow("Alt+W, the tab's mnemonic") << int(Qt::Key_W) << int(Qt::AltModifier);
+    QTest::newRow("Ctrl+Tab, the next tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier);
+}
+
+void BattleViewTest::reachedByKeyboard() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    const QWidget& run = find<QPushButton>(window_->calculator(), QStringLiteral("cmdRun"));
+    QCOMPARE(QApplication::focusWidget(), &run);
+    QVERIFY(!view().isVisible());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(view().isVisible());
+    QVERIFY(!window_->calculator().isVisible());
+    QCOMPARE(QApplication::focusWidget(), &box("attackersBox"));
+
+    // Ctrl+1 goes back to the calculator, where the focus was.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, Qt::ControlModifier);
+    QVERIFY(window_->calculator().isVisible());
+    QCOMPARE(QApplication::focusWidget(), &run);
+}
+
+void BattleViewTest::setTheDiceGoesBackToTheCalculator() {
+    openBattleView();
+    QTest::mouseClick(&find<QPushButton>(view(), QStringLiteral("diceButton")), Qt::LeftButton);
+    QVERIFY(window_->calculator().isVisible());
+    QVERIFY(!view().isVisible());
+}
+
+void BattleViewTest::calculatorKeepsItsSize() {
+    const QSize size(500, 416);
+    QCOMPARE(window_->calculator().size(), size);
+    for (const QSize& windowSize : {QSize(400, 300), QSize(1600, 1000)}) {
+        window_->resize(windowSize);
+        QTest::qWait(0);
+        QCOMPARE(window_->calculator().size(), size);
+    }
+    // Its controls stay where the calculator puts them.
+    QCOMPARE(find<QPushButton>(window_->calculator(), QStringLiteral("cmdRun")).geometry(),
+             QRect(8, 288, 81, 33));
+}
+
+void BattleViewTest::typedBattles_data() {
+    QTest::addColumn<QString>("attackers");
+    QTest::addColumn<QString>("defenders");
+    QTest::addColumn<QString>("stopAt");
+    QTest::addColumn<QString>("expected");
+    // Published figures for three attacker dice against two, two troops: the calculator's
+    // opening dice.
+    QTest::newRow("10 against 10, as the view opens") << "10"
+                                                      << "10"
+                                                      << "1"
+                                                      << "47.99 %";
+    QTest::newRow("4 against 3") << "4"
+                                 << "3"
+                                 << "1"
+                                 << "47.03 %";
+    QTest::newRow("6 against 5") << "6"
+                                 << "5"
+                                 << "1"
+                                 << "50.62 %";
+    QTest::newRow("2 against 1") << "2"
+                                 << "1"
+                                 << "1"
+                                 << "41.67 %";
+    QTest::newRow("blanks around the counts") << " 6 "
+                                              << " 5"
+                                              << "1 "
+                                              << "50.62 %";
+    QTest::newRow("stopping at the troops there are") << "5"
+                                                      << "1"
+                                                      << "5"
+                                                      << "0.00 %";
+    QTest::newRow("a sure conquest") << "10000"
+                                     << "1"
+                                     << "1"
+                                     << "> 99.99 %";
+}
+
+void BattleViewTest::typedBattles() {
+    QFETCH(QString, attackers);
+    QFETCH(QString, defenders);
+    QFETCH(QString, stopAt);
+    QFETCH(QString, expected);
+    openBattleView();
+    QTRY_COMPARE(chance(), QStringLiteral("47.99 %")); // the opening battle, at once
+    type("attackersBox", attackers);
+    type("defendersBox", defenders);
+    type("stopAtBox", stopAt);
+    QTRY_COMPARE(chance(), expected);
+    QCOMPARE(message(), QString());
+    QCOMPARE(box("attackersBox").text(), attackers);
+    QCOMPARE(box("defendersBox").text(), defenders);
+}
+
+void BattleViewTest::chainShowsTheWholeChain() {
+    openBattleView();
+    type("attackersBox", QStringLiteral("20"));
+    type("defendersBox", QStringLiteral("5, 3, 2"));
+    QTRY_COMPARE(find<QLabel>(view(), QStringLiteral("chanceCaption")).text(),
+                 QStringLiteral("Chance of conquering all 3 territories"));
+    QCOMPARE(chance(), engineChance(window_->calculator(), 20, {5, 3, 2}, 1));
+}
+
+void BattleViewTest::troopsNeededTable() {
+    openBattleView();
+    QTRY_COMPARE(chance(), QStringLiteral("47.99 %"));
+    const auto& table = find<QTableWidget>(view(), QStringLiteral("neededTable"));
+    const quarn::BattleDice dice(quarn::gatherWindowContent(window_->calculator()));
+    const std::vector<int> defenders{10};
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const double wanted = quarn::troopsNeededChances[static_cast<std::size_t>(row)];
+        QCOMPARE(table.item(row, 0)->text(), quarn::formatChance(wanted));
+        const auto attackers = quarn::attackersNeeded(dice, defenders, wanted);
+        const auto holding = quarn::defendersNeeded(dice, 10, wanted);
+        QVERIFY(attackers && holding);
+        QCOMPARE(table.item(row, 1)->text(), QString::number(*attackers));
+        QCOMPARE(table.item(row, 2)->text(), QString::number(*holding));
+    }
+    // 10 attackers conquer 10 defenders with less than 50 %, 11 or more are needed.
+    QVERIFY(table.item(0, 1)->text().toInt() > 10);
+}
+
+void BattleViewTest::badInput_data() {
+    QTest::addColumn<QString>("attackers");
+    QTest::addColumn<QString>("defenders");
+    QTest::addColumn<QString>("stopAt");
+    QTest::addColumn<QString>("calculatorBox");
+    QTest::addColumn<QString>("calculatorText");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("no attackers") << ""
+                                  << "10"
+                                  << "1"
+                                  << ""
+                                  << ""
+                                  << "attacking troops";
+    QTest::newRow("attackers not a number") << "ten"
+                                            << "10"
+                                            << "1"
+                                            << ""
+                                            << ""
+                                            << "attacking troops";
+    QTest::newRow("attackers 0") << "0"
+                                 << "10"
+                                 << "1"
+                                 << ""
+                                 << ""
+                                 << "from 1 to 10000";
+    QTest::newRow("attackers above the largest army") << "10001"
+                                                      << "10"
+                                                      << "1"
+                                                      << ""
+                                                      << ""
+                                                      << "from 1 to 10000";
+    QTest::newRow("attackers beyond int") << "99999999999"
+                                          << "10"
+                                          << "1"
+                                          << ""
+                                          << ""
+                                          << "attacking troops";
+    QTest::newRow("no defenders") << "10"
+                                  << " "
+                                  << "1"
+                                  << ""
+                                  << ""
+                                  << "defending troops";
+    QTest::newRow("a territory left empty") << "10"
+                                            << "5,,3"
+                                            << "1"
+                                            << ""
+                                            << ""
+                                            << "territory 2";
+    QTest::newRow("a comma at the end") << "10"
+                                        << "5, 3,"
+                                        << "1"
+                                        << ""
+                                        << ""
+                                        << "territory 3";
+    QTest::newRow("territories without commas") << "10"
+                                                << "5 3"
+                                                << "1"
+                                                << ""
+                                                << ""
+                                                << "\"5 3\"";
+    QTest::newRow("a chain above the largest army") << "10"
+                                                    << "6000, 6000"
+                                                    << "1"
+                                                    << ""
+                                                    << ""
+                                                    << "at most 10000";
+    QTest::newRow("stop at 0") << "10"
+                               << "10"
+                               << "0"
+                               << ""
+                               << ""
+                               << "troops to stop at";
+    QTest::newRow("a defender High beyond 16 bits") << "10"
+                                                    << "10"
+                                                    << "1"
+                                                    << "txtDefHigh1"
+                                                    << "40000"
+                                                    << "Overflow";
+    QTest::newRow("an attacker die with no face") << "10"
+                                                  << "10"
+                                                  << "1"
+                                                  << "txtAttLow1"
+                                                  << "7"
+                                                  << "no roll";
+}
+
+void BattleViewTest::badInput() {
+    QFETCH(QString, attackers);
+    QFETCH(QString, defenders);
+    QFETCH(QString, stopAt);
+    QFETCH(QString, calculatorBox);
+    QFETCH(QString, calculatorText);
+    QFETCH(QString, named);
+    if (!calculatorBox.isEmpty()) {
+        find<QLineEdit>(window_->calculator(), calculatorBox).setText(calculatorText);
+    }
+    openBattleView();
+    type("attackersBox", attackers);
+    type("defendersBox", defenders);
+    type("stopAtBox", stopAt);
+    const auto inputs = inputsOf(*window_);
+
+    QTRY_VERIFY(message().contains(named, Qt::CaseInsensitive));
+    QCOMPARE(chance(), QStringLiteral("\u2013"));
+    QCOMPARE(inputsOf(*window_), inputs);
+    // Calculate on the same input shows the same message and keeps everything too.
+    QTest::keyClick(&box("stopAtBox"), Qt::Key_Return);
+    QVERIFY(message().contains(named, Qt::CaseInsensitive));
+    QCOMPARE(inputsOf(*window_), inputs);
+    QVERIFY(window_->isVisible());
+}
+
+void BattleViewTest::calculatorChangesUpdateTheView_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1 Troop selected") << "optOne"
+                                      << "";
+    QTest::newRow("attacker die 3 not in use") << "chkAttUse3"
+                                               << "";
+    QTest::newRow("one added to the defender's highest") << "txtDefAdd1"
+                                                         << "1";
+    QTest::newRow("eight-sided attacker die 1") << "txtAttHigh1"
+                                                << "8";
+}
+
+void BattleViewTest::calculatorChangesUpdateTheView() {
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    openBattleView();
+    QTRY_COMPARE(chance(), QStringLiteral("47.99 %"));
+
+    const quarn::CalculatorWindow& calculator = window_->calculator();
+    if (text.isEmpty()) {
+        find<QAbstractButton>(calculator, control).click();
+    } else {
+        find<QLineEdit>(calculator, control).setText(text);
+    }
+    const QString expected = engineChance(calculator, 10, {10}, 1);
+    QVERIFY(expected != QStringLiteral("47.99 %"));
+    QTRY_COMPARE(chance(), expected);
+}
+
+void BattleViewTest::longWork_data() {
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("cancelled") << true;
+    QTest::newRow("completed on the worker") << false;
+}
+
+// The work on the worker is a stand-in that waits for Cancel (or for the test to let it end),
+// so that nothing here depends on the machine's speed.
+void BattleViewTest::longWork() {
+    QFETCH(bool, cancel);
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    view().setLongWorkThreshold(0.0);
+    view().setAnswerer(
+        [release](const quarn::BattleQuestion& question, quarn::BattleProgress& progress) {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!release->load() && std::chrono::steady_clock::now() < giveUp) {
+                if (progress.run.cancelRequested()) {
+                    throw quarn::RunCancelled{};
+                }
+                progress.run.setFractionDone(0.5);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            quarn::BattleAnswer answer;
+            answer.winProbability = question.attackers == 12 ? 0.25 : 0.0;
+            return answer;
+        });
+    openBattleView();
+    QTRY_VERIFY(message().contains(QStringLiteral("press Calculate")));
+    type("attackersBox", QStringLiteral("12"));
+    const auto inputs = inputsOf(*window_);
+
+    QTest::mouseClick(&find<QPushButton>(view(), QStringLiteral("calculateButton")),
+                      Qt::LeftButton);
+    QVERIFY(view().isWorking());
+    QProgressDialog* dialog = visibleProgressDialog(*window_);
+    QVERIFY(dialog != nullptr);
+    QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+    QCOMPARE(QApplication::activeModalWidget(), dialog);
+    QTRY_COMPARE(dialog->value(), 500);
+
+    if (cancel) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    } else {
+        release->store(true);
+    }
+    QTRY_VERIFY(!view().isWorking());
+    QTRY_VERIFY(visibleProgressDialog(*window_) == nullptr);
+    if (cancel) {
+        QVERIFY(message().contains(QStringLiteral("Cancelled")));
+        QCOMPARE(chance(), QStringLiteral("\u2013"));
+    } else {
+        QCOMPARE(message(), QString());
+        QCOMPARE(chance(), QStringLiteral("25.00 %"));
+    }
+    QCOMPARE(inputsOf(*window_), inputs);
+    release->store(true);
+}
+
+void BattleViewTest::closingDuringLongWork() {
+    view().setLongWorkThreshold(0.0);
+    view().setAnswerer(
+        [](const quarn::BattleQuestion&, quarn::BattleProgress& progress) -> quarn::BattleAnswer {
+            while (!progress.run.cancelRequested()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            throw quarn::RunCancelled{};
+        });
+    openBattleView();
+    view().calculate();
+    QVERIFY(view().isWorking());
+    window_->close();
+    QVERIFY(!view().isWorking());
+    QVERIFY(visibleProgressDialog(*window_) == nullptr);
+}
+
+QTEST_MAIN(BattleViewTest)
+#include "battle_view_test.moc"

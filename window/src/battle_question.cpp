@@ -1,0 +1,214 @@
+#include "quarn/battle_question.h"
+
+#include <quarn/battle.h>
+#include <quarn/run_command.h>
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <algorithm>
+#include <numeric>
+
+namespace quarn {
+namespace {
+
+// A step of a battle (one state of the troops, one number of attackers) costs about as much as
+// this many rolls of the counting: 1000 against 1000 on the calculator's opening dice, with its
+// table and chart, takes about a tenth of a second, some 2 x 10^6 steps.
+constexpr double rollsPerBattleStep = 200.0;
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(BattleQuestion)
+};
+
+// A count as typed: blanks around it, digits only. Returns the count or what is wrong with it.
+std::variant<int, BattleProblem> readCount(const QString& text, const QString& what, int highest) {
+    const QString count = text.trimmed();
+    if (count.isEmpty()) {
+        return BattleProblem{
+            Texts::tr("Enter the %1: a whole number from 1 to %2.").arg(what).arg(highest)};
+    }
+    const bool digitsOnly = std::all_of(count.begin(), count.end(), [](QChar character) {
+        return character >= QLatin1Char('0') && character <= QLatin1Char('9');
+    });
+    if (!digitsOnly) {
+        return BattleProblem{Texts::tr("The %1 must be a whole number from 1 to %2, not \"%3\".")
+                                 .arg(what)
+                                 .arg(highest)
+                                 .arg(count)};
+    }
+    bool fits = false;
+    const int value = count.toInt(&fits);
+    if (!fits || value < 1 || value > highest) {
+        return BattleProblem{Texts::tr("The %1 must be from 1 to %2.").arg(what).arg(highest)};
+    }
+    return value;
+}
+
+} // namespace
+
+int largestArmy() noexcept {
+    return maxArmySize;
+}
+
+std::variant<BattleQuestion, BattleProblem> readBattleQuestion(const BattleInputTexts& texts,
+                                                               const WindowContent& dice) {
+    BattleQuestion question;
+    question.dice = dice;
+
+    const auto attackers = readCount(texts.attackers, Texts::tr("attacking troops"), maxArmySize);
+    if (const auto* problem = std::get_if<BattleProblem>(&attackers)) {
+        return *problem;
+    }
+    question.attackers = std::get<int>(attackers);
+
+    if (texts.defenders.trimmed().isEmpty()) {
+        return BattleProblem{Texts::tr("Enter the defending troops: one number, or the troops of "
+                                       "each territory separated by commas (5, 3, 2).")};
+    }
+    const QStringList territories = texts.defenders.split(QLatin1Char(','));
+    for (qsizetype index = 0; index < territories.size(); ++index) {
+        const QString what = territories.size() == 1
+                                 ? Texts::tr("defending troops")
+                                 : Texts::tr("defending troops of territory %1").arg(index + 1);
+        const auto count = readCount(territories[index], what, maxArmySize);
+        if (const auto* problem = std::get_if<BattleProblem>(&count)) {
+            return *problem;
+        }
+        question.defenders.push_back(std::get<int>(count));
+    }
+    const long long allDefenders =
+        std::accumulate(question.defenders.begin(), question.defenders.end(), 0LL);
+    if (allDefenders > maxArmySize) {
+        return BattleProblem{
+            Texts::tr("The territories of a chain hold at most %1 defending troops in all.")
+                .arg(maxArmySize)};
+    }
+
+    const auto stopAt = readCount(texts.stopAt, Texts::tr("troops to stop at"), maxArmySize);
+    if (const auto* problem = std::get_if<BattleProblem>(&stopAt)) {
+        return *problem;
+    }
+    question.stopAt = std::get<int>(stopAt);
+    return question;
+}
+
+double BattleProgress::fractionDone() const noexcept {
+    const int count = std::max(1, stageCount.load());
+    const double stage = std::clamp(run.fractionDone(), 0.0, 1.0);
+    return std::clamp((stagesDone.load() + stage) / count, 0.0, 1.0);
+}
+
+BattleAnswer answerBattleQuestion(const BattleQuestion& question, BattleProgress& progress) {
+    // One set of dice for every call, so that each configuration is counted once.
+    const BattleDice dice(question.dice);
+    const BattleRequest request{question.attackers, question.defenders, question.stopAt};
+    progress.stagesDone = 0;
+    progress.stageCount = 2 + 2 * static_cast<int>(troopsNeededChances.size());
+    const auto nextStage = [&progress] {
+        ++progress.stagesDone;
+        progress.run.setFractionDone(0.0);
+    };
+
+    BattleAnswer answer;
+    BattleResult result = fightBattle(dice, request, &progress.run);
+    nextStage();
+    answer.winProbability = result.winProbability;
+    answer.conqueredProbabilities = std::move(result.conqueredProbabilities);
+    answer.expectedAttackerLosses = result.expectedAttackerLosses;
+    answer.expectedDefenderLosses = result.expectedDefenderLosses;
+    answer.attackerRemaining = std::move(result.attackerRemaining);
+    answer.defenderRemaining = std::move(result.defenderRemaining);
+
+    for (double chance : troopsNeededChances) {
+        TroopsNeeded needed{chance, {}, {}};
+        needed.attackers =
+            attackersNeeded(dice, question.defenders, chance, question.stopAt, &progress.run);
+        nextStage();
+        needed.defenders =
+            defendersNeeded(dice, question.attackers, chance, question.stopAt, &progress.run);
+        nextStage();
+        answer.troopsNeeded.push_back(needed);
+    }
+
+    // The chart runs to twice the chosen army, or a little past the army that conquers with
+    // the highest chance of the table, so that both the chosen army and the rise show.
+    const int mostNeeded = answer.troopsNeeded.back().attackers.value_or(maxArmySize);
+    const int lastOnChart =
+        std::clamp(std::max(2 * question.attackers, mostNeeded + mostNeeded / 5), 2, maxArmySize);
+    answer.conquestByAttackers = conquestChanceByAttackers(
+        dice, question.defenders, question.stopAt, lastOnChart, &progress.run);
+    nextStage();
+    return answer;
+}
+
+double expectedBattleWork(const BattleQuestion& question) noexcept {
+    // The counting of each configuration of dice thrown, done once for the whole answer...
+    double work = 0.0;
+    const int attackerDice = attackerDiceInUse(question.dice);
+    const int defenderDice = defenderDiceInUse(question.dice);
+    for (int thrownByAttacker = 1; thrownByAttacker <= attackerDice; ++thrownByAttacker) {
+        for (int thrownByDefender = 1; thrownByDefender <= defenderDice; ++thrownByDefender) {
+            try {
+                work += expectedRunWork(
+                    contentWithDiceThrown(question.dice, thrownByAttacker, thrownByDefender));
+            } catch (...) {
+                // A configuration that cannot be set up is never counted: no work.
+            }
+        }
+    }
+    // ... and the battles, whose steps grow with the attackers (or the troops searched for
+    // the table and the chart, about twice the larger army) times all the defenders.
+    const double defenders =
+        std::accumulate(question.defenders.begin(), question.defenders.end(), 0.0);
+    const double attackers = std::max(static_cast<double>(question.attackers), defenders);
+    return work + rollsPerBattleStep * 2.0 * attackers * defenders;
+}
+
+TerritoryOutcomes territoryOutcomes(const BattleQuestion& question, const BattleAnswer& answer) {
+    TerritoryOutcomes outcomes;
+    if (answer.defenderRemaining.empty() || answer.attackerRemaining.empty()) {
+        return outcomes; // a chain
+    }
+    // The defender holds when the attacker stops with stopAt troops or fewer; a conquest leaves
+    // the attacker as many as before the last roll, more than stopAt.
+    outcomes.defenderHolds.assign(answer.defenderRemaining.begin() + 1,
+                                  answer.defenderRemaining.end());
+    outcomes.firstConquering = question.stopAt + 1;
+    const auto first = static_cast<std::size_t>(outcomes.firstConquering);
+    if (first < answer.attackerRemaining.size()) {
+        outcomes.attackerConquers.assign(answer.attackerRemaining.begin() +
+                                             static_cast<std::ptrdiff_t>(first),
+                                         answer.attackerRemaining.end());
+    }
+    return outcomes;
+}
+
+std::vector<double> territoriesConquered(const BattleAnswer& answer) {
+    const std::vector<double>& atLeast = answer.conqueredProbabilities;
+    std::vector<double> exactly;
+    double previous = 1.0; // at least none
+    for (double next : atLeast) {
+        exactly.push_back(std::max(0.0, previous - next));
+        previous = next;
+    }
+    exactly.push_back(previous);
+    return exactly;
+}
+
+QString formatChance(double chance) {
+    const QString percent = QString::number(100.0 * chance, 'f', 2);
+    if (chance > 0.0 && percent == QStringLiteral("0.00")) {
+        return Texts::tr("< 0.01 %");
+    }
+    if (chance < 1.0 && percent == QStringLiteral("100.00")) {
+        return Texts::tr("> 99.99 %");
+    }
+    return Texts::tr("%1 %").arg(percent);
+}
+
+QString formatTroops(double troops) {
+    return QString::number(troops, 'f', 2);
+}
+
+} // namespace quarn
