@@ -3,6 +3,7 @@
 #include "quarn/battle.h"
 #include "quarn/dice_options.h"
 #include "quarn/odds_report.h"
+#include "quarn/outcome_counting.h"
 #include "quarn/roll_enumeration.h"
 #include "quarn/run_command.h"
 #include "quarn/run_failure.h"
@@ -114,7 +115,7 @@ CommandLineStatus roll(const Options& options, std::ostream& out, std::ostream& 
     // The same steps as Run, keeping the tally for the JSON.
     try {
         const BattleSettings settings = readBattleSettings(content);
-        const OddsTally tally = enumerateRolls(settings);
+        const OddsTally tally = tallyRolls(settings);
         const OddsSummary summary = summarizeOdds(tally, settings.troopMode);
         out << detail::rollJson(tally, summary, settings.troopMode);
         return CommandLineStatus::Success;

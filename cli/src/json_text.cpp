@@ -5,6 +5,9 @@
 namespace quarn::detail {
 namespace {
 
+// Marks a string that wholeNumber made; no text of ours starts with this control character.
+constexpr char wholeNumberMark = '\x01';
+
 void write(const nlohmann::ordered_json& value, std::string& text) {
     switch (value.type()) {
     case nlohmann::ordered_json::value_t::object: {
@@ -43,6 +46,15 @@ void write(const nlohmann::ordered_json& value, std::string& text) {
         text.append(buffer, result.ptr);
         break;
     }
+    case nlohmann::ordered_json::value_t::string: {
+        const auto& string = value.get_ref<const std::string&>();
+        if (!string.empty() && string.front() == wholeNumberMark) {
+            text.append(string, 1);
+        } else {
+            text += value.dump();
+        }
+        break;
+    }
     default:
         text += value.dump();
         break;
@@ -50,6 +62,10 @@ void write(const nlohmann::ordered_json& value, std::string& text) {
 }
 
 } // namespace
+
+nlohmann::ordered_json wholeNumber(const std::string& digits) {
+    return std::string(1, wholeNumberMark) + digits;
+}
 
 std::string jsonText(const nlohmann::ordered_json& value) {
     std::string text;

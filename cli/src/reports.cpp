@@ -2,6 +2,7 @@
 
 #include "json_text.h"
 #include "quarn/army_limits.h"
+#include "quarn/roll_count.h"
 
 #include <cstdio>
 #include <string_view>
@@ -77,12 +78,12 @@ std::string rollText(const ResultField& field) {
 std::string rollJson(const OddsTally& tally, const OddsSummary& summary, TroopMode mode) {
     Json json;
     json["troops"] = mode == TroopMode::TwoTroops ? 2 : 1;
-    json["tally"] = {{"attackerWins", tally.attackerWins},
-                     {"defenderWins", tally.defenderWins},
-                     {"attackerTakesTwo", tally.attackerTakesTwo},
-                     {"splits", tally.splits},
-                     {"defenderTakesTwo", tally.defenderTakesTwo}};
-    json["totalRolls"] = summary.totalRolls;
+    json["tally"] = {{"attackerWins", wholeNumber(decimalDigits(tally.attackerWins))},
+                     {"defenderWins", wholeNumber(decimalDigits(tally.defenderWins))},
+                     {"attackerTakesTwo", wholeNumber(decimalDigits(tally.attackerTakesTwo))},
+                     {"splits", wholeNumber(decimalDigits(tally.splits))},
+                     {"defenderTakesTwo", wholeNumber(decimalDigits(tally.defenderTakesTwo))}};
+    json["totalRolls"] = wholeNumber(decimalDigits(summary.totalRolls));
     json["attackerShare"] = summary.attackerShare;
     json["splitShare"] = summary.splitShare;
     json["defenderShare"] = summary.defenderShare;
