@@ -214,6 +214,18 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
         ->type_name("K");
     addDiceOptions(*neededCommand, options);
 
+    // CLI11 would only say that a subcommand is required; name the one given, if any.
+    const bool optionFirst = !arguments.empty() && arguments.front().starts_with("-");
+    if (!optionFirst &&
+        (arguments.empty() || (arguments.front() != "roll" && arguments.front() != "battle" &&
+                               arguments.front() != "needed"))) {
+        err << programName << ": "
+            << (arguments.empty() ? std::string("no command given")
+                                  : "unknown command \"" + arguments.front() + "\"")
+            << "; use roll, battle or needed (--help tells more)\n";
+        return CommandLineStatus::BadInput;
+    }
+
     try {
         std::vector<std::string> reversed = joinOptionValues(arguments);
         std::reverse(reversed.begin(), reversed.end()); // CLI11 takes the arguments backwards
