@@ -3,13 +3,27 @@
 
 #include <quarn/die_icon.h>
 #include <quarn/main_window.h>
+#include <quarn/version.h>
 
 #include <QApplication>
+#include <QStringList>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace {
+
+constexpr const char* usageText =
+    "Usage: quarn-odds [--quit-after-start] [Qt options]\n"
+    "       quarn-odds --version | --help\n"
+    "Opens the Quarn Odds calculator of exact battle odds.\n"
+    "\n"
+    "  --version            print the version, the copyright and the licence, then exit\n"
+    "  --help               print this text, then exit\n"
+    "  --quit-after-start   open the window and quit as soon as it is shown (for checks)\n";
 
 // Qt aborts with a long message when it cannot reach a display; say it in one sentence instead.
 bool canReachDisplay() {
@@ -24,9 +38,32 @@ bool canReachDisplay() {
 #endif
 }
 
+bool hasArgument(int argc, char* argv[], std::string_view wanted) {
+    for (int i = 1; i < argc; ++i) {
+        if (wanted == argv[i]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// --version and --help need no display, so they are answered before Qt starts.
+void printVersion() {
+    const std::string qt = std::string("Qt ") + qVersion();
+    std::fputs(quarn::versionText("quarn-odds", qt).c_str(), stdout);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (hasArgument(argc, argv, "--version")) {
+        printVersion();
+        return EXIT_SUCCESS;
+    }
+    if (hasArgument(argc, argv, "--help")) {
+        std::fputs(usageText, stdout);
+        return EXIT_SUCCESS;
+    }
     if (!canReachDisplay()) {
         std::fputs("quarn-odds: no display to open the window on (neither DISPLAY nor "
                    "WAYLAND_DISPLAY is set).\n",
@@ -35,10 +72,29 @@ int main(int argc, char* argv[]) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarn Odds"));
+    QApplication::setApplicationVersion(
+        QString::fromUtf8(quarn::version.data(), static_cast<qsizetype>(quarn::version.size())));
     QApplication::setDesktopFileName(QStringLiteral("quarn-odds"));
     QApplication::setWindowIcon(quarn::dieIcon());
 
+    // Qt has taken its own options out of the arguments by now; anything else is a mistake.
+    bool quitAfterStart = false;
+    const QStringList arguments = QApplication::arguments().mid(1);
+    for (const QString& argument : arguments) {
+        if (argument == QStringLiteral("--quit-after-start")) {
+            quitAfterStart = true;
+        } else {
+            std::fprintf(stderr, "quarn-odds: unknown option '%s' (try --help).\n",
+                         argument.toLocal8Bit().constData());
+            return 2;
+        }
+    }
+
     quarn::MainWindow window;
     window.show();
+    if (quitAfterStart) {
+        // Queued behind the events of showing the window, so it is built and painted first.
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    }
     return QApplication::exec();
 }

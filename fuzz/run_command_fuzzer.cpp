@@ -1,17 +1,17 @@
 // Fuzzes RunCommand with window contents made from arbitrary bytes (format in
-// window_content_input.h). For every content whose run visits at most maxRolls rolls:
+// window_content_input.h). For every content whose counting work is at most maxWork steps:
 //  * RunCommand does not throw; it returns a field of exactly 400 printable ASCII, CR or LF
 //    characters, or a failure of one of the two kinds;
 //  * the same content run again gives the same result;
-//  * a field's first line counts the rolls that expectedRollCount announced.
-// When the plain loop nest is cheap enough as well, the run is repeated with it in place of
-// the fast enumeration (with and without AVX2): all must give the same tally or the same
-// failure, and the report of the plain tally must be the field that RunCommand returned.
+//  * a field's first line counts every roll of the exact tally, which adds up to the rolls
+//    that countRolls announces.
+// When the plain loop nest is cheap enough as well, the run is repeated with it in place of the
+// counting: both must give the same tally or the same failure, and the report of the plain
+// tally must be the field that RunCommand returned.
 
 #include "window_content_input.h"
 
 #include <quarn/engine.h>
-#include <quarn/fast_enumeration.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -35,9 +36,10 @@ using quarn::WindowContent;
 using RunResult = std::variant<ResultField, RunFailure>;
 using TallyResult = std::variant<OddsTally, RunFailure>;
 
-// Larger runs are skipped so that every input takes milliseconds.
-constexpr double maxRolls = 50'000.0;
-// Steps of the plain loop nest at most for the comparison with the fast enumeration.
+// Contents with more counting work (expectedRunWork) are skipped so that every input takes
+// about a millisecond under the sanitizers; this admits dice of up to about 1..3000.
+constexpr double maxWork = 200'000.0;
+// Steps of the plain loop nest at most for the comparison with the counting.
 constexpr double maxPlainSteps = 20'000.0;
 
 std::string_view input; // the bytes under test, for the failure message
@@ -88,7 +90,24 @@ RunResult reportOf(const TallyResult& tally, quarn::TroopMode mode) {
     }
 }
 
-void checkResult(const RunResult& result, double expectedRolls) {
+// The exact number of rolls of the content's run, when its settings can be read and counted.
+std::optional<quarn::RollCount> exactRollCount(const WindowContent& content) {
+    try {
+        const BattleSettings settings = quarn::readBattleSettings(content);
+        const OddsTally tally = quarn::countOutcomes(settings);
+        const quarn::RollCount rolls = tally.attackerWins + tally.defenderWins +
+                                       tally.attackerTakesTwo + tally.splits +
+                                       tally.defenderTakesTwo;
+        if (quarn::nearestDouble(rolls) != quarn::countRolls(settings)) {
+            fail("the tally does not add up to countRolls");
+        }
+        return rolls;
+    } catch (const RunFailure&) {
+        return std::nullopt;
+    }
+}
+
+void checkResult(const RunResult& result, const WindowContent& content) {
     if (const auto* failure = std::get_if<RunFailure>(&result)) {
         if (failure->kind != quarn::FailureKind::Overflow &&
             failure->kind != quarn::FailureKind::DivisionByZero) {
@@ -105,12 +124,15 @@ void checkResult(const RunResult& result, double expectedRolls) {
             fail("the field holds a character other than printable ASCII, CR or LF");
         }
     }
+    const std::optional<quarn::RollCount> rolls = exactRollCount(content);
+    if (!rolls) {
+        fail("a field for a run whose counting fails");
+    }
     const std::string firstLine = "There are " +
-                                  quarn::formatWithMask(static_cast<std::int64_t>(expectedRolls),
-                                                        quarn::DisplayMask::GroupedWhole) +
+                                  quarn::formatWithMask(*rolls, quarn::DisplayMask::GroupedWhole) +
                                   " possible rolls. \r\n";
     if (text.compare(0, firstLine.size(), firstLine) != 0) {
-        fail("the field does not count the rolls that expectedRollCount announced");
+        fail("the field does not count every roll of the tally");
     }
 }
 
@@ -128,25 +150,10 @@ void compareWithPlainLoops(const WindowContent& content, const RunResult& result
         return;
     }
     const TallyResult plain = tallyOf(settings, quarn::enumerateRollsPlain);
-    const TallyResult fast = tallyOf(settings, [](const BattleSettings& s) {
-        return quarn::enumerateRolls(s, quarn::EnumerationOptions{1, nullptr});
-    });
-    if (fast != plain) {
-        fail("enumerateRolls and enumerateRollsPlain disagree");
-    }
-    const TallyResult narrow = tallyOf(settings, [](const BattleSettings& s) {
-        return quarn::enumerateRolls(s, quarn::EnumerationOptions{1, nullptr, false});
-    });
-    if (narrow != plain) {
-        fail("enumerateRolls without AVX2 and enumerateRollsPlain disagree");
-    }
-    if (const auto* tally = std::get_if<OddsTally>(&plain)) {
-        const quarn::RollCount counted = tally->attackerWins + tally->defenderWins +
-                                         tally->attackerTakesTwo + tally->splits +
-                                         tally->defenderTakesTwo;
-        if (quarn::nearestDouble(counted) != quarn::countRolls(settings)) {
-            fail("the tally does not add up to countRolls");
-        }
+    const TallyResult counted =
+        tallyOf(settings, [](const BattleSettings& s) { return quarn::tallyRolls(s); });
+    if (counted != plain) {
+        fail("tallyRolls and enumerateRollsPlain disagree");
     }
     if (reportOf(plain, settings.troopMode) != result) {
         fail("RunCommand differs from the same run with the plain loop nest");
@@ -158,13 +165,12 @@ void compareWithPlainLoops(const WindowContent& content, const RunResult& result
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     input = std::string_view(reinterpret_cast<const char*>(data), size);
     const WindowContent content = quarn::fuzz::windowContentFromBytes(input);
-    const double rolls = quarn::expectedRollCount(content);
-    if (!(rolls <= maxRolls)) {
+    if (!(quarn::expectedRunWork(content) <= maxWork)) {
         return -1; // too slow to fuzz; kept out of the corpus
     }
     try {
         const RunResult result = quarn::RunCommand(content);
-        checkResult(result, rolls);
+        checkResult(result, content);
         if (quarn::RunCommand(content) != result) {
             fail("the same content gives another result");
         }

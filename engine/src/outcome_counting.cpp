@@ -42,6 +42,9 @@ namespace {
 
 constexpr std::int32_t int16Max = std::numeric_limits<std::int16_t>::max();
 constexpr RollCount maxDefenderWins = std::numeric_limits<std::int32_t>::max();
+// Steps of work for each value of the attacker's highest: its limits, and a few dozen products
+// of 128-bit counts.
+constexpr double workPerAttackerValue = 64.0;
 // Values of a side's highest or second between two looks at the cancel flag.
 constexpr std::int32_t valuesPerCancelCheck = 1024;
 
@@ -348,25 +351,24 @@ OddsTally tallyRolls(const BattleSettings& settings, RunProgress* progress) {
 }
 
 double countingWork(const BattleSettings& settings) noexcept {
+    if (countRolls(settings) == 0.0) {
+        return 0.0;
+    }
     // Each die's faces are read once (at most 65,537 before a counter leaves 16 bits), and
     // each value of the attacker's highest and second costs a few dozen steps.
-    const auto passes = [](double low, double high) {
-        return low <= high ? std::min(std::floor(high - low) + 1.0, 65537.0) : 0.0;
+    const auto faces = [](double low, double high) {
+        return std::min(std::floor(high - low) + 1.0, 65537.0);
     };
-    double faces = 0.0;
+    double work = 0.0;
     double largest = 0.0;
     for (const DieRange& die : settings.attackerDice) {
-        const double n = passes(die.low, die.high);
-        if (n == 0.0) {
-            return 0.0;
-        }
-        faces += n;
+        work += faces(die.low, die.high);
         largest = std::max(largest, std::clamp(die.high, 0.0, 32767.0));
     }
     for (const DefenderDieRange& die : settings.defenderDice) {
-        faces += passes(die.low, die.high);
+        work += faces(die.low, die.high);
     }
-    return faces + 64.0 * (largest + 1.0);
+    return work + workPerAttackerValue * (largest + 1.0);
 }
 
 } // namespace quarn

@@ -42,9 +42,7 @@ double expectedRollCount(const WindowContent& content) noexcept {
 
 double expectedRunWork(const WindowContent& content) noexcept {
     try {
-        const BattleSettings settings = readBattleSettings(content);
-        const double rolls = countRolls(settings);
-        return rolls > 0.0 ? rolls + workPerAttackerRoll * countAttackerRolls(settings) : 0.0;
+        return countingWork(readBattleSettings(content));
     } catch (...) {
         return 0.0;
     }

@@ -5,6 +5,10 @@
 #include <ostream>
 
 #include <clocale>
+#include <cstdio>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <string>
 
 namespace quarn {
@@ -58,12 +62,46 @@ TEST(FormatWithMask, CountsKeepEveryDigit) {
     EXPECT_EQ(formatWithMask(std::int64_t{0}, "#"), "");
 }
 
+// Switches the C and C++ locales to one that writes 1.234,5 for as long as it lives.
+class GermanLocale {
+  public:
+    static constexpr const char* name = "de_DE.UTF-8";
+
+    GermanLocale() : switched_(std::setlocale(LC_ALL, name) != nullptr) {
+        if (switched_) {
+            std::locale::global(std::locale(name));
+        }
+    }
+    ~GermanLocale() {
+        std::setlocale(LC_ALL, "C");
+        std::locale::global(std::locale::classic());
+    }
+    GermanLocale(const GermanLocale&) = delete;
+    GermanLocale& operator=(const GermanLocale&) = delete;
+
+    bool switched() const noexcept { return switched_; }
+
+  private:
+    bool switched_;
+};
+
 TEST(FormatWithMask, IgnoresTheUsersLocale) {
-    // Whatever the environment offers; the masks must not change with it.
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    const GermanLocale german;
+    ASSERT_TRUE(german.switched())
+        << GermanLocale::name << " is not installed; scripts/setup.sh generates it";
+    // The switch took: C's and C++'s own formatting now write a comma for the point and a dot
+    // between groups.
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 1234.5);
+    ASSERT_STREQ(printed, "1234,5");
+    std::ostringstream streamed;
+    streamed << std::fixed << std::setprecision(1) << 1234.5;
+    ASSERT_EQ(streamed.str(), "1.234,5");
+
     EXPECT_EQ(formatWithMask(7776.0, "#,##0"), "7,776");
+    EXPECT_EQ(formatWithMask(std::int64_t{1234567}, "#,##0"), "1,234,567");
     EXPECT_EQ(formatWithMask(0.3716563786, "#.##%"), "37.17%");
-    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(formatWithMask(1234.2, "#"), "1234");
 }
 
 } // namespace

@@ -309,14 +309,20 @@ INSTANTIATE_TEST_SUITE_P(Duels, EnumerateRolls,
 
 TEST(RankDice, KeepsTheTopTwoFacesAboveZero) {
     struct Case {
+        const char* name;
         std::vector<std::int16_t> faces;
         RankedPair expected;
     };
     const Case cases[] = {
-        {{3, 5, 1, 0}, {5, 3}}, {{6, 6, 2}, {6, 6}},    {{0, 0, 0}, {0, 0}},
-        {{-3, 4, 0}, {4, 0}},   {{2, 1, 6, 5}, {6, 5}}, {{-1, -2, -3}, {0, 0}},
+        {"FourDiceOneUnused", {3, 5, 1, 0}, {5, 3}},
+        {"TopTwoTied", {6, 6, 2}, {6, 6}},
+        {"NoDieInUse", {0, 0, 0}, {0, 0}},
+        {"NegativeFaceNeverEnters", {-3, 4, 0}, {4, 0}},
+        {"HighestLast", {2, 1, 6, 5}, {6, 5}},
+        {"OnlyNegativeFaces", {-1, -2, -3}, {0, 0}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(rankDice(c.faces), c.expected);
     }
 }

@@ -125,24 +125,46 @@ TEST(ExpectedRollCount, IsZeroWhenTheReadingFails) {
     EXPECT_EQ(expectedRollCount(content), 0.0);
 }
 
-// Each attacker roll weighs as workPerAttackerRoll rolls on top of the rolls themselves, so
-// many attacker rolls against few defender rolls count as the long run they are.
-TEST(ExpectedRunWork, WeighsEachAttackerRollOnTopOfTheRolls) {
+// The counting's work grows with the faces, not with the rolls: the widest dice on all seven
+// are a few million steps, milliseconds, though they make about 2^105 rolls.
+struct WorkCase {
+    const char* name;
+    const char* high; // every die's High, all seven in use
+    double atLeast;
+    double below;
+};
+void PrintTo(const WorkCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ExpectedRunWork : public ::testing::TestWithParam<WorkCase> {};
+
+TEST_P(ExpectedRunWork, GrowsWithTheFacesNotTheRolls) {
     WindowContent content = defaultWindowContent();
-    EXPECT_EQ(expectedRunWork(content), 7776.0 + 216.0 * workPerAttackerRoll);
-    content.chkAttUse4 = 1;
-    content.chkDefUse2 = 0;
-    for (const WindowContentField& field : windowContentFields) {
-        if (field.name.starts_with("attacker-high-")) {
-            content.*field.text = "100";
-        }
+    content.chkAttUse4 = content.chkDefUse3 = 1;
+    for (std::string* high :
+         {&content.txtAttHigh1, &content.txtAttHigh2, &content.txtAttHigh3, &content.txtAttHigh4,
+          &content.txtDefHigh1, &content.txtDefHigh2, &content.txtDefHigh3}) {
+        *high = GetParam().high;
     }
-    content.txtDefHigh1 = "1";
-    EXPECT_EQ(expectedRollCount(content), 1e8);
-    EXPECT_EQ(expectedRunWork(content), 1e8 * (1.0 + workPerAttackerRoll));
-    content.txtDefLow1 = "2"; // the defender has no roll, so the run has none
+    EXPECT_GE(expectedRunWork(content), GetParam().atLeast);
+    EXPECT_LT(expectedRunWork(content), GetParam().below);
+}
+
+INSTANTIATE_TEST_SUITE_P(SevenDice, ExpectedRunWork,
+                         ::testing::Values(WorkCase{"SixFaces", "6", 42.0, 1e3},
+                                           WorkCase{"HundredFaces", "100", 700.0, 1e4},
+                                           WorkCase{"ThousandFaces", "1000", 7000.0, 1e5},
+                                           WorkCase{"WidestFaces", "32766", 229362.0, 3e6}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ExpectedRunWork, IsZeroWithoutARoll) {
+    WindowContent content = defaultWindowContent();
+    EXPECT_GT(expectedRunWork(content), 0.0);
+    content.txtDefLow1 = "7"; // the defender has no roll, so the run has none
     EXPECT_EQ(expectedRunWork(content), 0.0);
-    content.txtDefHigh1 = "40000";
+    content = defaultWindowContent();
+    content.txtDefHigh1 = "40000"; // the reading fails
     EXPECT_EQ(expectedRunWork(content), 0.0);
 }
 

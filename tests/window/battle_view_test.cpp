@@ -84,6 +84,7 @@ class BattleViewTest : public QObject {
     void badInput();
     void calculatorChangesUpdateTheView_data();
     void calculatorChangesUpdateTheView();
+    void thresholdSplitsQuickFromLong();
     void longWork_data();
     void longWork();
     void closingDuringLongWork();
@@ -245,7 +246,7 @@ void BattleViewTest::troopsNeededTable() {
     const std::vector<int> defenders{10};
     for (int row = 0; row < table.rowCount(); ++row) {
         const double wanted = quarn::troopsNeededChances[static_cast<std::size_t>(row)];
-        QCOMPARE(table.item(row, 0)->text(), quarn::formatChance(wanted));
+        QCOMPARE(table.item(row, 0)->text(), quarn::formatWantedChance(wanted));
         const auto attackers = quarn::attackersNeeded(dice, defenders, wanted);
         const auto holding = quarn::defendersNeeded(dice, 10, wanted);
         QVERIFY(attackers && holding);
@@ -397,6 +398,26 @@ void BattleViewTest::calculatorChangesUpdateTheView() {
     const QString expected = engineChance(calculator, 10, {10}, 1);
     QVERIFY(expected != QStringLiteral("47.99 %"));
     QTRY_COMPARE(chance(), expected);
+}
+
+void BattleViewTest::thresholdSplitsQuickFromLong() {
+    const quarn::WindowContent dice = quarn::defaultWindowContent();
+    QVERIFY(quarn::expectedBattleWork({dice, 600, {600}, 1}) < quarn::longBattleWorkThreshold);
+    QVERIFY(quarn::expectedBattleWork({dice, 2000, {2000}, 1}) > quarn::longBattleWorkThreshold);
+
+    openBattleView();
+    type("attackersBox", QStringLiteral("2000"));
+    type("defendersBox", QStringLiteral("2000"));
+    QTRY_VERIFY(message().contains(QStringLiteral("press Calculate")));
+    QCOMPARE(chance(), QStringLiteral("\u2013"));
+    QVERIFY(!view().isWorking());
+
+    QTest::keyClick(&box("defendersBox"), Qt::Key_Return);
+    QVERIFY(view().isWorking());
+    QVERIFY(visibleProgressDialog(*window_) != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!view().isWorking(), 120000);
+    QCOMPARE(message(), QString());
+    QCOMPARE(chance(), engineChance(window_->calculator(), 2000, {2000}, 1));
 }
 
 void BattleViewTest::longWork_data() {

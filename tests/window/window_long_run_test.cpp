@@ -1,5 +1,9 @@
-// Runs long enough to go to the worker thread: the progress dialog, Cancel, a run that
-// completes or fails there, and closing the window while one is going.
+// Runs that go to the worker thread: none is long enough by itself any more, so the tests lower
+// the threshold to send runs there. Where the threshold sends a run, the progress dialog,
+// Cancel, a run that completes or fails there, and closing the window while one is going; and
+// that the widest dice are done at once. The dialog, Cancel and closing are shown with a run of
+// the test's own that lasts until it is cancelled, so that they are tested however fast the
+// engine gets.
 
 #include <quarn/calculator_window.h>
 #include <quarn/window_content_fields.h>
@@ -11,9 +15,14 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <limits>
 #include <memory>
+#include <thread>
 
 Q_DECLARE_METATYPE(quarn::FailureKind)
 
@@ -45,14 +54,14 @@ QMap<QString, QString> inputsOf(const QWidget& window) {
     return inputs;
 }
 
-// Four attacker dice and three defender dice of 1 to 20: 20^7 = 1.28e9 rolls, seconds of work.
-void useSevenDiceOfTwenty(const QWidget& window) {
+// Four attacker dice and three defender dice of 1 to `high`.
+void useSevenDice(const QWidget& window, const QString& high) {
     for (const quarn::WindowContentField& field : quarn::windowContentFields) {
         const std::string name(field.controlName);
         if (field.kind == quarn::FieldKind::CheckState) {
             find<QCheckBox>(window, name.c_str()).setChecked(true);
         } else if (field.name.find("-high-") != std::string_view::npos) {
-            find<QLineEdit>(window, name.c_str()).setText(QStringLiteral("20"));
+            find<QLineEdit>(window, name.c_str()).setText(high);
         }
     }
 }
@@ -66,6 +75,41 @@ QProgressDialog* visibleProgressDialog(const QWidget& window) {
     return nullptr;
 }
 
+// A run that lasts until it is cancelled, reporting the share of its work that the test sets.
+// After 20 seconds it gives up with a failure no test expects, so that a window that forgets to
+// cancel it fails the test instead of hanging it.
+class EndlessRun {
+  public:
+    quarn::RunFunction function() {
+        return [this](const quarn::WindowContent&, quarn::RunProgress& progress) {
+            return run(progress);
+        };
+    }
+
+    void setFractionDone(double fraction) { fraction_.store(fraction); }
+    int calls() const { return calls_.load(); }
+    bool sawCancel() const { return sawCancel_.load(); }
+
+  private:
+    quarn::RunOutcome run(quarn::RunProgress& progress) {
+        ++calls_;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!progress.cancelRequested()) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                return quarn::RunFailure{quarn::FailureKind::Overflow};
+            }
+            progress.setFractionDone(fraction_.load());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        sawCancel_.store(true);
+        return quarn::RunCancelled{};
+    }
+
+    std::atomic<double> fraction_{0.0};
+    std::atomic<int> calls_{0};
+    std::atomic<bool> sawCancel_{false};
+};
+
 } // namespace
 
 class WindowLongRunTest : public QObject {
@@ -75,8 +119,12 @@ class WindowLongRunTest : public QObject {
     void init();
     void cleanup();
 
-    void thresholdSplitsShortFromLong();
-    void manyAttackerRollsAgainstOneDefenderRoll();
+    void thresholdDecidesWhereTheRunGoes_data();
+    void thresholdDecidesWhereTheRunGoes();
+    void widestDiceAreDoneAtOnce();
+    void progressDialog();
+    void progressShowsTheShareDone_data();
+    void progressShowsTheShareDone();
     void cancel();
     void completesOnTheWorker_data();
     void completesOnTheWorker();
@@ -85,13 +133,16 @@ class WindowLongRunTest : public QObject {
 
   private:
     QPushButton& runButton() const { return find<QPushButton>(*window_, "cmdRun"); }
+    void startEndlessRun();
 
+    std::unique_ptr<EndlessRun> endlessRun_; // outlives the window, whose worker may call it
     std::unique_ptr<quarn::CalculatorWindow> window_;
     QList<quarn::FailureKind> failures_;
 };
 
 void WindowLongRunTest::init() {
     failures_.clear();
+    endlessRun_ = std::make_unique<EndlessRun>();
     window_ = std::make_unique<quarn::CalculatorWindow>();
     window_->setFailureReporter(
         [this](QWidget&, quarn::RunFailure failure) { failures_.append(failure.kind); });
@@ -101,48 +152,57 @@ void WindowLongRunTest::init() {
 
 void WindowLongRunTest::cleanup() {
     window_.reset();
+    endlessRun_.reset();
 }
 
-void WindowLongRunTest::thresholdSplitsShortFromLong() {
-    QCOMPARE(quarn::longRunRollThreshold, 2e8);
-    useSevenDiceOfTwenty(*window_);
-    QCOMPARE(quarn::expectedRollCount(quarn::gatherWindowContent(*window_)), 1.28e9);
-    find<QLineEdit>(*window_, "txtDefHigh3").setText(QStringLiteral("1")); // 6.4e7 rolls
-    QVERIFY(quarn::expectedRollCount(quarn::gatherWindowContent(*window_)) <
-            quarn::longRunRollThreshold);
+void WindowLongRunTest::startEndlessRun() {
+    window_->setRunFunction(endlessRun_->function());
+    window_->setLongRunThreshold(0);
+    QTest::mouseClick(&runButton(), Qt::LeftButton);
+    QVERIFY(window_->isRunning());
+    QTRY_COMPARE(endlessRun_->calls(), 1);
+}
+
+void WindowLongRunTest::thresholdDecidesWhereTheRunGoes_data() {
+    const double work = quarn::expectedRunWork(quarn::defaultWindowContent());
+    QTest::addColumn<double>("threshold");
+    QTest::addColumn<bool>("onTheWorker");
+    QTest::newRow("work just above the threshold") << work - 1.0 << true;
+    QTest::newRow("work at the threshold") << work << false;
+    QTest::newRow("the program's threshold") << quarn::longRunWorkThreshold << false;
+}
+
+void WindowLongRunTest::thresholdDecidesWhereTheRunGoes() {
+    QFETCH(double, threshold);
+    QFETCH(bool, onTheWorker);
+    std::atomic<bool> ranOnTheWindowsThread{false};
+    window_->setRunFunction([&](const quarn::WindowContent& content, quarn::RunProgress& progress) {
+        ranOnTheWindowsThread.store(QThread::currentThread() == qApp->thread());
+        return quarn::RunCommand(content, progress);
+    });
+    window_->setLongRunThreshold(threshold);
+
+    QTest::mouseClick(&runButton(), Qt::LeftButton);
+    QCOMPARE(window_->isRunning(), onTheWorker);
+    QCOMPARE(visibleProgressDialog(*window_) != nullptr, onTheWorker);
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->isRunning(), 30000);
+    QCOMPARE(ranOnTheWindowsThread.load(), !onTheWorker);
+    QVERIFY(resultsOf(*window_).startsWith(QStringLiteral("There are 7,776 possible rolls.")));
+}
+
+void WindowLongRunTest::widestDiceAreDoneAtOnce() {
+    useSevenDice(*window_, QStringLiteral("32766"));
+    const double work = quarn::expectedRunWork(quarn::gatherWindowContent(*window_));
+    QVERIFY(work > 0.0);
+    QVERIFY(work < quarn::longRunWorkThreshold);
     QTest::mouseClick(&runButton(), Qt::LeftButton);
     QVERIFY(!window_->isRunning()); // done inside the press
-    QVERIFY(resultsOf(*window_).startsWith(QStringLiteral("There are 64,000,000 possible rolls.")));
+    QVERIFY(resultsOf(*window_).startsWith(
+        QStringLiteral("There are 40,547,491,219,860,823,693,684,411,203,456 possible rolls.")));
 }
 
-void WindowLongRunTest::manyAttackerRollsAgainstOneDefenderRoll() {
-    // 100^4 attacker rolls against a single defender face: fewer rolls than the threshold, but
-    // each attacker roll has work of its own, which brings the run's work over it.
-    useSevenDiceOfTwenty(*window_);
-    for (const char* high : {"txtAttHigh1", "txtAttHigh2", "txtAttHigh3", "txtAttHigh4"}) {
-        find<QLineEdit>(*window_, high).setText(QStringLiteral("100"));
-    }
-    find<QLineEdit>(*window_, "txtDefHigh1").setText(QStringLiteral("1"));
-    find<QCheckBox>(*window_, "chkDefUse2").setChecked(false);
-    find<QCheckBox>(*window_, "chkDefUse3").setChecked(false);
-    QVERIFY(quarn::expectedRollCount(quarn::gatherWindowContent(*window_)) <
-            quarn::longRunRollThreshold);
-
-    QTest::mouseClick(&runButton(), Qt::LeftButton);
-    QVERIFY(window_->isRunning());
-    QVERIFY(visibleProgressDialog(*window_) != nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(!window_->isRunning(), 60000);
-    QVERIFY(
-        resultsOf(*window_).startsWith(QStringLiteral("There are 100,000,000 possible rolls.")));
-}
-
-void WindowLongRunTest::cancel() {
-    useSevenDiceOfTwenty(*window_);
-    const QString before = resultsOf(*window_);
-    const auto inputs = inputsOf(*window_);
-
-    QTest::mouseClick(&runButton(), Qt::LeftButton);
-    QVERIFY(window_->isRunning());
+void WindowLongRunTest::progressDialog() {
+    startEndlessRun();
     QProgressDialog* dialog = visibleProgressDialog(*window_);
     QVERIFY(dialog != nullptr);
     QCOMPARE(dialog->windowModality(), Qt::WindowModal);
@@ -151,24 +211,57 @@ void WindowLongRunTest::cancel() {
 
     // A second press while the first runs starts nothing.
     QTest::mouseClick(&runButton(), Qt::LeftButton);
+    QTest::qWait(100);
+    QCOMPARE(endlessRun_->calls(), 1);
     QCOMPARE(window_->findChildren<QProgressDialog*>().size(), 1);
+    QVERIFY(window_->isRunning());
+}
 
+void WindowLongRunTest::progressShowsTheShareDone_data() {
+    QTest::addColumn<double>("fraction");
+    QTest::addColumn<int>("shown"); // of 1000 steps
+    QTest::newRow("a quarter") << 0.25 << 250;
+    QTest::newRow("nearly all") << 0.999 << 999;
+    QTest::newRow("all") << 1.0 << 1000;
+    QTest::newRow("past the end") << 1.7 << 1000;
+    QTest::newRow("below nothing") << -0.5 << 0;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 0;
+}
+
+void WindowLongRunTest::progressShowsTheShareDone() {
+    QFETCH(double, fraction);
+    QFETCH(int, shown);
+    startEndlessRun();
+    QProgressDialog* dialog = visibleProgressDialog(*window_);
+    QVERIFY(dialog != nullptr);
+    endlessRun_->setFractionDone(0.5); // first a value that differs from each row's
+    QTRY_COMPARE(dialog->value(), 500);
+    endlessRun_->setFractionDone(fraction);
+    QTRY_COMPARE(dialog->value(), shown);
+    QVERIFY(window_->isRunning());
+}
+
+void WindowLongRunTest::cancel() {
+    const QString before = resultsOf(*window_);
+    const auto inputs = inputsOf(*window_);
+    startEndlessRun();
+    QProgressDialog* dialog = visibleProgressDialog(*window_);
+    QVERIFY(dialog != nullptr);
     auto* cancelButton = dialog->findChild<QPushButton*>();
     QVERIFY(cancelButton != nullptr);
-    QElapsedTimer clock;
-    clock.start();
-    QTest::mouseClick(cancelButton, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!window_->isRunning(), 30000);
-    qInfo("the run ended %lld ms after Cancel", static_cast<long long>(clock.elapsed()));
 
+    QTest::mouseClick(cancelButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->isRunning(), 5000);
+    QVERIFY(endlessRun_->sawCancel());
     QVERIFY(visibleProgressDialog(*window_) == nullptr);
     QCOMPARE(resultsOf(*window_), before);
     QCOMPARE(inputsOf(*window_), inputs);
     QVERIFY(failures_.isEmpty());
 
-    find<QLineEdit>(*window_, "txtDefHigh3").setText(QStringLiteral("1")); // usable again
+    window_->setRunFunction({}); // usable again, with the engine's own run
     QTest::mouseClick(&runButton(), Qt::LeftButton);
-    QVERIFY(resultsOf(*window_).startsWith(QStringLiteral("There are 64,000,000 possible rolls.")));
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->isRunning(), 30000);
+    QVERIFY(resultsOf(*window_).startsWith(QStringLiteral("There are 7,776 possible rolls.")));
 }
 
 void WindowLongRunTest::completesOnTheWorker_data() {
@@ -213,10 +306,7 @@ void WindowLongRunTest::closingDuringARun_data() {
 
 void WindowLongRunTest::closingDuringARun() {
     QFETCH(bool, destroy);
-    useSevenDiceOfTwenty(*window_);
-    QTest::mouseClick(&runButton(), Qt::LeftButton);
-    QVERIFY(window_->isRunning());
-    QTest::qWait(100);
+    startEndlessRun();
     QElapsedTimer clock;
     clock.start();
     if (destroy) {
@@ -226,7 +316,8 @@ void WindowLongRunTest::closingDuringARun() {
         QVERIFY(!window_->isRunning());
         QVERIFY(!window_->isVisible());
     }
-    QVERIFY(clock.elapsed() < 10000); // cancelled, not run to its end
+    QVERIFY(clock.elapsed() < 10000);
+    QVERIFY(endlessRun_->sawCancel());
     QVERIFY(failures_.isEmpty());
 }
 

@@ -17,8 +17,13 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
+
+// The failure a run is expected to end in, or none when it gives a report.
+using ExpectedFailure = std::optional<quarn::FailureKind>;
 
 Q_DECLARE_METATYPE(quarn::FailureKind)
+Q_DECLARE_METATYPE(ExpectedFailure)
 
 namespace {
 
@@ -326,30 +331,38 @@ void WindowRunTest::oddTexts_data() {
     QTest::addColumn<QString>("boxName");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("pasted");
-    QTest::newRow("100,000 digits in a Low box")
-        << "txtAttLow1" << QString(100000, QLatin1Char('7')) << false;
-    QTest::newRow("100,000 letters in an Add box")
-        << "txtAttAdd1" << QString(100000, QLatin1Char('x')) << false;
+    QTest::addColumn<ExpectedFailure>("failure");
+    const ExpectedFailure reports;
+    const ExpectedFailure overflows = quarn::FailureKind::Overflow;
+    QTest::newRow("100,000 digits in a Low box: the Low passes the High")
+        << "txtAttLow1" << QString(100000, QLatin1Char('7')) << false << overflows;
+    QTest::newRow("100,000 letters in an Add box: nothing added")
+        << "txtAttAdd1" << QString(100000, QLatin1Char('x')) << false << reports;
     QTest::newRow("100,000 blanks before a High")
-        << "txtDefHigh1" << QString(99999, QLatin1Char(' ')) + QLatin1Char('5') << false;
-    QTest::newRow("emoji") << "txtDefLow1"
-                           << QString::fromUtf8("\xF0\x9F\x8E\xB2"
-                                                "2")
-                           << false;
-    QTest::newRow("right-to-left")
-        << "txtAttHigh2" << QString::fromUtf8("\xD9\xA6 \xD8\xB3\xD8\xAA\xD8\xA9") << false;
-    QTest::newRow("combining marks")
-        << "txtAttHigh1" << QString::fromUtf8("6\xCC\x81\xCC\x88") << false;
-    QTest::newRow("NUL inside") << "txtDefHigh2"
-                                << (QStringLiteral("6") + QChar(0) + QStringLiteral("9")) << false;
-    QTest::newRow("lone surrogate") << "txtAttAdd2" << QString(QChar(0xD800)) << false;
-    QTest::newRow("several lines pasted") << "txtAttHigh3" << QStringLiteral("3\n4\r\n5") << true;
+        << "txtDefHigh1" << QString(99999, QLatin1Char(' ')) + QLatin1Char('5') << false << reports;
+    QTest::newRow("emoji before a Low: Low 0") << "txtDefLow1"
+                                               << QString::fromUtf8("\xF0\x9F\x8E\xB2"
+                                                                    "2")
+                                               << false << reports;
+    QTest::newRow("right-to-left digits: High 0, below the Low")
+        << "txtAttHigh2" << QString::fromUtf8("\xD9\xA6 \xD8\xB3\xD8\xAA\xD8\xA9") << false
+        << overflows;
+    QTest::newRow("combining marks after a High")
+        << "txtAttHigh1" << QString::fromUtf8("6\xCC\x81\xCC\x88") << false << reports;
+    QTest::newRow("NUL inside a High")
+        << "txtDefHigh2" << (QStringLiteral("6") + QChar(0) + QStringLiteral("9")) << false
+        << reports;
+    QTest::newRow("lone surrogate in an Add box")
+        << "txtAttAdd2" << QString(QChar(0xD800)) << false << reports;
+    QTest::newRow("several lines pasted into a High")
+        << "txtAttHigh3" << QStringLiteral("3\n4\r\n5") << true << reports;
 }
 
 void WindowRunTest::oddTexts() {
     QFETCH(QString, boxName);
     QFETCH(QString, text);
     QFETCH(bool, pasted);
+    QFETCH(ExpectedFailure, failure);
 
     const auto defaults = inputsOf(*window_);
     QLineEdit& target = box(boxName);
@@ -370,12 +383,13 @@ void WindowRunTest::oddTexts() {
     waitForTheRun();
 
     const QString after = resultsOf(*window_);
-    if (failures_.isEmpty()) {
-        QCOMPARE(after.size(), 400);
-        QVERIFY(after.startsWith(QStringLiteral("There are ")));
-    } else {
-        QCOMPARE(failures_.size(), 1);
+    if (failure) {
+        QCOMPARE(failures_, QList<quarn::FailureKind>{*failure});
         QCOMPARE(after, before);
+    } else {
+        QVERIFY(failures_.isEmpty());
+        QCOMPARE(after.size(), 400);
+        QCOMPARE(after, fieldOf(quarn::gatherWindowContent(*window_)));
     }
     QCOMPARE(inputsOf(*window_), inputs);
 

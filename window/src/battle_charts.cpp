@@ -32,11 +32,19 @@ QChart* emptyChart(const QString& title) {
     return chart;
 }
 
+// An axis of chances in percent from 0 to a little above the highest bar, or to 100.
 QValueAxis* percentAxis(const QString& title, double highest) {
     auto* axis = new QValueAxis;
     axis->setTitleText(title);
     axis->setLabelFormat(QStringLiteral("%.0f %%"));
-    axis->setRange(0.0, highest);
+    const double top = 1.1 * highest;
+    if (top < 80.0) {
+        axis->setRange(0.0, std::max(top, 1.0));
+        axis->applyNiceNumbers();
+    } else {
+        axis->setRange(0.0, 100.0);
+        axis->setTickCount(6);
+    }
     return axis;
 }
 
@@ -108,8 +116,7 @@ void OutcomeChartView::showTerritory(const TerritoryOutcomes& outcomes) {
     chart->addSeries(series);
 
     QCategoryAxis* xAxis = barAxis(tr("Troops left at the end"), labels);
-    QValueAxis* yAxis = percentAxis(tr("Chance"), std::max(highest * 1.1, 1.0));
-    yAxis->applyNiceNumbers();
+    QValueAxis* yAxis = percentAxis(tr("Chance"), highest);
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
     series->attachAxis(xAxis);
@@ -133,8 +140,7 @@ void OutcomeChartView::showChain(const std::vector<double>& conquered) {
     chart->addSeries(series);
 
     QCategoryAxis* xAxis = barAxis(tr("Territories conquered"), labels);
-    QValueAxis* yAxis = percentAxis(tr("Chance"), std::max(highest * 1.1, 1.0));
-    yAxis->applyNiceNumbers();
+    QValueAxis* yAxis = percentAxis(tr("Chance"), highest);
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
     series->attachAxis(xAxis);
@@ -177,7 +183,6 @@ void ConquestChartView::showCurve(const std::vector<double>& chances, int chosen
     xAxis->setRange(1.0, std::max(2.0, static_cast<double>(chances.size()) - 1.0));
     xAxis->applyNiceNumbers();
     QValueAxis* yAxis = percentAxis(tr("Chance of conquest"), 100.0);
-    yAxis->setTickCount(6);
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
     for (QAbstractSeries* series :

@@ -1,7 +1,7 @@
 #include "quarn/battle_question.h"
 
 #include <quarn/battle.h>
-#include <quarn/run_command.h>
+#include <quarn/outcome_counting.h>
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -12,10 +12,10 @@
 namespace quarn {
 namespace {
 
-// A step of a battle (one state of the troops, one number of attackers) costs about as much as
-// this many rolls of the counting: 1000 against 1000 on the calculator's opening dice, with its
-// table and chart, takes about a tenth of a second, some 2 x 10^6 steps.
-constexpr double rollsPerBattleStep = 200.0;
+// What a step of a battle (one state of the troops for one number of attackers) costs, in
+// steps of the counting (about a nanosecond each): 1000 against 1000 on the calculator's opening
+// dice, with its table and chart, takes about a tenth of a second, some 2 x 10^6 steps.
+constexpr double workPerBattleStep = 60.0;
 
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(BattleQuestion)
@@ -150,10 +150,10 @@ double expectedBattleWork(const BattleQuestion& question) noexcept {
     for (int thrownByAttacker = 1; thrownByAttacker <= attackerDice; ++thrownByAttacker) {
         for (int thrownByDefender = 1; thrownByDefender <= defenderDice; ++thrownByDefender) {
             try {
-                work += expectedRunWork(
-                    contentWithDiceThrown(question.dice, thrownByAttacker, thrownByDefender));
+                work += countingWork(readBattleSettings(
+                    contentWithDiceThrown(question.dice, thrownByAttacker, thrownByDefender)));
             } catch (...) {
-                // A configuration that cannot be set up is never counted: no work.
+                // A configuration that cannot be read fails at once: no work.
             }
         }
     }
@@ -162,7 +162,7 @@ double expectedBattleWork(const BattleQuestion& question) noexcept {
     const double defenders =
         std::accumulate(question.defenders.begin(), question.defenders.end(), 0.0);
     const double attackers = std::max(static_cast<double>(question.attackers), defenders);
-    return work + rollsPerBattleStep * 2.0 * attackers * defenders;
+    return work + workPerBattleStep * 2.0 * attackers * defenders;
 }
 
 TerritoryOutcomes territoryOutcomes(const BattleQuestion& question, const BattleAnswer& answer) {
@@ -205,6 +205,10 @@ QString formatChance(double chance) {
         return Texts::tr("> 99.99 %");
     }
     return Texts::tr("%1 %").arg(percent);
+}
+
+QString formatWantedChance(double chance) {
+    return Texts::tr("%1 %").arg(QString::number(100.0 * chance, 'g', 4));
 }
 
 QString formatTroops(double troops) {

@@ -102,7 +102,7 @@ struct BattleView::LongWork {
 
 BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     : QWidget(parent), calculator_(calculator), answerer_(answerBattleQuestion),
-      longWorkThreshold_(longRunRollThreshold) {
+      longWorkThreshold_(longBattleWorkThreshold) {
     setObjectName(QStringLiteral("battleView"));
 
     attackersBox_ = countBox(tr("Attacking troops"), QStringLiteral("10"), 70, *this);
@@ -187,7 +187,7 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     neededTable_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     for (std::size_t row = 0; row < troopsNeededChances.size(); ++row) {
         neededTable_->setItem(static_cast<int>(row), 0,
-                              tableItem(formatChance(troopsNeededChances[row])));
+                              tableItem(formatWantedChance(troopsNeededChances[row])));
     }
     neededTable_->resizeRowsToContents();
     neededTable_->setFixedHeight(neededTable_->horizontalHeader()->sizeHint().height() +
@@ -276,8 +276,8 @@ void BattleView::setAnswerer(BattleAnswerer answerer) {
     answerer_ = answerer ? std::move(answerer) : BattleAnswerer(answerBattleQuestion);
 }
 
-void BattleView::setLongWorkThreshold(double rolls) noexcept {
-    longWorkThreshold_ = rolls > 0.0 ? rolls : 0.0;
+void BattleView::setLongWorkThreshold(double work) noexcept {
+    longWorkThreshold_ = work > 0.0 ? work : 0.0;
 }
 
 bool BattleView::isWorking() const noexcept {
@@ -426,7 +426,8 @@ void BattleView::showAnswer(const BattleQuestion& question, const BattleAnswer& 
 
     neededTable_->setHorizontalHeaderLabels(
         {tr("Chance"), tr("Attackers to conquer %1").arg(chainText(question.defenders)),
-         tr("Defenders to hold against %1").arg(question.attackers)});
+         isChain ? tr("Defenders of one territory to hold against %1").arg(question.attackers)
+                 : tr("Defenders to hold against %1").arg(question.attackers)});
     for (std::size_t row = 0; row < answer.troopsNeeded.size(); ++row) {
         const TroopsNeeded& needed = answer.troopsNeeded[row];
         neededTable_->setItem(static_cast<int>(row), 1, tableItem(armyText(needed.attackers)));

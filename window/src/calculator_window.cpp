@@ -137,9 +137,8 @@ std::int16_t checkStateOf(Qt::CheckState state) {
     return 0;
 }
 
-RunOutcome toOutcome(std::variant<ResultField, RunFailure> result) {
-    return std::visit([](auto&& value) -> RunOutcome { return std::move(value); },
-                      std::move(result));
+RunOutcome runCommand(const WindowContent& content, RunProgress& progress) {
+    return RunCommand(content, progress);
 }
 
 } // namespace
@@ -154,7 +153,7 @@ struct CalculatorWindow::LongRun {
 };
 
 CalculatorWindow::CalculatorWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window), reportFailure_(showFailureBox) {
+    : QWidget(parent, Qt::Window), reportFailure_(showFailureBox), run_(runCommand) {
     setObjectName(QStringLiteral("frmQuarn"));
     setWindowTitle(tr("Quarn Odds"));
     setWindowIcon(dieIcon());
@@ -187,8 +186,12 @@ void CalculatorWindow::setFailureReporter(FailureReporter reporter) {
     reportFailure_ = reporter ? std::move(reporter) : FailureReporter(showFailureBox);
 }
 
-void CalculatorWindow::setLongRunThreshold(double rolls) noexcept {
-    longRunThreshold_ = rolls > 0.0 ? rolls : 0.0;
+void CalculatorWindow::setRunFunction(RunFunction run) {
+    run_ = run ? std::move(run) : RunFunction(runCommand);
+}
+
+void CalculatorWindow::setLongRunThreshold(double work) noexcept {
+    longRunThreshold_ = work > 0.0 ? work : 0.0;
 }
 
 bool CalculatorWindow::isRunning() const noexcept {
@@ -204,14 +207,16 @@ void CalculatorWindow::runPressed() {
         startLongRun(content);
         return;
     }
-    showOutcome(toOutcome(RunCommand(content)));
+    RunProgress progress; // nothing cancels a run done inside the press
+    showOutcome(run_(content, progress));
 }
 
 void CalculatorWindow::startLongRun(const WindowContent& content) {
     auto run = std::make_unique<LongRun>();
-    run->outcome = std::async(std::launch::async, [content, progress = run->progress] {
-        return RunCommand(content, *progress);
-    });
+    run->outcome =
+        std::async(std::launch::async, [function = run_, content, progress = run->progress] {
+            return function(content, *progress);
+        });
 
     auto* dialog = new QProgressDialog(tr("Working through every roll..."), tr("Cancel"), 0,
                                        progressSteps, this);

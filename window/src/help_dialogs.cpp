@@ -1,17 +1,100 @@
 #include "quarn/help_dialogs.h"
 
+#include <quarn/version.h>
+
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 #include <QWidget>
+
+#include <string_view>
 
 namespace quarn {
 
+namespace {
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString helpText() {
+    return QObject::tr(
+        "<h3>Reading the report</h3>"
+        "<p>Run goes through every possible roll of the dice in use, decides each one as the "
+        "game does and shows five lines (four with &ldquo;1 Troop&rdquo;):</p>"
+        "<ol>"
+        "<li><b>There are &hellip; possible rolls</b>: every combination of the faces of the "
+        "dice in use, each counted once.</li>"
+        "<li><b>The attacker takes two</b>, <b>splits</b>, <b>the defender takes two</b>: how "
+        "many of those rolls end each way, and their share of all rolls. In a split each side "
+        "loses one troop. With &ldquo;1 Troop&rdquo; these are two lines: how often the "
+        "attacker wins and how often the defender wins.</li>"
+        "<li><b>If there are 100 defenders</b>: how many rolls it takes on average to destroy "
+        "100 defending troops, and how many troops the attacker loses on the way.</li>"
+        "</ol>"
+        "<p>A figure of 0 shows as nothing, so no splits at all reads &ldquo;(.%)&rdquo;. A run "
+        "in which no roll is possible, or the attacker never wins, ends with a message "
+        "(&ldquo;Overflow&rdquo; or &ldquo;Division by zero&rdquo;) and changes nothing.</p>"
+        "<h3>Whole battles</h3>"
+        "<p>The <b>Whole battle</b> tab (Ctrl+2) follows an attack to its end, exactly, with "
+        "no random dice, using the dice set on the <b>One roll</b> tab (Ctrl+1). Enter the "
+        "attacking troops (every troop in the attacking territory, the one that must stay "
+        "behind included), the defending troops (one number, or a chain of territories "
+        "attacked one after another such as &ldquo;5, 3, 2&rdquo;) and <b>stop at</b>: the "
+        "attacker stops when it has that many troops left (1 fights to the end). After each "
+        "conquest the attacker moves every troop but one into the new territory and attacks "
+        "the next one from there. Small battles are worked out as you type; bigger ones when "
+        "you press Calculate.</p>"
+        "<ul>"
+        "<li><b>Chance of conquest</b>: the chance of taking every territory.</li>"
+        "<li><b>Expected losses</b>: the troops each side loses on average, over the whole "
+        "chain.</li>"
+        "<li><b>Troops needed</b>: the fewest attacking troops that conquer with at least 50, "
+        "75, 90, 95 and 99 %, and the fewest defenders that hold against your attack with "
+        "that chance.</li>"
+        "<li><b>How the battle ends</b>: the outcome distribution, how likely the attacker "
+        "conquers with each number of troops left and the defender holds with each number "
+        "left; for a chain, how likely each number of territories is conquered.</li>"
+        "<li><b>Chance of conquest by attacking troops</b>: the chance of conquest against the "
+        "number of attacking troops, for the defence entered.</li>"
+        "</ul>");
+}
+
+QString aboutText() {
+    return QObject::tr("<h3>Quarn Odds %1</h3>"
+                       "<p>Exact battle odds for dice battles.</p>"
+                       "<p>Running on Qt %2.</p>"
+                       "<p>%3.<br>Released under the %4 licence: free to use, copy, change and "
+                       "share, with no warranty.</p>"
+                       "<p>Report problems at <a href=\"%5\">%5</a>.</p>")
+        .arg(fromView(version), QString::fromLatin1(qVersion()), fromView(copyrightLine),
+             fromView(licenceName), fromView(issueTrackerUrl));
+}
+
+} // namespace
+
 void showHelp(QWidget& parent) {
-    QMessageBox::information(&parent, QObject::tr("Quarn Odds Help"),
-                             QObject::tr("Press Run to work out the odds of one roll."));
+    QDialog dialog(&parent);
+    dialog.setObjectName(QStringLiteral("helpDialog"));
+    dialog.setWindowTitle(QObject::tr("Quarn Odds Help"));
+
+    auto* text = new QTextBrowser(&dialog);
+    text->setObjectName(QStringLiteral("helpText"));
+    text->setHtml(helpText());
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+    dialog.resize(560, 520);
+    dialog.exec();
 }
 
 void showAbout(QWidget& parent) {
-    QMessageBox::about(&parent, QObject::tr("About Quarn Odds"), QObject::tr("Quarn Odds"));
+    QMessageBox::about(&parent, QObject::tr("About Quarn Odds"), aboutText());
 }
 
 } // namespace quarn

@@ -26,12 +26,12 @@ constexpr int battleTab = 1;
 constexpr int openingWidth = 1000;
 constexpr int openingHeight = 720;
 
-// The calculator keeps its own size and places; the page only centres it.
+// The calculator keeps its own size and places; the page only puts it in the middle, at the top.
 QWidget* calculatorPage(CalculatorWindow& calculator) {
     auto* page = new QWidget;
     auto* layout = new QGridLayout(page);
     calculator.setFixedSize(calculator.size());
-    layout->addWidget(&calculator, 0, 0, Qt::AlignCenter);
+    layout->addWidget(&calculator, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
     return page;
 }
 

@@ -100,9 +100,16 @@ struct BattleProgress {
 /// roll's tally fails) and RunCancelled soon after progress.run.requestCancel().
 BattleAnswer answerBattleQuestion(const BattleQuestion& question, BattleProgress& progress);
 
-/// The work of answerBattleQuestion in resolved rolls, the unit of the calculator's long-run
-/// threshold: enough to decide whether it is done at once or behind a progress dialog.
+/// The work of answerBattleQuestion in simple steps of about a nanosecond each (the unit of
+/// countingWork): enough to decide whether it is done at once or behind a progress dialog.
+/// Never fails.
 double expectedBattleWork(const BattleQuestion& question) noexcept;
+
+/// The work (expectedBattleWork) above which the battle view waits for Calculate and works on a
+/// worker thread behind a progress dialog: about 50 milliseconds here. A longer pause after each
+/// key would make typing stutter, and on a slower or busy machine pass the third of a second a
+/// user notices; 600 against 600 on the calculator's opening dice is still done as it is typed.
+inline constexpr double longBattleWorkThreshold = 5e7;
 
 /// The outcomes of a single territory as bars, from the defender's best to the attacker's
 /// best: element j - 1 of `defenderHolds` is the chance that the defender holds with j
@@ -123,6 +130,9 @@ std::vector<double> territoriesConquered(const BattleAnswer& answer);
 /// A chance as the view shows it, in percent with two decimals ("47.99 %"). A chance that is
 /// neither 0 nor 1 never shows as 0.00 % or 100.00 % ("< 0.01 %", "> 99.99 %").
 QString formatChance(double chance);
+
+/// A chance asked for, in whole percent ("95 %").
+QString formatWantedChance(double chance);
 
 /// A number of troops with two decimals ("6.52").
 QString formatTroops(double troops);

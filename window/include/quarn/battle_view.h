@@ -55,9 +55,9 @@ class BattleView : public QWidget {
     /// Replaces the engine call that answers a question.
     void setAnswerer(BattleAnswerer answerer);
 
-    /// Sets the work, in resolved rolls (expectedBattleWork), above which the view waits for
-    /// Calculate and works on a worker thread. Negative values count as 0.
-    void setLongWorkThreshold(double rolls) noexcept;
+    /// Sets the work (expectedBattleWork) above which the view waits for Calculate and works on
+    /// a worker thread. Negative values count as 0.
+    void setLongWorkThreshold(double work) noexcept;
 
     /// True while work on the worker thread has not ended.
     bool isWorking() const noexcept;

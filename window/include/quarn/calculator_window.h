@@ -6,7 +6,7 @@
 // content into a WindowContent, hands it to the engine's RunCommand and shows the 400-character
 // field that comes back, or reports the failure. Every figure is worked out by the engine.
 //
-// A run whose expected work (expectedRunWork) passes longRunRollThreshold rolls goes to a
+// A run whose expected work (expectedRunWork) passes longRunWorkThreshold steps goes to a
 // worker thread behind a window-modal progress dialog with a Cancel button; every other run is
 // done at once, on the window's thread.
 
@@ -26,12 +26,17 @@ namespace quarn {
 /// "Quarn Odds" that names the failure's kind; tests put in their own.
 using FailureReporter = std::function<void(QWidget& window, RunFailure failure)>;
 
-/// The runs with more work than this many resolved rolls (expectedRunWork) go to a worker
-/// thread behind a progress dialog. With AVX2 such a run usually takes a few hundredths of a
-/// second; the threshold is kept low so that slower processors and busy machines never freeze
-/// the window for the third of a second a user notices, and a fast machine pays only a dialog
-/// shown briefly.
-inline constexpr double longRunRollThreshold = 2e8;
+/// What a press of Run calls with the window's content: RunCommand by default. A long run
+/// calls it on the worker thread with a progress that the window shows and that Cancel and
+/// closing the window cancel; tests put in runs of their own, for instance one that lasts
+/// until it is cancelled.
+using RunFunction = std::function<RunOutcome(const WindowContent& content, RunProgress& progress)>;
+
+/// The runs with more counting work than this many steps (expectedRunWork, about a nanosecond
+/// each) go to a worker thread behind a progress dialog: about a third of a second, which a
+/// user notices. Counting keeps every battle the window accepts far below it (a few million
+/// steps for the widest dice), so every run is done at once, inside the press.
+inline constexpr double longRunWorkThreshold = 3e8;
 
 class CalculatorWindow : public QWidget {
     Q_OBJECT
@@ -48,9 +53,13 @@ class CalculatorWindow : public QWidget {
     /// Replaces the message box that reports a failed run.
     void setFailureReporter(FailureReporter reporter);
 
-    /// Sets the work, in rolls, above which a run goes to the worker thread (tests lower it to
-    /// drive small runs through the worker). Negative values count as 0.
-    void setLongRunThreshold(double rolls) noexcept;
+    /// Replaces what a press of Run calls; an empty function restores RunCommand. A run that
+    /// is going keeps the function it started with.
+    void setRunFunction(RunFunction run);
+
+    /// Sets the work, in steps of expectedRunWork, above which a run goes to the worker thread
+    /// (tests lower it to drive runs through the worker). Negative values count as 0.
+    void setLongRunThreshold(double work) noexcept;
 
     /// True while a run on the worker thread has not ended.
     bool isRunning() const noexcept;
@@ -70,7 +79,8 @@ class CalculatorWindow : public QWidget {
     void showOutcome(const RunOutcome& outcome);
 
     FailureReporter reportFailure_;
-    double longRunThreshold_ = longRunRollThreshold;
+    RunFunction run_;
+    double longRunThreshold_ = longRunWorkThreshold;
     std::unique_ptr<LongRun> longRun_;
 };
 
