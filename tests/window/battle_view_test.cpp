@@ -74,6 +74,8 @@ class BattleViewTest : public QObject {
 
     void reachedByKeyboard_data();
     void reachedByKeyboard();
+    void focusWalk_data();
+    void focusWalk();
     void setTheDiceGoesBackToTheCalculator();
     void calculatorKeepsItsSize();
     void typedBattles_data();
@@ -154,6 +156,35 @@ void BattleViewTest::reachedByKeyboard() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, Qt::ControlModifier);
     QVERIFY(window_->calculator().isVisible());
     QCOMPARE(QApplication::focusWidget(), &run);
+}
+
+void BattleViewTest::focusWalk_data() {
+    QTest::addColumn<bool>("forwards");
+    QTest::newRow("Tab") << true;
+    QTest::newRow("Shift+Tab") << false;
+}
+
+// Tab walks the view's boxes, its buttons and the table, then the tabs, and comes round again;
+// each stop has a name for a screen reader.
+void BattleViewTest::focusWalk() {
+    QFETCH(bool, forwards);
+    openBattleView();
+    QStringList expected{QStringLiteral("Defending troops"), QStringLiteral("Stop at"),
+                         QStringLiteral("Calculate"),        QStringLiteral("Set the dice"),
+                         QStringLiteral("Troops needed"),    QStringLiteral("Views")};
+    if (!forwards) {
+        std::reverse(expected.begin(), expected.end());
+    }
+    expected.append(QStringLiteral("Attacking troops"));
+
+    QCOMPARE(QApplication::focusWidget(), &box("attackersBox"));
+    QStringList visited;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                        forwards ? Qt::NoModifier : Qt::ShiftModifier);
+        visited.append(QApplication::focusWidget()->accessibleName());
+    }
+    QCOMPARE(visited, expected);
 }
 
 void BattleViewTest::setTheDiceGoesBackToTheCalculator() {
