@@ -1,9 +1,11 @@
-// Rolls per second of the plain loop nest and of the fast enumeration, on one thread and on
-// every core, for the standard battle and for four attacker against three defender dice of
-// growing size, and for many attacker rolls against a few defender rolls and the other way
-// round.
+// The time of a run by counting (what the program does), and the rolls per second of the plain
+// loop nest and of the fast enumeration, on one thread and on every core: for the standard
+// battle, for four attacker against three defender dice of growing size, and for many attacker
+// rolls against a few defender rolls and the other way round. Counting alone goes on to the
+// widest dice the window accepts.
 
 #include <quarn/fast_enumeration.h>
+#include <quarn/outcome_counting.h>
 #include <quarn/roll_enumeration.h>
 
 #include <benchmark/benchmark.h>
@@ -70,15 +72,22 @@ BattleSettings manyDefenderRolls(std::int16_t faces, TroopMode mode) {
 }
 
 void run(benchmark::State& state, const BattleSettings& settings,
-         OddsTally (*enumerate)(const BattleSettings&)) {
+         OddsTally (*enumerate)(const BattleSettings&), bool visitsRolls) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(enumerate(settings));
+    }
+    if (!visitsRolls) {
+        return; // counting's time does not follow the rolls
     }
     state.counters["rolls"] =
         benchmark::Counter(countRolls(settings) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
 }
 
+// Without the one-roll limit on defenderWins, which big one-troop battles pass.
+OddsTally counting(const BattleSettings& s) {
+    return countOutcomes(s);
+}
 OddsTally plain(const BattleSettings& s) {
     return enumerateRollsPlain(s);
 }
@@ -98,15 +107,17 @@ void registerAll() {
         const char* name;
         OddsTally (*enumerate)(const BattleSettings&);
         double maxRolls; // larger cases take too long to be worth timing
+        bool visitsRolls;
     };
     // The plain loop nest needs five to eight seconds for each run of the 268 million rolls of
     // sixteen-sided dice, minutes with repetitions, and its rate there is the same as on
     // ten-sided dice; it stops at ten-sided dice.
     const Implementation implementations[] = {
-        {"Plain", &plain, 1.0e7},
-        {"FastOneThread", &fastOneThread, 1.0e12},
-        {"FastAllCores", &fastAllCores, 1.0e12},
-        {"FastWithoutAvx2", &fastWithoutAvx2, 1.0e12},
+        {"Counting", &counting, 1.0e40, false},
+        {"Plain", &plain, 1.0e7, true},
+        {"FastOneThread", &fastOneThread, 1.0e9, true},
+        {"FastAllCores", &fastAllCores, 1.0e9, true},
+        {"FastWithoutAvx2", &fastWithoutAvx2, 1.0e9, true},
     };
     const std::array<std::pair<const char*, TroopMode>, 2> modes{
         std::pair{"TwoTroops", TroopMode::TwoTroops}, std::pair{"OneTroop", TroopMode::OneTroop}};
@@ -119,6 +130,9 @@ void registerAll() {
                 {"Dice4v3d8", sevenDice(8, mode)},
                 {"Dice4v3d10", sevenDice(10, mode)},
                 {"Dice4v3d16", sevenDice(16, mode)},
+                {"Dice4v3d100", sevenDice(100, mode)},
+                {"Dice4v3d1000", sevenDice(1000, mode)},
+                {"Dice4v3d32766", sevenDice(32766, mode)},
                 {"Dice4d30v1d6", manyAttackerRolls(30, mode)},
                 {"Dice1d6v3d100", manyDefenderRolls(100, mode)},
             };
@@ -129,8 +143,8 @@ void registerAll() {
                 const std::string name =
                     std::string(implementation.name) + "/" + c.name + "/" + modeName;
                 benchmark::RegisterBenchmark(name.c_str(), run, c.settings,
-                                             implementation.enumerate)
-                    ->Unit(benchmark::kMillisecond)
+                                             implementation.enumerate, implementation.visitsRolls)
+                    ->Unit(benchmark::kMicrosecond)
                     ->UseRealTime();
             }
         }

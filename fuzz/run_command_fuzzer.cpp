@@ -37,8 +37,9 @@ using RunResult = std::variant<ResultField, RunFailure>;
 using TallyResult = std::variant<OddsTally, RunFailure>;
 
 // Contents with more counting work (expectedRunWork) are skipped so that every input takes
-// about a millisecond under the sanitizers; this admits dice of up to about 1..3000.
-constexpr double maxWork = 200'000.0;
+// about a millisecond under the sanitizers; this admits seven dice of up to about 1..400,
+// whose counts pass 2^53.
+constexpr double maxWork = 30'000.0;
 // Steps of the plain loop nest at most for the comparison with the counting.
 constexpr double maxPlainSteps = 20'000.0;
 

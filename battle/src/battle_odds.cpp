@@ -40,6 +40,7 @@ BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
     if (single) {
         result.attackerRemaining.assign(static_cast<std::size_t>(attackers) + 1, 0.0);
         result.defenderRemaining.assign(static_cast<std::size_t>(request.defenders[0]) + 1, 0.0);
+        result.attackerRemainingWhenConquered.assign(static_cast<std::size_t>(attackers) + 1, 0.0);
     }
 
     std::vector<TerritoryRows> territories(territoryCount);
@@ -73,6 +74,9 @@ BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
         if (single) {
             result.attackerRemaining[static_cast<std::size_t>(a)] += p;
             result.defenderRemaining[static_cast<std::size_t>(d)] += p;
+            if (d == 0) {
+                result.attackerRemainingWhenConquered[static_cast<std::size_t>(a)] += p;
+            }
         }
     };
 
@@ -145,10 +149,10 @@ std::vector<double> conquestChanceByAttackers(const BattleDice& dice,
         detail::checkAttackers(maxAttackers);
     }
     std::vector<double> chances(static_cast<std::size_t>(maxAttackers) + 1, 0.0);
-    detail::ChainValues values(dice, defenders, stopAt, progress);
+    detail::ChainValues values(dice, defenders, stopAt, detail::BattleEnd::Conquest, progress);
     for (int a = 1; a <= maxAttackers; ++a) {
         detail::reportProgress(progress, a - 1, maxAttackers);
-        chances[static_cast<std::size_t>(a)] = values.nextAttacker();
+        chances[static_cast<std::size_t>(a)] = values.nextAttacker().chance;
     }
     detail::reportProgress(progress, 1.0, 1.0);
     return chances;

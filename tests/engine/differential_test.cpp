@@ -475,6 +475,71 @@ INSTANTIATE_TEST_SUITE_P(
         LargeCase{"DefenderWinsNearlyAllOneTroop", defenderWinsNearlyAll(TroopMode::OneTroop)}),
     largeCaseName);
 
+// Battles of thousands of millions of rolls, too many for the plain loop nest, that the fast
+// enumeration still visits in well under a second on all cores: the counting must give its
+// tally (or its failure).
+struct BigCase {
+    const char* name;
+    BattleSettings settings;
+};
+void PrintTo(const BigCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// Four attacker and three defender dice of 1..20: 1.28 thousand million rolls.
+BattleSettings sevenDiceOfTwenty(TroopMode mode) {
+    BattleSettings s;
+    for (DieRange& die : s.attackerDice) {
+        die = {1.0, 20.0};
+    }
+    for (DefenderDieRange& die : s.defenderDice) {
+        die = {1.0, 20};
+    }
+    s.attackerAdd2 = 0.5;
+    s.defenderAdd1 = -0.5;
+    s.defenderAdd2 = 1.5;
+    s.troopMode = mode;
+    return s;
+}
+
+// Negative and repeated faces on every die, and amounts that move every comparison: about five
+// thousand million rolls with two troops, a few hundred million with one.
+BattleSettings unevenDice(TroopMode mode) {
+    BattleSettings s;
+    s.attackerDice = {{{-3.0, 17.0}, {0.0, 20.0}, {2.0, 22.0}, {1.0, 19.0}}};
+    s.defenderDice = {{{0.5, 30}, {-2.5, 28}, {1.5, 33}}};
+    s.attackerAdd1 = 0.5;
+    s.attackerAdd2 = -1.5;
+    s.defenderAdd1 = 1.0;
+    s.defenderAdd2 = mode == TroopMode::TwoTroops ? 2.5 : -0.5;
+    s.troopMode = mode;
+    if (mode == TroopMode::OneTroop) {
+        s.attackerDice[3] = {1.0, 1.0}; // keeps defenderWins below its limit
+    }
+    return s;
+}
+
+class BigBattle : public ::testing::TestWithParam<BigCase> {};
+
+TEST_P(BigBattle, CountingGivesTheFastEnumerationsOutcome) {
+#ifdef QUARN_SANITIZED_BUILD
+    GTEST_SKIP() << "thousands of millions of rolls take minutes under the sanitizers";
+#endif
+    const BattleSettings& s = GetParam().settings;
+    const Outcome counted = outcomeOf([&] { return tallyRolls(s); });
+    const Outcome visited = outcomeOf([&] { return enumerateRolls(s); });
+    EXPECT_EQ(describe(counted), describe(visited)) << describe(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Battles, BigBattle,
+    ::testing::Values(BigCase{"SevenDiceOfTwentyTwoTroops",
+                              sevenDiceOfTwenty(TroopMode::TwoTroops)},
+                      BigCase{"SevenDiceOfTwentyOneTroop", sevenDiceOfTwenty(TroopMode::OneTroop)},
+                      BigCase{"UnevenDiceTwoTroops", unevenDice(TroopMode::TwoTroops)},
+                      BigCase{"UnevenDiceOneTroop", unevenDice(TroopMode::OneTroop)}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // Rolls of attacker die 1 alone, from `low` to `high`, against three defender dice of 1 to 64,
 // one troop: 8,192 attacker faces times 262,144 defender rolls make 2^31 rolls.
 BattleSettings justOverTwoBillionRolls(double low, double high) {
