@@ -85,52 +85,56 @@ BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
         const std::size_t now = slotOf(a);
         const std::size_t less1 = slotOf(a + 2); // row a - 1
         const std::size_t less2 = slotOf(a + 1); // row a - 2
+        // The row's configurations by the defender's dice thrown, looked up when first needed.
+        detail::RowConfigurations configurations(table, a);
         for (std::size_t k = 0; k < territoryCount; ++k) {
             TerritoryRows& territory = territories[k];
-            std::vector<double>& chance = territory.chance[now];
-            std::vector<std::uint8_t>& reached = territory.reached[now];
-            const auto move = [&](std::size_t slot, std::size_t d, double p, double share) {
+            double* const chance = territory.chance[now].data();
+            std::uint8_t* const reached = territory.reached[now].data();
+            double* const chance1 = territory.chance[less1].data();
+            std::uint8_t* const reached1 = territory.reached[less1].data();
+            double* const chance2 = territory.chance[less2].data();
+            std::uint8_t* const reached2 = territory.reached[less2].data();
+            const auto move = [](double* to, std::uint8_t* toReached, double p, double share) {
                 if (share > 0.0) {
-                    territory.chance[slot][d] += p * share;
-                    territory.reached[slot][d] = 1;
+                    *to += p * share;
+                    *toReached = 1;
                 }
             };
-            for (std::size_t d = static_cast<std::size_t>(territory.defenders) + 1; d-- > 0;) {
+            for (std::size_t d = static_cast<std::size_t>(territory.defenders); d >= 1; --d) {
                 if (reached[d] == 0) {
                     continue;
                 }
                 const double p = chance[d];
                 chance[d] = 0.0; // the slot is reused for row a - 3
                 reached[d] = 0;
-                if (d == 0) {
-                    result.conqueredProbabilities[k] += p;
-                    if (k + 1 == territoryCount) {
-                        end(k, a, 0, p);
-                    } else {
-                        // All but one move in and attack the next territory.
-                        TerritoryRows& next = territories[k + 1];
-                        const auto at = static_cast<std::size_t>(next.defenders);
-                        next.chance[less1][at] += p;
-                        next.reached[less1][at] = 1;
-                    }
-                    continue;
-                }
                 if (a <= stopAt) {
                     end(k, a, static_cast<int>(d), p);
                     continue;
                 }
-                const int index = table.indexOf(a, static_cast<int>(d));
-                const RollChances* rolls = table.lookup(index);
-                if (rolls == nullptr) {
-                    table.throwFailure(index);
-                }
-                if (rolls->troopMode == TroopMode::TwoTroops) {
-                    move(now, d - 2, p, rolls->attackerTakesTwo);
-                    move(less1, d - 1, p, rolls->splits);
-                    move(less2, d, p, rolls->defenderTakesTwo);
+                const RollChances& rolls = configurations.chancesAt(static_cast<int>(d));
+                if (rolls.troopMode == TroopMode::TwoTroops) {
+                    move(chance + (d - 2), reached + (d - 2), p, rolls.attackerTakesTwo);
+                    move(chance1 + (d - 1), reached1 + (d - 1), p, rolls.splits);
+                    move(chance2 + d, reached2 + d, p, rolls.defenderTakesTwo);
                 } else {
-                    move(now, d - 1, p, rolls->attackerWins);
-                    move(less1, d, p, rolls->defenderWins);
+                    move(chance + (d - 1), reached + (d - 1), p, rolls.attackerWins);
+                    move(chance1 + d, reached1 + d, p, rolls.defenderWins);
+                }
+            }
+            if (reached[0] != 0) {
+                const double p = chance[0];
+                chance[0] = 0.0;
+                reached[0] = 0;
+                result.conqueredProbabilities[k] += p;
+                if (k + 1 == territoryCount) {
+                    end(k, a, 0, p);
+                } else {
+                    // All but one move in and attack the next territory.
+                    TerritoryRows& next = territories[k + 1];
+                    const auto at = static_cast<std::size_t>(next.defenders);
+                    next.chance[less1][at] += p;
+                    next.reached[less1][at] = 1;
                 }
             }
         }
