@@ -1,94 +1,80 @@
 #include "chain_values.h"
 
+#include <algorithm>
+#include <array>
+
 namespace quarn::detail {
 
 ChainValues::ChainValues(const BattleDice& dice, std::span<const int> defenders, int stopAt,
-                         RunProgress* progress)
-    : table_(dice, progress), stopAt_(stopAt) {
+                         BattleEnd sought, RunProgress* progress)
+    : table_(dice, progress), stopAt_(stopAt), sought_(sought) {
     territories_.resize(defenders.size());
     for (std::size_t k = 0; k < defenders.size(); ++k) {
-        Territory& territory = territories_[k];
-        territory.defenders = defenders[k];
-        const auto size = static_cast<std::size_t>(defenders[k]) + 1;
-        for (std::size_t slot = 0; slot < 3; ++slot) {
-            territory.chance[slot].assign(size, 0.0);
-            territory.failure[slot].assign(size, ConfigurationTable::noFailure);
+        territories_[k].defenders = defenders[k];
+        for (std::vector<Future>& row : territories_[k].rows) {
+            row.assign(static_cast<std::size_t>(defenders[k]) + 1, Future{});
         }
     }
 }
 
-double ChainValues::nextAttacker() {
+Future ChainValues::nextAttacker() {
     const int a = ++attackers_;
     const auto slotOf = [](int troops) { return static_cast<std::size_t>(troops % 3); };
     const std::size_t now = slotOf(a);
     const std::size_t less1 = slotOf(a + 2); // row a - 1
     const std::size_t less2 = slotOf(a + 1); // row a - 2
 
+    // The row's configurations by min(defenders, 3), looked up when a state first needs one.
+    std::array<bool, 4> looked{};
+    std::array<int, 4> indexes{};
+    std::array<const RollChances*, 4> chances{};
     for (std::size_t k = territories_.size(); k-- > 0;) {
         Territory& territory = territories_[k];
-        std::vector<double>& chance = territory.chance[now];
-        std::vector<std::int8_t>& failure = territory.failure[now];
-        const std::vector<double>& chance1 = territory.chance[less1];
-        const std::vector<std::int8_t>& failure1 = territory.failure[less1];
-        const std::vector<double>& chance2 = territory.chance[less2];
-        const std::vector<std::int8_t>& failure2 = territory.failure[less2];
+        std::vector<Future>& row = territory.rows[now];
+        const std::vector<Future>& row1 = territory.rows[less1];
+        const std::vector<Future>& row2 = territory.rows[less2];
 
         // Conquered: the whole chain, or the next territory attacked with a - 1 troops.
         if (k + 1 == territories_.size()) {
-            chance[0] = 1.0;
-            failure[0] = ConfigurationTable::noFailure;
+            row[0] = endedIn(BattleEnd::Conquest, sought_);
         } else {
             const Territory& next = territories_[k + 1];
-            const auto at = static_cast<std::size_t>(next.defenders);
-            chance[0] = next.chance[less1][at];
-            failure[0] = next.failure[less1][at];
+            row[0] = next.rows[less1][static_cast<std::size_t>(next.defenders)];
         }
 
         const auto last = static_cast<std::size_t>(territory.defenders);
         if (a <= stopAt_) {
             for (std::size_t d = 1; d <= last; ++d) {
-                chance[d] = 0.0;
-                failure[d] = ConfigurationTable::noFailure;
+                row[d] = endedIn(BattleEnd::Hold, sought_);
             }
             continue;
         }
         for (std::size_t d = 1; d <= last; ++d) {
-            const int index = table_.indexOf(a, static_cast<int>(d));
-            const RollChances* rolls = table_.lookup(index);
+            const std::size_t column = std::min<std::size_t>(d, 3);
+            if (!looked[column]) {
+                indexes[column] = table_.indexOf(a, static_cast<int>(d));
+                chances[column] = table_.lookup(indexes[column]);
+                looked[column] = true;
+            }
+            const RollChances* rolls = chances[column];
             if (rolls == nullptr) {
-                chance[d] = 0.0;
-                failure[d] = static_cast<std::int8_t>(index);
+                row[d] = failedAt(indexes[column]);
                 continue;
             }
-            double sum = 0.0;
-            std::int8_t reached = ConfigurationTable::noFailure;
-            const auto add = [&](double p, double value, std::int8_t fails) {
-                if (p > 0.0) {
-                    sum += p * value;
-                    if (reached == ConfigurationTable::noFailure) {
-                        reached = fails;
-                    }
-                }
-            };
-            if (rolls->troopMode == TroopMode::TwoTroops) {
-                add(rolls->attackerTakesTwo, chance[d - 2], failure[d - 2]);
-                add(rolls->splits, chance1[d - 1], failure1[d - 1]);
-                add(rolls->defenderTakesTwo, chance2[d], failure2[d]);
-            } else {
-                add(rolls->attackerWins, chance[d - 1], failure[d - 1]);
-                add(rolls->defenderWins, chance1[d], failure1[d]);
-            }
-            chance[d] = sum;
-            failure[d] = reached;
+            row[d] = afterRoll(*rolls, [&](int attackersLost, int defendersLost) {
+                const std::vector<Future>& from =
+                    attackersLost == 0 ? row : (attackersLost == 1 ? row1 : row2);
+                return from[d - static_cast<std::size_t>(defendersLost)];
+            });
         }
     }
 
     const Territory& first = territories_.front();
-    const auto start = static_cast<std::size_t>(first.defenders);
-    if (first.failure[now][start] != ConfigurationTable::noFailure) {
-        table_.throwFailure(first.failure[now][start]);
+    const Future& start = first.rows[now][static_cast<std::size_t>(first.defenders)];
+    if (start.failure != ConfigurationTable::noFailure) {
+        table_.throwFailure(start.failure);
     }
-    return first.chance[now][start];
+    return start;
 }
 
 } // namespace quarn::detail

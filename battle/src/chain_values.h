@@ -1,28 +1,28 @@
 #pragma once
 
+#include "battle_future.h"
 #include "configuration_table.h"
 
 #include <array>
-#include <cstdint>
 #include <span>
 #include <vector>
 
 namespace quarn::detail {
 
-/// The chance of conquering the rest of a chain from every state, worked out for one more
-/// attacking troop at a time: row a holds, for each territory k and d defenders left in it, the
-/// chance of conquering territories k to the last with a troops in the territory attacking k.
-/// Row a needs only rows a - 1 and a - 2, so three rows per territory are kept. A conquest of
-/// territory k with a troops continues in territory k + 1 with a - 1 troops.
+/// The future of every state of a chain, worked out for one more attacking troop at a time:
+/// row a holds, for each territory k and d defenders left in it, the future with a troops in
+/// the territory attacking k (the chance of conquering territories k to the last, or of the
+/// attack ending before). Row a needs only rows a - 1 and a - 2, so three rows per territory
+/// are kept. A conquest of territory k with a troops continues in territory k + 1 with a - 1.
 class ChainValues {
   public:
     ChainValues(const BattleDice& dice, std::span<const int> defenders, int stopAt,
-                RunProgress* progress);
+                BattleEnd sought, RunProgress* progress);
 
-    /// Works out the row of one more attacker and returns the chance of conquering the whole
-    /// chain with that many troops. Throws the failure of a configuration of dice that this
-    /// many troops reach with a chance above 0, and RunCancelled.
-    double nextAttacker();
+    /// Works out the row of one more attacker and returns the future of the whole chain with
+    /// that many troops. Throws the failure of a configuration of dice that this many troops
+    /// reach with a chance above 0, and RunCancelled.
+    Future nextAttacker();
 
     /// The number of attackers of the last row worked out (0 before the first).
     int attackers() const noexcept { return attackers_; }
@@ -30,13 +30,12 @@ class ChainValues {
   private:
     struct Territory {
         int defenders = 0;
-        std::array<std::vector<double>, 3> chance;
-        // The configuration of dice that fails in a state's future, or noFailure.
-        std::array<std::vector<std::int8_t>, 3> failure;
+        std::array<std::vector<Future>, 3> rows;
     };
 
     ConfigurationTable table_;
     int stopAt_;
+    BattleEnd sought_;
     int attackers_ = 0;
     std::vector<Territory> territories_;
 };

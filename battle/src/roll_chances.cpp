@@ -2,6 +2,7 @@
 
 #include "quarn/battle_failure.h"
 #include "quarn/outcome_counting.h"
+#include "quarn/roll_count.h"
 #include "quarn/run_failure.h"
 
 #include <array>
@@ -111,14 +112,14 @@ RollChances rollChances(const WindowContent& content, RunProgress* progress) {
                                                            diceText(attackerDice, defenderDice) +
                                                            ": " + dieWithoutFace(settings));
     }
-    const double rolls = static_cast<double>(total);
+    const double rolls = nearestDouble(total);
     RollChances chances;
     chances.troopMode = settings.troopMode;
-    chances.attackerWins = static_cast<double>(tally.attackerWins) / rolls;
-    chances.defenderWins = static_cast<double>(tally.defenderWins) / rolls;
-    chances.attackerTakesTwo = static_cast<double>(tally.attackerTakesTwo) / rolls;
-    chances.splits = static_cast<double>(tally.splits) / rolls;
-    chances.defenderTakesTwo = static_cast<double>(tally.defenderTakesTwo) / rolls;
+    chances.attackerWins = nearestDouble(tally.attackerWins) / rolls;
+    chances.defenderWins = nearestDouble(tally.defenderWins) / rolls;
+    chances.attackerTakesTwo = nearestDouble(tally.attackerTakesTwo) / rolls;
+    chances.splits = nearestDouble(tally.splits) / rolls;
+    chances.defenderTakesTwo = nearestDouble(tally.defenderTakesTwo) / rolls;
     return chances;
 }
 

@@ -74,6 +74,8 @@ class BattleViewTest : public QObject {
 
     void reachedByKeyboard_data();
     void reachedByKeyboard();
+    void focusWalk_data();
+    void focusWalk();
     void setTheDiceGoesBackToTheCalculator();
     void calculatorKeepsItsSize();
     void typedBattles_data();
@@ -154,6 +156,35 @@ void BattleViewTest::reachedByKeyboard() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, Qt::ControlModifier);
     QVERIFY(window_->calculator().isVisible());
     QCOMPARE(QApplication::focusWidget(), &run);
+}
+
+void BattleViewTest::focusWalk_data() {
+    QTest::addColumn<bool>("forwards");
+    QTest::newRow("Tab") << true;
+    QTest::newRow("Shift+Tab") << false;
+}
+
+// Tab walks the view's boxes, its buttons and the table, then the tabs, and comes round again;
+// each stop has a name for a screen reader.
+void BattleViewTest::focusWalk() {
+    QFETCH(bool, forwards);
+    openBattleView();
+    QStringList expected{QStringLiteral("Defending troops"), QStringLiteral("Stop at"),
+                         QStringLiteral("Calculate"),        QStringLiteral("Set the dice"),
+                         QStringLiteral("Troops needed"),    QStringLiteral("Views")};
+    if (!forwards) {
+        std::reverse(expected.begin(), expected.end());
+    }
+    expected.append(QStringLiteral("Attacking troops"));
+
+    QCOMPARE(QApplication::focusWidget(), &box("attackersBox"));
+    QStringList visited;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                        forwards ? Qt::NoModifier : Qt::ShiftModifier);
+        visited.append(QApplication::focusWidget()->accessibleName());
+    }
+    QCOMPARE(visited, expected);
 }
 
 void BattleViewTest::setTheDiceGoesBackToTheCalculator() {
@@ -373,31 +404,49 @@ void BattleViewTest::badInput() {
 void BattleViewTest::calculatorChangesUpdateTheView_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("onTheCalculatorsTab");
     QTest::newRow("1 Troop selected") << "optOne"
-                                      << "";
+                                      << "" << false;
     QTest::newRow("attacker die 3 not in use") << "chkAttUse3"
-                                               << "";
+                                               << "" << false;
     QTest::newRow("one added to the defender's highest") << "txtDefAdd1"
-                                                         << "1";
+                                                         << "1" << false;
     QTest::newRow("eight-sided attacker die 1") << "txtAttHigh1"
-                                                << "8";
+                                                << "8" << false;
+    QTest::newRow("1 Troop clicked on the One roll tab") << "optOne"
+                                                         << "" << true;
+    QTest::newRow("High typed on the One roll tab") << "txtDefHigh2"
+                                                    << "8" << true;
 }
 
 void BattleViewTest::calculatorChangesUpdateTheView() {
     QFETCH(QString, control);
     QFETCH(QString, text);
+    QFETCH(bool, onTheCalculatorsTab);
     openBattleView();
     QTRY_COMPARE(chance(), QStringLiteral("47.99 %"));
 
     const quarn::CalculatorWindow& calculator = window_->calculator();
+    if (onTheCalculatorsTab) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, Qt::ControlModifier);
+        QVERIFY(calculator.isVisible());
+    }
     if (text.isEmpty()) {
-        find<QAbstractButton>(calculator, control).click();
+        QTest::mouseClick(&find<QAbstractButton>(calculator, control), Qt::LeftButton);
     } else {
-        find<QLineEdit>(calculator, control).setText(text);
+        QLineEdit& calculatorBox = find<QLineEdit>(calculator, control);
+        calculatorBox.selectAll();
+        QTest::keyClicks(&calculatorBox, text);
+    }
+    if (onTheCalculatorsTab) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
     }
     const QString expected = engineChance(calculator, 10, {10}, 1);
     QVERIFY(expected != QStringLiteral("47.99 %"));
     QTRY_COMPARE(chance(), expected);
+    QVERIFY(find<QLabel>(view(), QStringLiteral("diceLine"))
+                .text()
+                .startsWith(QStringLiteral("Dice: ")));
 }
 
 void BattleViewTest::thresholdSplitsQuickFromLong() {

@@ -15,7 +15,7 @@ namespace quarn {
 namespace {
 
 // Beyond this many bars the axis labels only every few of them, so that labels never overlap.
-constexpr int mostAxisLabels = 16;
+constexpr int mostAxisLabels = 10;
 
 const QColor defenderColour(192, 57, 43);
 const QColor attackerColour(46, 111, 183);
@@ -56,9 +56,11 @@ QCategoryAxis* barAxis(const QString& title, const QStringList& labels) {
     axis->setGridLineVisible(false);
     const auto count = static_cast<int>(labels.size());
     axis->setRange(-0.5, count - 0.5);
-    axis->setStartValue(-0.5);
     const int step = std::max(1, (count + mostAxisLabels - 1) / mostAxisLabels);
-    for (int index = 0; index < count; index += step) {
+    // Each label may be as wide as its category, so the first one starts a whole step early.
+    axis->setStartValue(step / 2 - step);
+    // The first label half a step in, where it is not cut short at the axis' end.
+    for (int index = step / 2; index < count; index += step) {
         axis->append(labels[index], index);
     }
     return axis;

@@ -196,6 +196,15 @@ std::vector<double> territoriesConquered(const BattleAnswer& answer) {
     return exactly;
 }
 
+QString describeDice(const WindowContent& content) {
+    const int attackerDice = attackerDiceInUse(content);
+    const int defenderDice = defenderDiceInUse(content);
+    const QString dice = Texts::tr("%n attacker dice against %1", nullptr, attackerDice)
+                             .arg(Texts::tr("%n defender dice", nullptr, defenderDice));
+    return content.optTwo ? Texts::tr("Dice: %1, two troops a roll.").arg(dice)
+                          : Texts::tr("Dice: %1, one troop a roll.").arg(dice);
+}
+
 QString formatChance(double chance) {
     const QString percent = QString::number(100.0 * chance, 'f', 2);
     if (chance > 0.0 && percent == QStringLiteral("0.00")) {

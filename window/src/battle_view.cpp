@@ -140,8 +140,14 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     inputs->addSpacing(12);
     inputs->addWidget(calculateButton_);
     inputs->addStretch(1);
-    inputs->addWidget(new QLabel(tr("Dice as set in the calculator."), this));
-    inputs->addWidget(diceButton);
+
+    diceLine_ = new QLabel(this);
+    diceLine_->setObjectName(QStringLiteral("diceLine"));
+    auto* diceRow = new QHBoxLayout;
+    diceRow->addWidget(diceLine_);
+    diceRow->addSpacing(12);
+    diceRow->addWidget(diceButton);
+    diceRow->addStretch(1);
 
     messageLine_ = new QLabel(this);
     messageLine_->setObjectName(QStringLiteral("messageLine"));
@@ -224,6 +230,7 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
 
     auto* page = new QVBoxLayout(this);
     page->addLayout(inputs);
+    page->addLayout(diceRow);
     page->addWidget(messageLine_);
     page->addLayout(answers);
     page->addLayout(charts, 1);
@@ -306,9 +313,10 @@ void BattleView::recompute(bool pressed) {
         return; // one piece of work at a time
     }
     recomputePending_ = false;
-    const auto read =
-        readBattleQuestion({attackersBox_->text(), defendersBox_->text(), stopAtBox_->text()},
-                           gatherWindowContent(calculator_));
+    const WindowContent dice = gatherWindowContent(calculator_);
+    diceLine_->setText(describeDice(dice));
+    const auto read = readBattleQuestion(
+        {attackersBox_->text(), defendersBox_->text(), stopAtBox_->text()}, dice);
     if (const auto* problem = std::get_if<BattleProblem>(&read)) {
         clearFigures();
         showMessage(problem->message, true);

@@ -34,6 +34,10 @@ struct BattleResult {
     /// One territory only (empty for a chain): element j is the chance that the defender ends
     /// with j troops, 0..defenders (0: conquered).
     std::vector<double> defenderRemaining;
+    /// One territory only (empty for a chain): element i is the chance that the attacker
+    /// conquers with i troops in its territory, 0..attackers; with defenderRemaining[1..]
+    /// (the defender holds with j troops) these are the battle's outcomes, adding up to 1.
+    std::vector<double> attackerRemainingWhenConquered;
 };
 
 /// Throws BattleFailure{InvalidRequest} unless 1 <= attackers <= maxArmySize, the chain has at

@@ -127,6 +127,9 @@ TerritoryOutcomes territoryOutcomes(const BattleQuestion& question, const Battle
 /// Element k: the chance of conquering exactly k territories of the chain, k = 0..n.
 std::vector<double> territoriesConquered(const BattleAnswer& answer);
 
+/// The dice of `content` in a few words: "3 attacker dice against 2, two troops a roll".
+QString describeDice(const WindowContent& content);
+
 /// A chance as the view shows it, in percent with two decimals ("47.99 %"). A chance that is
 /// neither 0 nor 1 never shows as 0.00 % or 100.00 % ("< 0.01 %", "> 99.99 %").
 QString formatChance(double chance);

@@ -99,6 +99,7 @@ class BattleView : public QWidget {
     QLineEdit* defendersBox_ = nullptr;
     QLineEdit* stopAtBox_ = nullptr;
     QPushButton* calculateButton_ = nullptr;
+    QLabel* diceLine_ = nullptr;
     QLabel* messageLine_ = nullptr;
     QLabel* chanceCaption_ = nullptr;
     QLabel* chanceFigure_ = nullptr;

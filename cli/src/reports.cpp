@@ -1,0 +1,184 @@
+#include "reports.h"
+
+#include "json_text.h"
+#include "quarn/army_limits.h"
+#include "quarn/roll_count.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace quarn::detail {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A chance as a percentage with three decimals: "47.994%".
+std::string percent(double chance) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f%%", chance * 100.0);
+    return buffer;
+}
+
+std::string decimal(double value, int decimals) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
+}
+
+std::string joined(const std::vector<int>& counts) {
+    std::string text;
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        if (k > 0) {
+            text += ", ";
+        }
+        text += std::to_string(counts[k]);
+    }
+    return text;
+}
+
+std::string describe(int attackers, const std::vector<int>& defenders, int stopAt) {
+    std::string text = std::to_string(attackers) + " attackers against " + joined(defenders) +
+                       (defenders.size() == 1 && defenders[0] == 1 ? " defender" : " defenders");
+    if (defenders.size() > 1) {
+        text += " in " + std::to_string(defenders.size()) + " territories";
+    }
+    return text + ", stopping at " + std::to_string(stopAt);
+}
+
+// A row of a two-column table, the first column padded to `width`.
+std::string row(std::string_view first, std::string_view second, std::size_t width) {
+    std::string text(first);
+    text.resize(std::max(width, first.size() + 2), ' ');
+    return text + std::string(second) + "\n";
+}
+
+// Rows below 0.001% are left out of the readable distributions.
+constexpr double smallestShown = 0.00001;
+
+} // namespace
+
+std::string rollText(const ResultField& field) {
+    std::string text;
+    std::string_view rest = field.text();
+    while (true) {
+        const std::size_t lineEnd = rest.find("\r\n");
+        std::string_view line = rest.substr(0, lineEnd);
+        while (!line.empty() && line.back() == ' ') {
+            line.remove_suffix(1);
+        }
+        text += line;
+        text += '\n';
+        if (lineEnd == std::string_view::npos) {
+            return text;
+        }
+        rest.remove_prefix(lineEnd + 2);
+    }
+}
+
+std::string rollJson(const OddsTally& tally, const OddsSummary& summary, TroopMode mode) {
+    Json json;
+    json["troops"] = mode == TroopMode::TwoTroops ? 2 : 1;
+    json["tally"] = {{"attackerWins", wholeNumber(decimalDigits(tally.attackerWins))},
+                     {"defenderWins", wholeNumber(decimalDigits(tally.defenderWins))},
+                     {"attackerTakesTwo", wholeNumber(decimalDigits(tally.attackerTakesTwo))},
+                     {"splits", wholeNumber(decimalDigits(tally.splits))},
+                     {"defenderTakesTwo", wholeNumber(decimalDigits(tally.defenderTakesTwo))}};
+    json["totalRolls"] = wholeNumber(decimalDigits(summary.totalRolls));
+    json["attackerShare"] = summary.attackerShare;
+    json["splitShare"] = summary.splitShare;
+    json["defenderShare"] = summary.defenderShare;
+    json["rollsPer100Defenders"] = summary.rollsPer100Defenders;
+    json["attackerTroopsLost"] = summary.attackerTroopsLost;
+    return jsonText(json) + "\n";
+}
+
+std::string battleText(const BattleRequest& request, const BattleResult& result) {
+    std::string text = describe(request.attackers, request.defenders, request.stopAt) + "\n\n";
+    constexpr std::size_t width = 34;
+    text += row("Chance of conquest", percent(result.winProbability), width);
+    text += row("Expected attacking troops lost", decimal(result.expectedAttackerLosses, 3), width);
+    text += row("Expected defending troops lost", decimal(result.expectedDefenderLosses, 3), width);
+    if (request.defenders.size() > 1) {
+        text += '\n';
+        text += row("Territories conquered", "Chance", width);
+        for (std::size_t k = 0; k < result.conqueredProbabilities.size(); ++k) {
+            text += row("at least " + std::to_string(k + 1),
+                        percent(result.conqueredProbabilities[k]), width);
+        }
+        return text;
+    }
+    // Conquests by the troops the attacker has left, then holds by the defender's troops left.
+    text += '\n';
+    text += row("Outcome", "Chance", width);
+    bool leftOut = false;
+    const auto add = [&](const std::string& outcome, double chance) {
+        if (chance >= smallestShown) {
+            text += row(outcome, percent(chance), width);
+        } else if (chance > 0.0) {
+            leftOut = true;
+        }
+    };
+    for (std::size_t a = result.attackerRemainingWhenConquered.size(); a-- > 0;) {
+        add("conquers with " + std::to_string(a) + " left",
+            result.attackerRemainingWhenConquered[a]);
+    }
+    for (std::size_t d = 1; d < result.defenderRemaining.size(); ++d) {
+        add("holds with " + std::to_string(d) + " left", result.defenderRemaining[d]);
+    }
+    if (leftOut) {
+        text += "(outcomes below 0.001% are not shown)\n";
+    }
+    return text;
+}
+
+std::string battleJson(const BattleRequest& request, const BattleResult& result) {
+    Json json;
+    json["attackers"] = request.attackers;
+    json["defenders"] = request.defenders;
+    json["stopAt"] = request.stopAt;
+    json["winProbability"] = result.winProbability;
+    json["conqueredProbabilities"] = result.conqueredProbabilities;
+    json["expectedAttackerLosses"] = result.expectedAttackerLosses;
+    json["expectedDefenderLosses"] = result.expectedDefenderLosses;
+    if (request.defenders.size() == 1) {
+        json["attackerRemaining"] = result.attackerRemaining;
+        json["defenderRemaining"] = result.defenderRemaining;
+    }
+    return jsonText(json) + "\n";
+}
+
+std::string neededText(const NeededAnswer& answer) {
+    std::string text;
+    if (answer.defendersView) {
+        text =
+            "Defenders needed to hold against " + std::to_string(answer.attackers) + " attackers";
+    } else {
+        text =
+            "Attackers needed to conquer " + joined(answer.defenders) +
+            (answer.defenders.size() == 1 && answer.defenders[0] == 1 ? " defender" : " defenders");
+    }
+    char chance[64];
+    std::snprintf(chance, sizeof chance, "%.15g%%", answer.chance * 100.0);
+    text += " with a chance of at least " + std::string(chance) + ", stopping at " +
+            std::to_string(answer.stopAt) + ": ";
+    if (!answer.needed) {
+        return text + "none up to " + std::to_string(maxArmySize) + "\n";
+    }
+    const double shown = answer.defendersView ? 1.0 - answer.winProbability : answer.winProbability;
+    return text + std::to_string(*answer.needed) + " (" +
+           (answer.defendersView ? "holds " : "conquers ") + percent(shown) + ")\n";
+}
+
+std::string neededJson(const NeededAnswer& answer) {
+    Json json;
+    const char* key = answer.defendersView ? "defenders" : "attackers";
+    json[key] = answer.needed ? Json(*answer.needed) : Json(nullptr);
+    json["chance"] = answer.chance;
+    json["stopAt"] = answer.stopAt;
+    if (answer.needed) {
+        json["winProbability"] = answer.winProbability;
+    }
+    return jsonText(json) + "\n";
+}
+
+} // namespace quarn::detail

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "quarn/battle_odds.h"
+#include "quarn/odds_report.h"
+#include "quarn/roll_enumeration.h"
+
+#include <optional>
+#include <string>
+
+namespace quarn::detail {
+
+/// The report Run shows, one line per line of the field, trailing blanks dropped.
+std::string rollText(const ResultField& field);
+/// The tally and the summary figures of a roll as one JSON object.
+std::string rollJson(const OddsTally& tally, const OddsSummary& summary, TroopMode mode);
+
+std::string battleText(const BattleRequest& request, const BattleResult& result);
+std::string battleJson(const BattleRequest& request, const BattleResult& result);
+
+/// What a troops-needed request asked and found. `winProbability` is the chance of conquest
+/// with the answer, when there is one.
+struct NeededAnswer {
+    bool defendersView = false; ///< the defenders needed against `attackers`
+    int attackers = 0;
+    std::vector<int> defenders;
+    int stopAt = 1;
+    double chance = 0.0;
+    std::optional<int> needed;
+    double winProbability = 0.0;
+};
+
+std::string neededText(const NeededAnswer& answer);
+std::string neededJson(const NeededAnswer& answer);
+
+} // namespace quarn::detail

@@ -1,0 +1,326 @@
+#include "battle_test_support.h"
+
+#include <quarn/battle_failure.h>
+#include <quarn/battle_odds.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <numeric>
+#include <tuple>
+#include <vector>
+
+namespace quarn {
+namespace {
+
+using test::setText;
+using test::setUse;
+using test::Variant;
+
+double sum(const std::vector<double>& values) {
+    return std::accumulate(values.begin(), values.end(), 0.0);
+}
+
+// Figures published for three attacker dice of 1..6 against two, two troops at stake.
+struct PublishedFigure {
+    const char* name;
+    int attackers;
+    int defenders;
+    double winProbability;
+    double tolerance; // half a unit of the last published digit
+};
+void PrintTo(const PublishedFigure& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class PublishedFigures : public ::testing::TestWithParam<PublishedFigure> {};
+
+TEST_P(PublishedFigures, MatchBothWaysOfWorkingThemOut) {
+    const PublishedFigure& row = GetParam();
+    const BattleDice dice(defaultWindowContent());
+    const BattleResult result = fightBattle(dice, {row.attackers, {row.defenders}, 1});
+    EXPECT_NEAR(result.winProbability, row.winProbability, row.tolerance);
+    const std::vector<int> defence{row.defenders};
+    const std::vector<double> curve = conquestChanceByAttackers(dice, defence, 1, row.attackers);
+    EXPECT_NEAR(curve.back(), result.winProbability, 1e-14);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PublishedFigures,
+    ::testing::Values(PublishedFigure{"ten_against_ten", 10, 10, 0.4799352565, 0.5e-10},
+                      PublishedFigure{"four_against_three", 4, 3, 0.470251, 0.5e-6},
+                      PublishedFigure{"six_against_five", 6, 5, 0.506203, 0.5e-6},
+                      PublishedFigure{"two_against_one", 2, 1, 0.416667, 0.5e-6}),
+    test::RowName{});
+
+// Battles short enough to work out by hand on the opening dice.
+struct HandBattle {
+    const char* name;
+    int attackers;
+    std::vector<int> defenders;
+    int stopAt;
+    std::vector<double> conquered;
+    std::vector<double> attackerRemaining; // empty for a chain
+    std::vector<double> defenderRemaining;
+    double attackerLosses;
+    double defenderLosses;
+};
+void PrintTo(const HandBattle& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class HandBattles : public ::testing::TestWithParam<HandBattle> {};
+
+TEST_P(HandBattles, GiveTheHandFigures) {
+    const HandBattle& row = GetParam();
+    const BattleResult result =
+        fightBattle(BattleDice(defaultWindowContent()), {row.attackers, row.defenders, row.stopAt});
+    const auto expectNear = [](const std::vector<double>& actual,
+                               const std::vector<double>& expected) {
+        ASSERT_EQ(actual.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_NEAR(actual[i], expected[i], 1e-15) << "element " << i;
+        }
+    };
+    expectNear(result.conqueredProbabilities, row.conquered);
+    EXPECT_EQ(result.winProbability, result.conqueredProbabilities.back());
+    expectNear(result.attackerRemaining, row.attackerRemaining);
+    expectNear(result.defenderRemaining, row.defenderRemaining);
+    EXPECT_NEAR(result.expectedAttackerLosses, row.attackerLosses, 1e-15);
+    EXPECT_NEAR(result.expectedDefenderLosses, row.defenderLosses, 1e-15);
+}
+
+constexpr double win = 15.0 / 36.0; // one die against one
+constexpr double takesTwo = 295.0 / 1296.0, split = 420.0 / 1296.0, losesTwo = 581.0 / 1296.0;
+
+const HandBattle handBattles[] = {
+
+    // The one troop that must stay behind cannot attack.
+    {"one_against_one", 1, {1}, 1, {0.0}, {0.0, 1.0}, {0.0, 1.0}, 0.0, 0.0},
+    {"two_against_one", 2, {1}, 1, {win}, {0.0, 1.0 - win, win}, {win, 1.0 - win}, 1.0 - win, win},
+    // The conquest leaves two troops; one moves in and cannot attack the second territory.
+    {"chain_out_of_reach", 2, {1, 1}, 1, {win, 0.0}, {}, {}, 1.0 - win, win},
+    // Stopping at 2, the attacker rolls only once, two dice against two.
+    {"stop_at_cuts_short",
+     3,
+     {2},
+     2,
+     {takesTwo},
+     {0.0, losesTwo, split, takesTwo},
+     {takesTwo, split, losesTwo},
+     split + 2.0 * losesTwo,
+     2.0 * takesTwo + split},
+    // Stopping at or above the attackers, no roll at all.
+    {"stop_at_above_attackers", 5, {3}, 7, {0.0}, {0, 0, 0, 0, 0, 1}, {0, 0, 0, 1}, 0.0, 0.0}};
+
+INSTANTIATE_TEST_SUITE_P(Rows, HandBattles, ::testing::ValuesIn(handBattles), test::RowName{});
+
+// A plain recursion over the states, memoised, as the reference for chains and variants.
+class ReferenceBattle {
+  public:
+    ReferenceBattle(const WindowContent& content, BattleRequest request)
+        : dice_(content), request_(std::move(request)) {}
+
+    /// The chance of conquering territories k to the last from a troops against d defenders.
+    double conquest(std::size_t k, int a, int d) {
+        if (d == 0) {
+            return k + 1 == request_.defenders.size()
+                       ? 1.0
+                       : conquest(k + 1, a - 1, request_.defenders[k + 1]);
+        }
+        if (a <= request_.stopAt) {
+            return 0.0;
+        }
+        const auto key = std::make_tuple(k, a, d);
+        if (const auto found = memo_.find(key); found != memo_.end()) {
+            return found->second;
+        }
+        const RollChances& c =
+            dice_.chances(dice_.attackerDiceThrown(a), dice_.defenderDiceThrown(d));
+        const double value =
+            c.troopMode == TroopMode::TwoTroops
+                ? c.attackerTakesTwo * conquest(k, a, d - 2) +
+                      c.splits * conquest(k, a - 1, d - 1) +
+                      c.defenderTakesTwo * conquest(k, a - 2, d)
+                : c.attackerWins * conquest(k, a, d - 1) + c.defenderWins * conquest(k, a - 1, d);
+        memo_[key] = value;
+        return value;
+    }
+
+    double conquest() { return conquest(0, request_.attackers, request_.defenders[0]); }
+
+  private:
+    BattleDice dice_;
+    BattleRequest request_;
+    std::map<std::tuple<std::size_t, int, int>, double> memo_;
+};
+
+const Variant variants[] = {
+    {"opening_dice", [](WindowContent&) {}},
+    {"one_troop", [](WindowContent& c) { c.optTwo = false; }},
+    {"amounts",
+     [](WindowContent& c) {
+         setText(c, "attacker-add-1", "1");
+         setText(c, "defender-add-2", "2");
+     }},
+    {"fractional_defender_low", [](WindowContent& c) { setText(c, "defender-low-2", "1.5"); }},
+    {"four_against_three_of_eight",
+     [](WindowContent& c) {
+         setUse(c, "attacker-use-4", true);
+         setUse(c, "defender-use-3", true);
+         for (const char* die :
+              {"attacker-high-1", "attacker-high-2", "attacker-high-3", "attacker-high-4",
+               "defender-high-1", "defender-high-2", "defender-high-3"}) {
+             setText(c, die, "8");
+         }
+     }},
+    {"one_die_each", test::oneDieEach},
+    {"no_defender_die",
+     [](WindowContent& c) {
+         setUse(c, "defender-use-1", false);
+         setUse(c, "defender-use-2", false);
+         setText(c, "defender-add-1", "3");
+     }},
+};
+
+const BattleRequest requests[] = {
+    {12, {9}, 1},
+    {25, {20}, 4},
+    {30, {6, 4, 3}, 1},
+    {20, {3, 2, 5, 1}, 2},
+};
+
+class BattleVariants : public ::testing::TestWithParam<std::tuple<Variant, BattleRequest>> {};
+
+TEST_P(BattleVariants, AgreeWithThePlainRecursion) {
+    const auto& [variant, request] = GetParam();
+    const WindowContent content = test::contentOf(variant);
+    const BattleResult result = fightBattle(BattleDice(content), request);
+    ReferenceBattle reference(content, request);
+    EXPECT_NEAR(result.winProbability, reference.conquest(), 1e-13);
+    // At least k + 1 territories: the chain cut after territory k.
+    for (std::size_t k = 0; k + 1 < request.defenders.size(); ++k) {
+        BattleRequest shorter = request;
+        shorter.defenders.resize(k + 1);
+        EXPECT_NEAR(result.conqueredProbabilities[k], ReferenceBattle(content, shorter).conquest(),
+                    1e-13)
+            << "at least " << k + 1;
+    }
+}
+
+TEST_P(BattleVariants, DistributionsAddUpToOneAndToTheLosses) {
+    const auto& [variant, request] = GetParam();
+    const BattleResult result = fightBattle(BattleDice(test::contentOf(variant)), request);
+    for (std::size_t k = 1; k < result.conqueredProbabilities.size(); ++k) {
+        EXPECT_LE(result.conqueredProbabilities[k], result.conqueredProbabilities[k - 1]);
+    }
+    if (request.defenders.size() > 1) {
+        EXPECT_TRUE(result.attackerRemaining.empty());
+        EXPECT_TRUE(result.defenderRemaining.empty());
+        return;
+    }
+    const int attackers = request.attackers;
+    const int defenders = request.defenders[0];
+    ASSERT_EQ(result.attackerRemaining.size(), static_cast<std::size_t>(attackers) + 1);
+    ASSERT_EQ(result.defenderRemaining.size(), static_cast<std::size_t>(defenders) + 1);
+    EXPECT_NEAR(sum(result.attackerRemaining), 1.0, 1e-14);
+    EXPECT_NEAR(sum(result.defenderRemaining), 1.0, 1e-14);
+    EXPECT_NEAR(sum(result.attackerRemainingWhenConquered), result.winProbability, 1e-14);
+    EXPECT_EQ(result.attackerRemaining[0], 0.0); // one troop always stays behind
+    EXPECT_EQ(result.defenderRemaining[0], result.winProbability);
+    double attackerLosses = 0.0;
+    for (int a = 0; a <= attackers; ++a) {
+        attackerLosses += (attackers - a) * result.attackerRemaining[static_cast<std::size_t>(a)];
+    }
+    double defenderLosses = 0.0;
+    for (int d = 0; d <= defenders; ++d) {
+        defenderLosses += (defenders - d) * result.defenderRemaining[static_cast<std::size_t>(d)];
+    }
+    EXPECT_NEAR(result.expectedAttackerLosses, attackerLosses, 1e-12);
+    EXPECT_NEAR(result.expectedDefenderLosses, defenderLosses, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BattleVariants,
+                         ::testing::Combine(::testing::ValuesIn(variants),
+                                            ::testing::ValuesIn(requests)),
+                         [](const auto& row) {
+                             const BattleRequest& request = std::get<1>(row.param);
+                             std::string name = std::string(std::get<0>(row.param).name) + "_" +
+                                                std::to_string(request.attackers) + "_against";
+                             for (const int d : request.defenders) {
+                                 name += "_" + std::to_string(d);
+                             }
+                             return name + "_stop_" + std::to_string(request.stopAt);
+                         });
+
+TEST(ConquestChanceByAttackers, EveryElementIsTheBattleOfThatSize) {
+    const BattleDice dice(defaultWindowContent());
+    const std::vector<int> chain{4, 2, 3};
+    const std::vector<double> curve = conquestChanceByAttackers(dice, chain, 2, 25);
+    ASSERT_EQ(curve.size(), 26u);
+    for (int a = 0; a <= 25; a += 5) {
+        const double battle = a == 0 ? 0.0 : fightBattle(dice, {a, chain, 2}).winProbability;
+        EXPECT_NEAR(curve[static_cast<std::size_t>(a)], battle, 1e-14) << a << " attackers";
+    }
+}
+
+struct BadRequest {
+    const char* name;
+    BattleRequest request;
+};
+void PrintTo(const BadRequest& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class BadRequests : public ::testing::TestWithParam<BadRequest> {};
+
+TEST_P(BadRequests, AreRefusedBeforeAnyWork) {
+    try {
+        (void)fightBattle(BattleDice(defaultWindowContent()), GetParam().request);
+        FAIL() << "no failure";
+    } catch (const BattleFailure& failure) {
+        EXPECT_EQ(failure.kind(), BattleFailureKind::InvalidRequest);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BadRequests,
+    ::testing::Values(BadRequest{"no_attackers", {0, {3}, 1}},
+                      BadRequest{"attackers_above_the_limit", {maxArmySize + 1, {3}, 1}},
+                      BadRequest{"no_territory", {5, {}, 1}},
+                      BadRequest{"no_defenders", {5, {3, 0}, 1}},
+                      BadRequest{"defenders_above_the_limit", {5, {maxArmySize + 1}, 1}},
+                      BadRequest{"chain_above_the_limit", {5, {maxArmySize, 1}, 1}},
+                      BadRequest{"stop_at_zero", {5, {3}, 0}}),
+    test::RowName{});
+
+TEST(FightBattle, ADieNeverThrownCannotFailIt) {
+    WindowContent content = defaultWindowContent();
+    setText(content, "attacker-low-2", "7"); // die 2 has no face
+    setText(content, "defender-low-2", "7");
+    const BattleDice dice(content);
+    // Two attackers and one defender throw one die each.
+    EXPECT_NEAR(fightBattle(dice, {2, {1}, 1}).winProbability, 15.0 / 36.0, 1e-15);
+    try {
+        (void)fightBattle(dice, {3, {1}, 1});
+        FAIL() << "no failure";
+    } catch (const BattleFailure& failure) {
+        EXPECT_EQ(failure.kind(), BattleFailureKind::NoRoll);
+        EXPECT_NE(failure.message().find("attacker die 2"), std::string::npos) << failure.message();
+    }
+    EXPECT_THROW(fightBattle(dice, {2, {2}, 1}), BattleFailure);
+}
+
+TEST(FightBattle, StopsWhenCancelledAndReportsProgress) {
+    const BattleDice dice(defaultWindowContent());
+    RunProgress progress;
+    (void)fightBattle(dice, {200, {200}, 1}, &progress);
+    EXPECT_EQ(progress.fractionDone(), 1.0);
+    progress.requestCancel();
+    EXPECT_THROW(fightBattle(dice, {200, {200}, 1}, &progress), RunCancelled);
+    EXPECT_THROW(conquestChanceByAttackers(dice, std::vector<int>{200}, 1, 200, &progress),
+                 RunCancelled);
+}
+
+} // namespace
+} // namespace quarn

@@ -1,0 +1,101 @@
+#include "battle_test_support.h"
+
+#include <quarn/battle_failure.h>
+#include <quarn/battle_odds.h>
+#include <quarn/troops_needed.h>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+namespace quarn {
+namespace {
+
+using test::setText;
+
+struct NeededCase {
+    const char* name;
+    std::function<void(WindowContent&)> change;
+    std::vector<int> defenders; // the attacker's view; the defender's view faces the answer
+    double chance;
+    int stopAt;
+};
+void PrintTo(const NeededCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class TroopsNeeded : public ::testing::TestWithParam<NeededCase> {};
+
+TEST_P(TroopsNeeded, AttackersNeededIsTheFirstBattleThatReachesTheChance) {
+    const NeededCase& row = GetParam();
+    WindowContent content = defaultWindowContent();
+    row.change(content);
+    const BattleDice dice(content);
+    const std::optional<int> needed = attackersNeeded(dice, row.defenders, row.chance, row.stopAt);
+    ASSERT_TRUE(needed.has_value());
+    EXPECT_GE(fightBattle(dice, {*needed, row.defenders, row.stopAt}).winProbability, row.chance);
+    if (*needed > 1) {
+        EXPECT_LT(fightBattle(dice, {*needed - 1, row.defenders, row.stopAt}).winProbability,
+                  row.chance);
+    }
+}
+
+TEST_P(TroopsNeeded, DefendersNeededIsTheFirstDefenceThatHolds) {
+    const NeededCase& row = GetParam();
+    WindowContent content = defaultWindowContent();
+    row.change(content);
+    const BattleDice dice(content);
+    const int attackers = 3 * row.defenders.front();
+    const std::optional<int> needed = defendersNeeded(dice, attackers, row.chance, row.stopAt);
+    ASSERT_TRUE(needed.has_value());
+    const auto holds = [&](int defenders) {
+        return 1.0 - fightBattle(dice, {attackers, {defenders}, row.stopAt}).winProbability;
+    };
+    EXPECT_GE(holds(*needed), row.chance);
+    if (*needed > 1) {
+        EXPECT_LT(holds(*needed - 1), row.chance);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TroopsNeeded,
+    ::testing::Values(NeededCase{"half_against_ten", [](WindowContent&) {}, {10}, 0.5, 1},
+                      NeededCase{"ninety_nine_percent", [](WindowContent&) {}, {10}, 0.99, 1},
+                      NeededCase{"chain_three_quarters", [](WindowContent&) {}, {5, 3, 2}, 0.75, 1},
+                      NeededCase{"stop_at_three", [](WindowContent&) {}, {8}, 0.9, 3},
+                      NeededCase{
+                          "one_troop", [](WindowContent& c) { c.optTwo = false; }, {7}, 0.95, 1},
+                      NeededCase{"defender_amount",
+                                 [](WindowContent& c) { setText(c, "defender-add-1", "1"); },
+                                 {6},
+                                 0.5,
+                                 1},
+                      NeededCase{"low_chance", [](WindowContent&) {}, {20}, 0.1, 1}),
+    test::RowName{});
+
+TEST(TroopsNeeded, CertaintyOnlyWhenTheOtherEndCannotHappen) {
+    WindowContent sure = defaultWindowContent();
+    setText(sure, "attacker-low-1", "6"); // the attacker's highest is always 6 + 1
+    setText(sure, "attacker-add-1", "1");
+    sure.optTwo = false;
+    EXPECT_EQ(attackersNeeded(BattleDice(sure), std::vector<int>{5}, 1.0), 2);
+    EXPECT_EQ(defendersNeeded(BattleDice(sure), 10, 1.0), std::nullopt);
+    // With plain dice either side can always lose: no army is sure, however large.
+    const BattleDice plain(defaultWindowContent());
+    EXPECT_EQ(attackersNeeded(plain, std::vector<int>{3}, 1.0), std::nullopt);
+    EXPECT_EQ(defendersNeeded(plain, 3, 1.0), std::nullopt);
+    EXPECT_EQ(attackersNeeded(plain, std::vector<int>{3}, 0.0), 1);
+    EXPECT_EQ(defendersNeeded(plain, 3, 0.0), 1);
+}
+
+TEST(TroopsNeeded, RefusesAChanceOutsideZeroToOne) {
+    const BattleDice dice(defaultWindowContent());
+    for (const double chance : {-0.1, 1.5, std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_THROW(attackersNeeded(dice, std::vector<int>{3}, chance), BattleFailure) << chance;
+        EXPECT_THROW(defendersNeeded(dice, 3, chance), BattleFailure) << chance;
+    }
+}
+
+} // namespace
+} // namespace quarn
