@@ -87,6 +87,7 @@ class WindowRunTest : public QObject {
     void oddTexts_data();
     void oddTexts();
     void gatherReadsEveryControlIntoItsField();
+    void freshWindowHoldsTheDefaultContent();
 
   private:
     QPushButton& runButton() const { return find<QPushButton>(*window_, QStringLiteral("cmdRun")); }
@@ -430,6 +431,10 @@ void WindowRunTest::gatherReadsEveryControlIntoItsField() {
             break;
         }
     }
+}
+
+void WindowRunTest::freshWindowHoldsTheDefaultContent() {
+    QVERIFY(quarn::gatherWindowContent(*window_) == quarn::defaultWindowContent());
 }
 
 QTEST_MAIN(WindowRunTest)
