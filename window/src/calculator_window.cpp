@@ -106,6 +106,7 @@ QWidget* createControl(const ControlSpec& entry, QWidget& window, QButtonGroup& 
     widget->setGeometry(entry.left / twipsPerPixel, entry.top / twipsPerPixel,
                         entry.width / twipsPerPixel, entry.height / twipsPerPixel);
     widget->setFont(controlFont(entry.bold));
+    widget->setAccessibleName(toQString(entry.accessibleName));
     if (!entry.toolTip.empty()) {
         widget->setToolTip(toQString(entry.toolTip));
     }

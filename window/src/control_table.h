@@ -18,6 +18,9 @@ struct ControlSpec {
     int width;
     int height;
     std::string_view text; ///< caption, or a text box's default text
+    /// What a screen reader calls a control that takes the focus ("Attacker die 1, Low");
+    /// empty for the labels, which never take it.
+    std::string_view accessibleName = {};
     std::string_view toolTip = {};
     bool bold = false;
     bool checked = false; ///< a check box or option button selected at start

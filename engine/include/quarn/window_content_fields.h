@@ -8,6 +8,7 @@
 #include "quarn/battle_settings.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -80,25 +81,33 @@ inline constexpr std::array<WindowContentField, 26> windowContentFields{{
     optionField("two-troops", "optTwo", &WindowContent::optTwo),
 }};
 
-/// The row whose name or control name is `name` ("attacker-low-1" or "txtAttLow1"), or
-/// nullptr when no field has it. Names are compared exactly, case included.
-constexpr const WindowContentField* findWindowContentField(std::string_view name) noexcept {
-    for (const WindowContentField& field : windowContentFields) {
-        if (field.name == name || field.controlName == name) {
-            return &field;
-        }
+/// The place in windowContentFields of the row whose name or control name is `name`
+/// ("attacker-low-1" or "txtAttLow1"), or windowContentFields.size() when no field has it.
+/// Names are compared exactly, case included.
+constexpr std::size_t windowContentFieldIndex(std::string_view name) noexcept {
+    std::size_t index = 0;
+    while (index < windowContentFields.size() && windowContentFields[index].name != name &&
+           windowContentFields[index].controlName != name) {
+        ++index;
     }
-    return nullptr;
+    return index;
 }
 
-/// The row named `name` (see findWindowContentField). Throws std::invalid_argument when no
+/// The row whose name or control name is `name` (see windowContentFieldIndex), or nullptr when
+/// no field has it.
+constexpr const WindowContentField* findWindowContentField(std::string_view name) noexcept {
+    const std::size_t index = windowContentFieldIndex(name);
+    return index < windowContentFields.size() ? &windowContentFields[index] : nullptr;
+}
+
+/// The row named `name` (see windowContentFieldIndex). Throws std::invalid_argument when no
 /// field has that name; in a constant expression an unknown name stops the build instead.
 constexpr const WindowContentField& windowContentField(std::string_view name) {
-    const WindowContentField* field = findWindowContentField(name);
-    if (field == nullptr) {
+    const std::size_t index = windowContentFieldIndex(name);
+    if (index >= windowContentFields.size()) {
         throw std::invalid_argument("no field of WindowContent has that name");
     }
-    return *field;
+    return windowContentFields[index];
 }
 
 } // namespace quarn
