@@ -4,8 +4,10 @@
 #include "configuration_table.h"
 #include "request_checks.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 namespace quarn {
 namespace {
@@ -18,6 +20,27 @@ struct TerritoryRows {
     // Whether a state is reached with a chance above 0, even one too small for a double.
     std::array<std::vector<std::uint8_t>, 3> reached;
 };
+
+// Whether every configuration of dice that a state of the battle may use has its chances;
+// counts them all.
+bool everyConfigurationCounts(detail::ConfigurationTable& table, const BattleDice& dice,
+                              const BattleRequest& request) {
+    if (request.attackers <= request.stopAt) {
+        return true;
+    }
+    const int mostDefenders = *std::max_element(request.defenders.begin(), request.defenders.end());
+    const int fewestAttackerDice = dice.attackerDiceThrown(request.stopAt + 1);
+    const int mostAttackerDice = dice.attackerDiceThrown(request.attackers);
+    for (int attackerDice = fewestAttackerDice; attackerDice <= mostAttackerDice; ++attackerDice) {
+        for (int defenders = 1; defenders <= std::min(mostDefenders, 3); ++defenders) {
+            // The configuration of attackerDice + 1 attackers, who throw attackerDice dice.
+            if (table.lookup(table.indexOf(attackerDice + 1, defenders)) == nullptr) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -80,29 +103,64 @@ BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
         }
     };
 
-    for (int a = attackers; a >= 1; --a) {
-        detail::reportProgress(progress, attackers - a, attackers);
-        const std::size_t now = slotOf(a);
-        const std::size_t less1 = slotOf(a + 2); // row a - 1
-        const std::size_t less2 = slotOf(a + 1); // row a - 2
-        for (std::size_t k = 0; k < territoryCount; ++k) {
-            TerritoryRows& territory = territories[k];
-            std::vector<double>& chance = territory.chance[now];
-            std::vector<std::uint8_t>& reached = territory.reached[now];
-            const auto move = [&](std::size_t slot, std::size_t d, double p, double share) {
-                if (share > 0.0) {
-                    territory.chance[slot][d] += p * share;
-                    territory.reached[slot][d] = 1;
+    // The pass, with or without marking the states reached: the marks matter only when a
+    // configuration of dice fails, to fail exactly when a state that uses it is reached.
+    const auto pass = [&](auto trackReached) {
+        constexpr bool track = decltype(trackReached)::value;
+        for (int a = attackers; a >= 1; --a) {
+            detail::reportProgress(progress, attackers - a, attackers);
+            const std::size_t now = slotOf(a);
+            const std::size_t less1 = slotOf(a + 2); // row a - 1
+            const std::size_t less2 = slotOf(a + 1); // row a - 2
+            detail::RowConfigurations configurations(table, a);
+            for (std::size_t k = 0; k < territoryCount; ++k) {
+                TerritoryRows& territory = territories[k];
+                double* const chance = territory.chance[now].data();
+                std::uint8_t* const reached = territory.reached[now].data();
+                double* const chance1 = territory.chance[less1].data();
+                std::uint8_t* const reached1 = territory.reached[less1].data();
+                double* const chance2 = territory.chance[less2].data();
+                std::uint8_t* const reached2 = territory.reached[less2].data();
+                const auto move = [](double* to, std::uint8_t* toReached, double p, double share) {
+                    if constexpr (track) {
+                        if (share > 0.0) {
+                            *to += p * share;
+                            *toReached = 1;
+                        }
+                    } else {
+                        *to += p * share;
+                    }
+                };
+                for (std::size_t d = static_cast<std::size_t>(territory.defenders); d >= 1; --d) {
+                    if constexpr (track) {
+                        if (reached[d] == 0) {
+                            continue;
+                        }
+                        reached[d] = 0;
+                    }
+                    const double p = chance[d];
+                    if (p == 0.0 && !track) {
+                        continue;
+                    }
+                    chance[d] = 0.0; // the slot is reused for row a - 3
+                    if (a <= stopAt) {
+                        end(k, a, static_cast<int>(d), p);
+                        continue;
+                    }
+                    const RollChances& rolls = configurations.chancesAt(static_cast<int>(d));
+                    if (rolls.troopMode == TroopMode::TwoTroops) {
+                        move(chance + (d - 2), reached + (d - 2), p, rolls.attackerTakesTwo);
+                        move(chance1 + (d - 1), reached1 + (d - 1), p, rolls.splits);
+                        move(chance2 + d, reached2 + d, p, rolls.defenderTakesTwo);
+                    } else {
+                        move(chance + (d - 1), reached + (d - 1), p, rolls.attackerWins);
+                        move(chance1 + d, reached1 + d, p, rolls.defenderWins);
+                    }
                 }
-            };
-            for (std::size_t d = static_cast<std::size_t>(territory.defenders) + 1; d-- > 0;) {
-                if (reached[d] == 0) {
-                    continue;
-                }
-                const double p = chance[d];
-                chance[d] = 0.0; // the slot is reused for row a - 3
-                reached[d] = 0;
-                if (d == 0) {
+                if (!track || reached[0] != 0) {
+                    const double p = chance[0];
+                    chance[0] = 0.0;
+                    reached[0] = 0;
                     result.conqueredProbabilities[k] += p;
                     if (k + 1 == territoryCount) {
                         end(k, a, 0, p);
@@ -113,27 +171,14 @@ BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
                         next.chance[less1][at] += p;
                         next.reached[less1][at] = 1;
                     }
-                    continue;
-                }
-                if (a <= stopAt) {
-                    end(k, a, static_cast<int>(d), p);
-                    continue;
-                }
-                const int index = table.indexOf(a, static_cast<int>(d));
-                const RollChances* rolls = table.lookup(index);
-                if (rolls == nullptr) {
-                    table.throwFailure(index);
-                }
-                if (rolls->troopMode == TroopMode::TwoTroops) {
-                    move(now, d - 2, p, rolls->attackerTakesTwo);
-                    move(less1, d - 1, p, rolls->splits);
-                    move(less2, d, p, rolls->defenderTakesTwo);
-                } else {
-                    move(now, d - 1, p, rolls->attackerWins);
-                    move(less1, d, p, rolls->defenderWins);
                 }
             }
         }
+    };
+    if (everyConfigurationCounts(table, dice, request)) {
+        pass(std::false_type{});
+    } else {
+        pass(std::true_type{});
     }
     result.winProbability = result.conqueredProbabilities.back();
     detail::reportProgress(progress, 1.0, 1.0);

@@ -1,5 +1,8 @@
 #include "chain_values.h"
 
+#include <algorithm>
+#include <array>
+
 namespace quarn::detail {
 
 ChainValues::ChainValues(const BattleDice& dice, std::span<const int> defenders, int stopAt,
@@ -21,6 +24,10 @@ Future ChainValues::nextAttacker() {
     const std::size_t less1 = slotOf(a + 2); // row a - 1
     const std::size_t less2 = slotOf(a + 1); // row a - 2
 
+    // The row's configurations by min(defenders, 3), looked up when a state first needs one.
+    std::array<bool, 4> looked{};
+    std::array<int, 4> indexes{};
+    std::array<const RollChances*, 4> chances{};
     for (std::size_t k = territories_.size(); k-- > 0;) {
         Territory& territory = territories_[k];
         std::vector<Future>& row = territory.rows[now];
@@ -43,10 +50,15 @@ Future ChainValues::nextAttacker() {
             continue;
         }
         for (std::size_t d = 1; d <= last; ++d) {
-            const int index = table_.indexOf(a, static_cast<int>(d));
-            const RollChances* rolls = table_.lookup(index);
+            const std::size_t column = std::min<std::size_t>(d, 3);
+            if (!looked[column]) {
+                indexes[column] = table_.indexOf(a, static_cast<int>(d));
+                chances[column] = table_.lookup(indexes[column]);
+                looked[column] = true;
+            }
+            const RollChances* rolls = chances[column];
             if (rolls == nullptr) {
-                row[d] = failedAt(index);
+                row[d] = failedAt(indexes[column]);
                 continue;
             }
             row[d] = afterRoll(*rolls, [&](int attackersLost, int defendersLost) {

@@ -5,6 +5,7 @@
 #include "quarn/roll_chances.h"
 #include "quarn/run_progress.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -58,6 +59,34 @@ class ConfigurationTable {
     RunProgress* progress_;
     std::array<Slot, (BattleDice::maxAttackerDice + 1) * (BattleDice::maxDefenderDice + 1)>
         slots_{};
+};
+
+/// The configurations of one row of states (a fixed number of attackers), by the number of
+/// defenders, each looked up in the table the first time a state of the row needs it.
+class RowConfigurations {
+  public:
+    RowConfigurations(ConfigurationTable& table, int attackers) noexcept
+        : table_(table), attackers_(attackers) {}
+
+    /// The chances of the state with `defenders` (at least 1) defenders; throws the failure of
+    /// its configuration.
+    const RollChances& chancesAt(int defenders) {
+        const std::size_t column = static_cast<std::size_t>(std::min(defenders, 3));
+        if (chances_[column] == nullptr) {
+            const int index = table_.indexOf(attackers_, defenders);
+            chances_[column] = table_.lookup(index);
+            if (chances_[column] == nullptr) {
+                table_.throwFailure(index);
+            }
+        }
+        return *chances_[column];
+    }
+
+  private:
+    ConfigurationTable& table_;
+    int attackers_;
+    // By min(defenders, 3): a defender never throws more than three dice.
+    std::array<const RollChances*, 4> chances_{};
 };
 
 /// Throws RunCancelled when the progress asks to stop, and records the share done.

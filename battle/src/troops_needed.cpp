@@ -5,6 +5,7 @@
 #include "configuration_table.h"
 #include "request_checks.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -51,15 +52,24 @@ std::optional<int> defendersNeeded(const BattleDice& dice, int attackers, double
         std::vector<detail::Future>& column = columns[slotOf(d)];
         const std::vector<detail::Future>& column1 = columns[slotOf(d + 2)]; // d - 1
         const std::vector<detail::Future>& column2 = columns[slotOf(d + 1)]; // d - 2
+        std::array<bool, 6> looked{};
+        std::array<int, 6> indexes{};
+        std::array<const RollChances*, 6> chances{};
         for (std::size_t a = 0; a < size; ++a) {
             if (static_cast<int>(a) <= stopAt) {
                 column[a] = detail::endedIn(detail::BattleEnd::Hold, sought);
                 continue;
             }
-            const int index = table.indexOf(static_cast<int>(a), d);
-            const RollChances* rolls = table.lookup(index);
+            // An attacker never throws more than four dice: from five troops on, one configuration.
+            const std::size_t key = std::min<std::size_t>(a, 5);
+            if (!looked[key]) {
+                indexes[key] = table.indexOf(static_cast<int>(a), d);
+                chances[key] = table.lookup(indexes[key]);
+                looked[key] = true;
+            }
+            const RollChances* rolls = chances[key];
             if (rolls == nullptr) {
-                column[a] = detail::failedAt(index);
+                column[a] = detail::failedAt(indexes[key]);
                 continue;
             }
             column[a] = detail::afterRoll(*rolls, [&](int attackersLost, int defendersLost) {

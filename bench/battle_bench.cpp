@@ -1,0 +1,66 @@
+// The time of whole-battle requests on the calculator's opening dice (three attacker dice of
+// 1..6 against two, two troops at stake), each from the content to the answer, the counting of
+// each configuration's rolls included: single battles, a chain, the chance of conquest for every
+// number of attackers, and troops needed, up to the largest armies the requests accept.
+
+#include <quarn/battle.h>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace quarn {
+namespace {
+
+void battle(benchmark::State& state, int attackers, std::vector<int> defenders) {
+    for (auto _ : state) {
+        const BattleDice dice(defaultWindowContent());
+        benchmark::DoNotOptimize(fightBattle(dice, {attackers, defenders, 1}));
+    }
+}
+
+void chanceByAttackers(benchmark::State& state, int attackers, std::vector<int> defenders) {
+    for (auto _ : state) {
+        const BattleDice dice(defaultWindowContent());
+        benchmark::DoNotOptimize(conquestChanceByAttackers(dice, defenders, 1, attackers));
+    }
+}
+
+void attackersNeededFor(benchmark::State& state, std::vector<int> defenders, double chance) {
+    for (auto _ : state) {
+        const BattleDice dice(defaultWindowContent());
+        benchmark::DoNotOptimize(attackersNeeded(dice, defenders, chance));
+    }
+}
+
+void defendersNeededFor(benchmark::State& state, int attackers, double chance) {
+    for (auto _ : state) {
+        const BattleDice dice(defaultWindowContent());
+        benchmark::DoNotOptimize(defendersNeeded(dice, attackers, chance));
+    }
+}
+
+const std::vector<int> tenOfHundred(10, 100);
+
+BENCHMARK_CAPTURE(battle, 100_against_100, 100, {100})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(battle, 1000_against_1000, 1000, {1000})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(battle, 1000_against_ten_territories_of_100, 1000, tenOfHundred)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(battle, 10000_against_10000, maxArmySize, {maxArmySize})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(chanceByAttackers, up_to_1000_against_1000, 1000, {1000})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(chanceByAttackers, up_to_10000_against_10000, maxArmySize, {maxArmySize})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(attackersNeededFor, 99_percent_against_1000, {1000}, 0.99)
+    ->Unit(benchmark::kMillisecond);
+// No army is sure to conquer: the search goes all the way to the largest army.
+BENCHMARK_CAPTURE(attackersNeededFor, certainty_against_10000, {maxArmySize}, 1.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(defendersNeededFor, certainty_against_10000, maxArmySize, 1.0)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace quarn
+
+BENCHMARK_MAIN();
