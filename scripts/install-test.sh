@@ -59,31 +59,30 @@ QT_QPA_PLATFORM=offscreen timeout 60 "${command_words[@]}" --quit-after-start ||
   fail "the window did not start and quit by itself (exit status $?)"
 echo "the desktop entry's command '$exec_line' opened the window and quit"
 
-# The command-line program is checked whenever the package ships it.
-if printf '%s\n' "${paths[@]}" | grep -qx '/usr/bin/quarn-odds-cli'; then
-  echo "== the command-line program =="
-  command -v quarn-odds-cli >/dev/null || fail "quarn-odds-cli is not on the PATH"
-  cli_version="$(quarn-odds-cli --version)"
-  echo "$cli_version"
-  [[ "$(head -n 1 <<< "$cli_version")" == "quarn-odds-cli $version" ]] ||
-    fail "quarn-odds-cli --version does not start with 'quarn-odds-cli $version'"
-  man -w quarn-odds-cli >/dev/null || fail "no manual page for quarn-odds-cli"
-  echo "manual page: $(man -w quarn-odds-cli)"
-  expected_roll="$(printf '%s\n' \
-    "There are 7,776 possible rolls." \
-    "The attacker takes two 2,890 times (37.17%)." \
-    "There are 2,611 splits (33.58%)." \
-    "The defender takes two 2,275 times (29.26%)." \
-    "If there are 100 defenders, there will be 93 rolls and the attackers will lose 85 troops.")"
-  actual_roll="$(quarn-odds-cli roll)"
-  if [[ "$actual_roll" != "$expected_roll" ]]; then
-    diff <(echo "$expected_roll") <(echo "$actual_roll") >&2 || true
-    fail "quarn-odds-cli roll does not print the report of the opening values"
-  fi
-  echo "quarn-odds-cli roll printed the report of the opening values"
-else
-  echo "== the command-line program: NOT IN THIS PACKAGE, NOT CHECKED =="
+echo "== the command-line program =="
+command -v quarn-odds-cli >/dev/null || fail "quarn-odds-cli is not on the PATH"
+cli_version="$(quarn-odds-cli --version)"
+echo "$cli_version"
+[[ "$(head -n 1 <<< "$cli_version")" == "quarn-odds-cli $version" ]] ||
+  fail "quarn-odds-cli --version does not start with 'quarn-odds-cli $version'"
+man -w quarn-odds-cli >/dev/null || fail "no manual page for quarn-odds-cli"
+echo "manual page: $(man -w quarn-odds-cli)"
+# Byte for byte: five lines, each ending in a line break, no trailing blanks.
+work="$(mktemp -d)"
+printf '%s\n' \
+  "There are 7,776 possible rolls." \
+  "The attacker takes two 2,890 times (37.17%)." \
+  "There are 2,611 splits (33.58%)." \
+  "The defender takes two 2,275 times (29.26%)." \
+  "If there are 100 defenders, there will be 93 rolls and the attackers will lose 85 troops." \
+  > "$work/expected"
+quarn-odds-cli roll > "$work/actual" || fail "quarn-odds-cli roll failed"
+if ! cmp -s "$work/expected" "$work/actual"; then
+  diff "$work/expected" "$work/actual" >&2 || true
+  fail "quarn-odds-cli roll does not print the report of the opening values"
 fi
+rm -rf "$work"
+echo "quarn-odds-cli roll printed the report of the opening values"
 
 echo "== apt-get remove $name =="
 $sudo apt-get remove -y -q "$name"

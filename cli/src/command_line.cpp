@@ -7,6 +7,7 @@
 #include "quarn/roll_enumeration.h"
 #include "quarn/run_command.h"
 #include "quarn/run_failure.h"
+#include "quarn/version.h"
 #include "reports.h"
 
 #include <CLI/CLI.hpp>
@@ -175,6 +176,10 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
     CLI::App app("Exact odds of dice battles: one roll, a whole battle, or the troops needed.",
                  programName);
     app.require_subcommand(1);
+    std::string versionLines = versionText(programName);
+    versionLines.pop_back(); // CLI11 ends the text with its own line break
+    app.set_version_flag("--version", versionLines,
+                         "Print the version, the copyright and the licence");
     Options options;
 
     CLI::App* rollCommand = app.add_subcommand("roll", "The odds of one roll, as Run reports them");
@@ -230,6 +235,9 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
         std::vector<std::string> reversed = joinOptionValues(arguments);
         std::reverse(reversed.begin(), reversed.end()); // CLI11 takes the arguments backwards
         app.parse(reversed);
+    } catch (const CLI::CallForVersion& versionCall) {
+        app.exit(versionCall, out, err);
+        return CommandLineStatus::Success;
     } catch (const CLI::CallForHelp& help) {
         app.exit(help, out, err);
         return CommandLineStatus::Success;

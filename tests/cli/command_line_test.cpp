@@ -1,4 +1,5 @@
 #include <quarn/command_line.h>
+#include <quarn/version.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -204,6 +205,15 @@ TEST(CommandLine, NeededAnswersBothViews) {
         jsonOf({"needed", "--defenders", "3", "--chance", "1", "--json"})["attackers"].is_null());
     const ProgramRun text = run({"needed", "--defenders", "10", "--chance", "0.5"});
     EXPECT_NE(text.out.find(": 11 "), std::string::npos) << text.out;
+}
+
+TEST(CommandLine, VersionNamesTheProjectsVersionAndLicence) {
+    const ProgramRun result = run({"--version"});
+    EXPECT_EQ(result.status, CommandLineStatus::Success);
+    EXPECT_EQ(result.out, versionText("quarn-odds-cli"));
+    EXPECT_EQ(result.out.rfind("quarn-odds-cli " + std::string(version) + "\n", 0), 0U);
+    EXPECT_NE(result.out.find("MIT licence"), std::string::npos);
+    EXPECT_EQ(result.err, "");
 }
 
 TEST(CommandLine, HelpGoesToStandardOutput) {

@@ -6,6 +6,7 @@
 #include <quarn/battle_view.h>
 #include <quarn/calculator_window.h>
 #include <quarn/main_window.h>
+#include <quarn/test/accessible_names.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -76,6 +77,8 @@ class BattleViewTest : public QObject {
     void reachedByKeyboard();
     void focusWalk_data();
     void focusWalk();
+    void everyStopHasAName_data();
+    void everyStopHasAName();
     void setTheDiceGoesBackToTheCalculator();
     void calculatorKeepsItsSize();
     void typedBattles_data();
@@ -185,6 +188,19 @@ void BattleViewTest::focusWalk() {
         visited.append(QApplication::focusWidget()->accessibleName());
     }
     QCOMPARE(visited, expected);
+}
+
+void BattleViewTest::everyStopHasAName_data() {
+    QTest::addColumn<int>("tabKey");
+    QTest::newRow("the One roll tab") << int(Qt::Key_1);
+    QTest::newRow("the Whole battle tab") << int(Qt::Key_2);
+}
+
+void BattleViewTest::everyStopHasAName() {
+    QFETCH(int, tabKey);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(tabKey), Qt::ControlModifier);
+    const QStringList unnamed = quarn::test::unnamedFocusableWidgets(*window_);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
 }
 
 void BattleViewTest::setTheDiceGoesBackToTheCalculator() {

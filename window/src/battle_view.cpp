@@ -2,9 +2,9 @@
 
 #include "battle_charts.h"
 
+#include <quarn/battle_failure.h>
+
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QTimer>
@@ -24,6 +23,7 @@
 #include <chrono>
 #include <future>
 #include <new>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -34,24 +34,30 @@ constexpr int progressSteps = 1000;
 constexpr int progressPollMilliseconds = 50;
 constexpr int chanceFigurePixels = 40;
 
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Every way the work can end becomes a value, so that nothing thrown reaches Qt's event loop.
 QuestionOutcome answerSafely(const BattleAnswerer& answerer, const BattleQuestion& question,
                              BattleProgress& progress) {
     try {
         return answerer(question, progress);
     } catch (const RunCancelled&) {
         return RunCancelled{};
+    } catch (const BattleFailure& failure) {
+        return BattleProblem{BattleView::tr("This battle cannot be worked out: %1.")
+                                 .arg(fromUtf8(failure.message()))};
     } catch (const RunFailure& failure) {
-        return BattleProblem{
-            BattleView::tr("%1: the dice set in the calculator cannot be worked out.")
-                .arg(QString::fromUtf8(
-                    failureKindName(failure.kind).data(),
-                    static_cast<qsizetype>(failureKindName(failure.kind).size())))};
+        return BattleProblem{BattleView::tr("This battle cannot be worked out: %1.")
+                                 .arg(fromUtf8(failureKindName(failure.kind)))};
     } catch (const std::bad_alloc&) {
         return BattleProblem{BattleView::tr("There is not enough memory for this battle.")};
     } catch (const std::exception& failure) {
-        return BattleProblem{QString::fromUtf8(failure.what())};
+        return BattleProblem{
+            BattleView::tr("This battle cannot be worked out: %1.").arg(fromUtf8(failure.what()))};
     } catch (...) {
-        return BattleProblem{BattleView::tr("The battle could not be worked out.")};
+        return BattleProblem{BattleView::tr("This battle cannot be worked out.")};
     }
 }
 
