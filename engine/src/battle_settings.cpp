@@ -6,9 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <string>
-#include <tuple>
 
 namespace quarn {
 namespace {
@@ -115,41 +113,6 @@ double readAttackerValue(const std::string& text) {
     return std::floor(readNumber(text));
 }
 
-// The fields of one die, found in the field table by their names ("attacker-low-1").
-struct DieFields {
-    std::int16_t WindowContent::*use;
-    std::string WindowContent::*low;
-    std::string WindowContent::*high;
-};
-
-constexpr const WindowContentField& dieField(std::string_view side, std::string_view part,
-                                             std::size_t die) {
-    const char digit = static_cast<char>('1' + die);
-    for (const WindowContentField& field : windowContentFields) {
-        const std::string_view name = field.name;
-        if (name.size() == side.size() + part.size() + 3 && name.starts_with(side) &&
-            name[side.size()] == '-' && name.substr(side.size() + 1, part.size()) == part &&
-            name[side.size() + part.size() + 1] == '-' && name.back() == digit) {
-            return field;
-        }
-    }
-    throw std::invalid_argument("a die without its fields"); // stops the build
-}
-
-template <std::size_t Dice>
-constexpr std::array<DieFields, Dice> diceFields(std::string_view side) {
-    std::array<DieFields, Dice> dice{};
-    for (std::size_t die = 0; die < Dice; ++die) {
-        dice[die] = {dieField(side, "use", die).checkState, dieField(side, "low", die).text,
-                     dieField(side, "high", die).text};
-    }
-    return dice;
-}
-
-constexpr auto attackerDiceFields =
-    diceFields<std::tuple_size_v<decltype(BattleSettings::attackerDice)>>("attacker");
-constexpr auto defenderDiceFields =
-    diceFields<std::tuple_size_v<decltype(BattleSettings::defenderDice)>>("defender");
 constexpr auto attackerAdd1 = windowContentField("attacker-add-1").text;
 constexpr auto attackerAdd2 = windowContentField("attacker-add-2").text;
 constexpr auto defenderAdd1 = windowContentField("defender-add-1").text;
@@ -202,18 +165,27 @@ std::int16_t roundToInt16(double value) {
 }
 
 WindowContent defaultWindowContent() {
+    // Copied from strings rather than literals, which GCC 12 wrongly warns about at -O3.
     const std::string low = "1";
     const std::string high = "6";
     const std::string amount = "0";
     WindowContent content;
-    content.chkAttUse1 = content.chkAttUse2 = content.chkAttUse3 = 1;
-    content.chkDefUse1 = content.chkDefUse2 = 1;
-    content.txtAttLow1 = content.txtAttLow2 = content.txtAttLow3 = content.txtAttLow4 = low;
-    content.txtDefLow1 = content.txtDefLow2 = content.txtDefLow3 = low;
-    content.txtAttHigh1 = content.txtAttHigh2 = content.txtAttHigh3 = content.txtAttHigh4 = high;
-    content.txtDefHigh1 = content.txtDefHigh2 = content.txtDefHigh3 = high;
-    content.txtAttAdd1 = content.txtAttAdd2 = content.txtDefAdd1 = content.txtDefAdd2 = amount;
-    content.optTwo = true;
+    const auto setDie = [&](const DieFields& die, bool inUse) {
+        content.*die.use = inUse ? 1 : 0;
+        content.*die.low = low;
+        content.*die.high = high;
+    };
+    for (std::size_t die = 0; die < attackerDieFields.size(); ++die) {
+        setDie(attackerDieFields[die], die < 3); // dice 1 to 3 in use
+    }
+    for (std::size_t die = 0; die < defenderDieFields.size(); ++die) {
+        setDie(defenderDieFields[die], die < 2); // dice 1 and 2 in use
+    }
+    for (std::string WindowContent::*add :
+         {attackerAdd1, attackerAdd2, defenderAdd1, defenderAdd2}) {
+        content.*add = amount;
+    }
+    content.*twoTroops = true;
     return content;
 }
 
@@ -221,8 +193,8 @@ BattleSettings readBattleSettings(const WindowContent& content) {
     BattleSettings settings;
 
     // Attacker dice 1 to 4; only a box in the checked state puts its die in use.
-    for (std::size_t die = 0; die < attackerDiceFields.size(); ++die) {
-        const DieFields& fields = attackerDiceFields[die];
+    for (std::size_t die = 0; die < attackerDieFields.size(); ++die) {
+        const DieFields& fields = attackerDieFields[die];
         if (content.*fields.use == 1) {
             settings.attackerDice[die].low = readAttackerValue(content.*fields.low);
             settings.attackerDice[die].high = readAttackerValue(content.*fields.high);
@@ -230,8 +202,8 @@ BattleSettings readBattleSettings(const WindowContent& content) {
     }
 
     // Defender dice 3, 2, 1: an overflowing High stops the reading before the dice after it.
-    for (std::size_t die = defenderDiceFields.size(); die-- > 0;) {
-        const DieFields& fields = defenderDiceFields[die];
+    for (std::size_t die = defenderDieFields.size(); die-- > 0;) {
+        const DieFields& fields = defenderDieFields[die];
         if (content.*fields.use == 1) {
             settings.defenderDice[die].low = readNumber(content.*fields.low);
             settings.defenderDice[die].high = roundToInt16(readNumber(content.*fields.high));

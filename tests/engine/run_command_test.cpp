@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 
 namespace quarn {
 namespace {
@@ -105,12 +104,13 @@ TEST(RunCommand, UnusedDefenderDieIsNeverRead) {
 
 TEST(RunCommand, CancelledRunEndsWithoutAField) {
     WindowContent content = defaultWindowContent();
-    for (const WindowContentField& field : windowContentFields) {
-        if (field.kind == FieldKind::CheckState) {
-            content.*field.checkState = 1;
-        } else if (field.name.find("-high-") != std::string_view::npos) {
-            content.*field.text = "40";
-        }
+    for (const DieFields& die : attackerDieFields) {
+        content.*die.use = 1;
+        content.*die.high = "40";
+    }
+    for (const DieFields& die : defenderDieFields) {
+        content.*die.use = 1;
+        content.*die.high = "40";
     }
     EXPECT_EQ(expectedRollCount(content), 163840000000.0);
     RunProgress progress;

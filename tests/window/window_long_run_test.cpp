@@ -6,6 +6,7 @@
 // engine gets.
 
 #include <quarn/calculator_window.h>
+#include <quarn/test/window_probe.h>
 #include <quarn/window_content_fields.h>
 
 #include <QApplication>
@@ -28,40 +29,18 @@ Q_DECLARE_METATYPE(quarn::FailureKind)
 
 namespace {
 
-template <typename Widget> Widget& find(const QWidget& window, const char* name) {
-    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
-    if (widget == nullptr) {
-        qFatal("no control %s", name);
-    }
-    return *widget;
-}
-
-QString resultsOf(const QWidget& window) {
-    QString text = find<QPlainTextEdit>(window, "txtResults").toPlainText();
-    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-}
-
-QMap<QString, QString> inputsOf(const QWidget& window) {
-    QMap<QString, QString> inputs;
-    for (const QLineEdit* box : window.findChildren<QLineEdit*>()) {
-        inputs.insert(box->objectName(), box->text());
-    }
-    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
-        if (button->isCheckable()) {
-            inputs.insert(button->objectName(), QString::number(button->isChecked()));
-        }
-    }
-    return inputs;
-}
+using quarn::test::findControl;
+using quarn::test::inputsOf;
+using quarn::test::resultsOf;
 
 // Four attacker dice and three defender dice of 1 to `high`.
 void useSevenDice(const QWidget& window, const QString& high) {
     for (const quarn::WindowContentField& field : quarn::windowContentFields) {
         const std::string name(field.controlName);
         if (field.kind == quarn::FieldKind::CheckState) {
-            find<QCheckBox>(window, name.c_str()).setChecked(true);
+            findControl<QCheckBox>(window, name.c_str()).setChecked(true);
         } else if (field.name.find("-high-") != std::string_view::npos) {
-            find<QLineEdit>(window, name.c_str()).setText(high);
+            findControl<QLineEdit>(window, name.c_str()).setText(high);
         }
     }
 }
@@ -132,7 +111,7 @@ class WindowLongRunTest : public QObject {
     void closingDuringARun();
 
   private:
-    QPushButton& runButton() const { return find<QPushButton>(*window_, "cmdRun"); }
+    QPushButton& runButton() const { return findControl<QPushButton>(*window_, "cmdRun"); }
     void startEndlessRun();
 
     std::unique_ptr<EndlessRun> endlessRun_; // outlives the window, whose worker may call it
@@ -274,8 +253,8 @@ void WindowLongRunTest::completesOnTheWorker_data() {
 void WindowLongRunTest::completesOnTheWorker() {
     QFETCH(QString, defenderAdd);
     QFETCH(bool, fails);
-    find<QLineEdit>(*window_, "txtDefAdd1").setText(defenderAdd);
-    find<QLineEdit>(*window_, "txtDefAdd2").setText(defenderAdd);
+    findControl<QLineEdit>(*window_, "txtDefAdd1").setText(defenderAdd);
+    findControl<QLineEdit>(*window_, "txtDefAdd2").setText(defenderAdd);
     const quarn::WindowContent content = quarn::gatherWindowContent(*window_);
     const QString before = resultsOf(*window_);
     const auto inputs = inputsOf(*window_);

@@ -2,6 +2,7 @@
 // results box, failed runs, keys that must start nothing, and odd texts in the boxes.
 
 #include <quarn/calculator_window.h>
+#include <quarn/test/window_probe.h>
 #include <quarn/window_content_fields.h>
 
 #include <QApplication>
@@ -27,38 +28,14 @@ Q_DECLARE_METATYPE(ExpectedFailure)
 
 namespace {
 
-template <typename Widget> Widget& find(const QWidget& window, const QString& name) {
-    auto* widget = window.findChild<Widget*>(name);
-    if (widget == nullptr) {
-        qFatal("no control %s", qPrintable(name));
-    }
-    return *widget;
-}
-
-// The results box read back with CR LF for each line break, as the engine writes them.
-QString resultsOf(const QWidget& window) {
-    QString text = find<QPlainTextEdit>(window, QStringLiteral("txtResults")).toPlainText();
-    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-}
+using quarn::test::findControl;
+using quarn::test::inputsOf;
+using quarn::test::resultsOf;
 
 QString fieldOf(const quarn::WindowContent& content) {
     const auto result = quarn::RunCommand(content);
     const auto* field = std::get_if<quarn::ResultField>(&result);
     return field != nullptr ? QString::fromStdString(field->text()) : QString();
-}
-
-// Every input the user can change, by control name.
-QMap<QString, QString> inputsOf(const QWidget& window) {
-    QMap<QString, QString> inputs;
-    for (const QLineEdit* box : window.findChildren<QLineEdit*>()) {
-        inputs.insert(box->objectName(), box->text());
-    }
-    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
-        if (button->isCheckable()) {
-            inputs.insert(button->objectName(), QString::number(button->isChecked()));
-        }
-    }
-    return inputs;
 }
 
 const QString defaultsFirstLine = QStringLiteral("There are 7,776 possible rolls. \r\n");
@@ -87,10 +64,13 @@ class WindowRunTest : public QObject {
     void oddTexts_data();
     void oddTexts();
     void gatherReadsEveryControlIntoItsField();
+    void freshWindowHoldsTheDefaultContent();
 
   private:
-    QPushButton& runButton() const { return find<QPushButton>(*window_, QStringLiteral("cmdRun")); }
-    QLineEdit& box(const QString& name) const { return find<QLineEdit>(*window_, name); }
+    QPushButton& runButton() const {
+        return findControl<QPushButton>(*window_, QStringLiteral("cmdRun"));
+    }
+    QLineEdit& box(const QString& name) const { return findControl<QLineEdit>(*window_, name); }
     void waitForTheRun() const { QTRY_VERIFY_WITH_TIMEOUT(!window_->isRunning(), 120000); }
 
     std::unique_ptr<quarn::CalculatorWindow> window_;
@@ -128,7 +108,7 @@ void WindowRunTest::focusWalk() {
     QFETCH(bool, forwards);
     QFETCH(bool, oneTroop);
     if (oneTroop) {
-        find<QRadioButton>(*window_, QStringLiteral("optOne")).setChecked(true);
+        findControl<QRadioButton>(*window_, QStringLiteral("optOne")).setChecked(true);
     }
     QStringList expected{"chkAttUse1",  "txtAttLow1",  "txtAttHigh1",
                          "txtAttAdd1",  "chkAttUse2",  "txtAttLow2",
@@ -186,7 +166,8 @@ void WindowRunTest::run() {
 
     quarn::WindowContent content = quarn::defaultWindowContent();
     if (oneTroop) {
-        QTest::mouseClick(&find<QRadioButton>(*window_, QStringLiteral("optOne")), Qt::LeftButton);
+        QTest::mouseClick(&findControl<QRadioButton>(*window_, QStringLiteral("optOne")),
+                          Qt::LeftButton);
         content.optTwo = false;
     }
     const auto inputs = inputsOf(*window_);
@@ -231,7 +212,7 @@ void WindowRunTest::failedRun() {
     for (const QString& edit : edits) {
         box(edit.section(QLatin1Char('='), 0, 0)).setText(edit.section(QLatin1Char('='), 1));
     }
-    auto& results = find<QPlainTextEdit>(*window_, QStringLiteral("txtResults"));
+    auto& results = findControl<QPlainTextEdit>(*window_, QStringLiteral("txtResults"));
     results.setPlainText(QStringLiteral("my notes\nsecond line "));
     const auto inputs = inputsOf(*window_);
 
@@ -275,7 +256,7 @@ void WindowRunTest::failureShowsAMessageBox() {
 }
 
 void WindowRunTest::typedResultsAreReplacedByTheNextRun() {
-    auto& results = find<QPlainTextEdit>(*window_, QStringLiteral("txtResults"));
+    auto& results = findControl<QPlainTextEdit>(*window_, QStringLiteral("txtResults"));
     results.setFocus();
     results.selectAll();
     QTest::keyClicks(&results, QStringLiteral("typed by hand"));
@@ -306,7 +287,7 @@ void WindowRunTest::keysInBoxesStartNoRun() {
     QFETCH(int, key);
     const QString before = resultsOf(*window_);
     const auto inputs = inputsOf(*window_);
-    auto& target = find<QWidget>(*window_, boxName);
+    auto& target = findControl<QWidget>(*window_, boxName);
     target.setFocus();
     QTest::keyClick(&target, Qt::Key(key));
     QCOMPARE(resultsOf(*window_), before);
@@ -316,7 +297,7 @@ void WindowRunTest::keysInBoxesStartNoRun() {
 }
 
 void WindowRunTest::clearingAUseBoxChangesNothingElse() {
-    auto& use = find<QCheckBox>(*window_, QStringLiteral("chkAttUse2"));
+    auto& use = findControl<QCheckBox>(*window_, QStringLiteral("chkAttUse2"));
     auto inputs = inputsOf(*window_);
     QTest::mouseClick(&use, Qt::LeftButton);
     QVERIFY(!use.isChecked());
@@ -405,13 +386,13 @@ void WindowRunTest::gatherReadsEveryControlIntoItsField() {
         const QString name = QString::fromLatin1(field.controlName);
         switch (field.kind) {
         case quarn::FieldKind::CheckState:
-            find<QCheckBox>(*window_, name).setChecked(checked = !checked);
+            findControl<QCheckBox>(*window_, name).setChecked(checked = !checked);
             break;
         case quarn::FieldKind::Text:
             box(name).setText(name);
             break;
         case quarn::FieldKind::Option:
-            find<QRadioButton>(*window_, QStringLiteral("optOne")).setChecked(true);
+            findControl<QRadioButton>(*window_, QStringLiteral("optOne")).setChecked(true);
             break;
         }
     }
@@ -430,6 +411,10 @@ void WindowRunTest::gatherReadsEveryControlIntoItsField() {
             break;
         }
     }
+}
+
+void WindowRunTest::freshWindowHoldsTheDefaultContent() {
+    QVERIFY(quarn::gatherWindowContent(*window_) == quarn::defaultWindowContent());
 }
 
 QTEST_MAIN(WindowRunTest)

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace quarn {
 
@@ -109,5 +110,49 @@ constexpr const WindowContentField& windowContentField(std::string_view name) {
     }
     return windowContentFields[index];
 }
+
+/// The fields of one die: its Use box's check state, its Low and its High.
+struct DieFields {
+    std::int16_t WindowContent::*use = nullptr;
+    std::string WindowContent::*low = nullptr;
+    std::string WindowContent::*high = nullptr;
+};
+
+namespace detail {
+
+// The row named side-part-die ("attacker-low-1"), `die` counted from 0.
+constexpr const WindowContentField& dieField(std::string_view side, std::string_view part,
+                                             std::size_t die) {
+    const char digit = static_cast<char>('1' + die);
+    for (const WindowContentField& field : windowContentFields) {
+        const std::string_view name = field.name;
+        if (name.size() == side.size() + part.size() + 3 && name.starts_with(side) &&
+            name[side.size()] == '-' && name.substr(side.size() + 1, part.size()) == part &&
+            name[side.size() + part.size() + 1] == '-' && name.back() == digit) {
+            return field;
+        }
+    }
+    throw std::invalid_argument("a die without its fields"); // stops the build
+}
+
+template <std::size_t Dice> constexpr std::array<DieFields, Dice> dieFields(std::string_view side) {
+    std::array<DieFields, Dice> dice{};
+    for (std::size_t die = 0; die < Dice; ++die) {
+        dice[die] = {dieField(side, "use", die).checkState, dieField(side, "low", die).text,
+                     dieField(side, "high", die).text};
+    }
+    return dice;
+}
+
+} // namespace detail
+
+/// The fields of attacker dice 1 to 4, taken from windowContentFields: attackerDieFields[0]
+/// is die 1.
+inline constexpr auto attackerDieFields =
+    detail::dieFields<std::tuple_size_v<decltype(BattleSettings::attackerDice)>>("attacker");
+
+/// The fields of defender dice 1 to 3, taken from windowContentFields.
+inline constexpr auto defenderDieFields =
+    detail::dieFields<std::tuple_size_v<decltype(BattleSettings::defenderDice)>>("defender");
 
 } // namespace quarn
