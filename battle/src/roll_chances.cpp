@@ -62,6 +62,17 @@ std::string dieWithoutFace(const BattleSettings& settings) {
     return "a die thrown has no face";
 }
 
+// The tally of a content whose dice in use are the dice thrown, with its settings.
+OddsTally countTally(const WindowContent& content, int attackerDice, int defenderDice,
+                     RunProgress* progress, BattleSettings& settings) {
+    try {
+        settings = readBattleSettings(content);
+        return countOutcomes(settings, progress);
+    } catch (const RunFailure& failure) {
+        throw BattleFailure::fromRunFailure(failure, attackerDice, defenderDice);
+    }
+}
+
 } // namespace
 
 int attackerDiceInUse(const WindowContent& content) noexcept {
@@ -92,18 +103,19 @@ WindowContent contentWithDiceThrown(const WindowContent& content, int attackerDi
     return thrown;
 }
 
+OddsTally tallyWithDiceThrown(const WindowContent& content, int attackerDice, int defenderDice,
+                              RunProgress* progress) {
+    BattleSettings settings;
+    return countTally(contentWithDiceThrown(content, attackerDice, defenderDice), attackerDice,
+                      defenderDice, progress, settings);
+}
+
 RollChances rollChances(const WindowContent& content, RunProgress* progress) {
     WindowContent copy = content;
     const int attackerDice = countInUse(attackerUseBoxes(copy));
     const int defenderDice = countInUse(defenderUseBoxes(copy));
     BattleSettings settings;
-    OddsTally tally;
-    try {
-        settings = readBattleSettings(content);
-        tally = countOutcomes(settings, progress);
-    } catch (const RunFailure& failure) {
-        throw BattleFailure::fromRunFailure(failure, attackerDice, defenderDice);
-    }
+    const OddsTally tally = countTally(content, attackerDice, defenderDice, progress, settings);
     // Added up in the counters' own integer type, so the total is exact before it is divided.
     const auto total = tally.attackerWins + tally.defenderWins + tally.attackerTakesTwo +
                        tally.splits + tally.defenderTakesTwo;
