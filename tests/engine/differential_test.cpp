@@ -11,6 +11,7 @@
 #include <quarn/roll_count.h>
 #include <quarn/roll_enumeration.h>
 #include <quarn/run_failure.h>
+#include <quarn/window_content_fields.h>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -295,30 +297,30 @@ class ContentMaker {
 
     WindowContent make() {
         WindowContent c;
-        const std::array<std::int16_t*, 7> uses{&c.chkAttUse1, &c.chkAttUse2, &c.chkAttUse3,
-                                                &c.chkAttUse4, &c.chkDefUse1, &c.chkDefUse2,
-                                                &c.chkDefUse3};
-        const std::array<std::string*, 7> lows{&c.txtAttLow1, &c.txtAttLow2, &c.txtAttLow3,
-                                               &c.txtAttLow4, &c.txtDefLow1, &c.txtDefLow2,
-                                               &c.txtDefLow3};
-        const std::array<std::string*, 7> highs{&c.txtAttHigh1, &c.txtAttHigh2, &c.txtAttHigh3,
-                                                &c.txtAttHigh4, &c.txtDefHigh1, &c.txtDefHigh2,
-                                                &c.txtDefHigh3};
-        for (std::size_t d = 0; d < 7; ++d) {
-            // Mostly checked; a greyed box (2) does not put its die in use either.
-            *uses[d] = static_cast<std::int16_t>(chance(3) ? between(0, 2) : 1);
-            const int low = between(-3, 8);
-            *lows[d] = chance(10) ? oddText() : numberText(low + fractionText(d >= 4));
-            *highs[d] = chance(10) ? oddText() : numberText(low + between(chance(10) ? -1 : 0, 6));
+        for (const DieFields& die : attackerDieFields) {
+            makeDie(c, die, false);
         }
-        for (std::string* add : {&c.txtAttAdd1, &c.txtAttAdd2, &c.txtDefAdd1, &c.txtDefAdd2}) {
-            *add = chance(2) ? std::string("0") : chance(2) ? amountText() : oddText();
+        for (const DieFields& die : defenderDieFields) {
+            makeDie(c, die, true);
+        }
+        for (const WindowContentField& field : windowContentFields) {
+            if (field.name.find("-add-") != std::string_view::npos) {
+                c.*field.text = chance(2) ? std::string("0") : chance(2) ? amountText() : oddText();
+            }
         }
         c.optTwo = chance(2);
         return c;
     }
 
   private:
+    void makeDie(WindowContent& c, const DieFields& die, bool defender) {
+        // Mostly checked; a greyed box (2) does not put its die in use either.
+        c.*die.use = static_cast<std::int16_t>(chance(3) ? between(0, 2) : 1);
+        const int low = between(-3, 8);
+        c.*die.low = chance(10) ? oddText() : numberText(low + fractionText(defender));
+        c.*die.high = chance(10) ? oddText() : numberText(low + between(chance(10) ? -1 : 0, 6));
+    }
+
     int between(int low, int high) { return std::uniform_int_distribution(low, high)(random_); }
     bool chance(int oneIn) { return between(1, oneIn) == 1; }
     template <std::size_t N> std::string pick(const std::array<const char*, N>& texts) {
