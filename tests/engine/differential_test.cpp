@@ -382,11 +382,11 @@ TEST(DifferentialTest, SettingsReadFromWindowTextsGiveThePlainOutcome) {
 // threads even though the attacker has only a few rolls; so many attacker rolls that pieces
 // of work begin partway along a line of attacker die 1; and so many rolls, nearly all won by
 // the defender, that its 16-bit counters must be emptied within one piece of work.
-struct LargeCase {
+struct BattleCase {
     const char* name;
     BattleSettings settings;
 };
-void PrintTo(const LargeCase& row, std::ostream* out) {
+void PrintTo(const BattleCase& row, std::ostream* out) {
     *out << row.name;
 }
 
@@ -451,43 +451,35 @@ BattleSettings fewDefenderRollsWinNearlyAll(TroopMode mode) {
     return s;
 }
 
-class LargeBattle : public ::testing::TestWithParam<LargeCase> {};
+class LargeBattle : public ::testing::TestWithParam<BattleCase> {};
 
 TEST_P(LargeBattle, GivesThePlainOutcome) {
     const BattleSettings& s = GetParam().settings;
     expectSameOutcome(s, GetParam().name);
 }
 
-std::string largeCaseName(const ::testing::TestParamInfo<LargeCase>& info) {
+std::string battleCaseName(const ::testing::TestParamInfo<BattleCase>& info) {
     return info.param.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Battles, LargeBattle,
     ::testing::Values(
-        LargeCase{"ManyDefenderRollsTwoTroops", manyDefenderRolls(TroopMode::TwoTroops)},
-        LargeCase{"ManyDefenderRollsOneTroop", manyDefenderRolls(TroopMode::OneTroop)},
-        LargeCase{"ManyAttackerRollsTwoTroops", manyAttackerRolls(TroopMode::TwoTroops)},
-        LargeCase{"ManyAttackerRollsOneTroop", manyAttackerRolls(TroopMode::OneTroop)},
-        LargeCase{"FewDefenderRollsWinNearlyAllTwoTroops",
-                  fewDefenderRollsWinNearlyAll(TroopMode::TwoTroops)},
-        LargeCase{"FewDefenderRollsWinNearlyAllOneTroop",
-                  fewDefenderRollsWinNearlyAll(TroopMode::OneTroop)},
-        LargeCase{"DefenderWinsNearlyAllTwoTroops", defenderWinsNearlyAll(TroopMode::TwoTroops)},
-        LargeCase{"DefenderWinsNearlyAllOneTroop", defenderWinsNearlyAll(TroopMode::OneTroop)}),
-    largeCaseName);
+        BattleCase{"ManyDefenderRollsTwoTroops", manyDefenderRolls(TroopMode::TwoTroops)},
+        BattleCase{"ManyDefenderRollsOneTroop", manyDefenderRolls(TroopMode::OneTroop)},
+        BattleCase{"ManyAttackerRollsTwoTroops", manyAttackerRolls(TroopMode::TwoTroops)},
+        BattleCase{"ManyAttackerRollsOneTroop", manyAttackerRolls(TroopMode::OneTroop)},
+        BattleCase{"FewDefenderRollsWinNearlyAllTwoTroops",
+                   fewDefenderRollsWinNearlyAll(TroopMode::TwoTroops)},
+        BattleCase{"FewDefenderRollsWinNearlyAllOneTroop",
+                   fewDefenderRollsWinNearlyAll(TroopMode::OneTroop)},
+        BattleCase{"DefenderWinsNearlyAllTwoTroops", defenderWinsNearlyAll(TroopMode::TwoTroops)},
+        BattleCase{"DefenderWinsNearlyAllOneTroop", defenderWinsNearlyAll(TroopMode::OneTroop)}),
+    battleCaseName);
 
 // Battles of thousands of millions of rolls, too many for the plain loop nest, that the fast
 // enumeration still visits in well under a second on all cores: the counting must give its
 // tally (or its failure).
-struct BigCase {
-    const char* name;
-    BattleSettings settings;
-};
-void PrintTo(const BigCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
 // Four attacker and three defender dice of 1..20: 1.28 thousand million rolls.
 BattleSettings sevenDiceOfTwenty(TroopMode mode) {
     BattleSettings s;
@@ -521,7 +513,7 @@ BattleSettings unevenDice(TroopMode mode) {
     return s;
 }
 
-class BigBattle : public ::testing::TestWithParam<BigCase> {};
+class BigBattle : public ::testing::TestWithParam<BattleCase> {};
 
 TEST_P(BigBattle, CountingGivesTheFastEnumerationsOutcome) {
 #ifdef QUARN_SANITIZED_BUILD
@@ -535,12 +527,12 @@ TEST_P(BigBattle, CountingGivesTheFastEnumerationsOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Battles, BigBattle,
-    ::testing::Values(BigCase{"SevenDiceOfTwentyTwoTroops",
-                              sevenDiceOfTwenty(TroopMode::TwoTroops)},
-                      BigCase{"SevenDiceOfTwentyOneTroop", sevenDiceOfTwenty(TroopMode::OneTroop)},
-                      BigCase{"UnevenDiceTwoTroops", unevenDice(TroopMode::TwoTroops)},
-                      BigCase{"UnevenDiceOneTroop", unevenDice(TroopMode::OneTroop)}),
-    [](const auto& row) { return std::string(row.param.name); });
+    ::testing::Values(
+        BattleCase{"SevenDiceOfTwentyTwoTroops", sevenDiceOfTwenty(TroopMode::TwoTroops)},
+        BattleCase{"SevenDiceOfTwentyOneTroop", sevenDiceOfTwenty(TroopMode::OneTroop)},
+        BattleCase{"UnevenDiceTwoTroops", unevenDice(TroopMode::TwoTroops)},
+        BattleCase{"UnevenDiceOneTroop", unevenDice(TroopMode::OneTroop)}),
+    battleCaseName);
 
 // Rolls of attacker die 1 alone, from `low` to `high`, against three defender dice of 1 to 64,
 // one troop: 8,192 attacker faces times 262,144 defender rolls make 2^31 rolls.
