@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,8 +150,11 @@ TEST(CommandLine, RollPrintsTheReportLineByLine) {
 TEST(CommandLine, BattleJsonHasEveryFigureWithSeventeenDigits) {
     const ProgramRun result = run({"battle", "--attackers", "10", "--defenders", "10", "--json"});
     ASSERT_EQ(result.status, CommandLineStatus::Success) << result.err;
-    EXPECT_TRUE(std::regex_search(result.out, std::regex("\"winProbability\":0\\.\\d{17}[,}]")))
-        << result.out;
+    const std::string key = "\"winProbability\":";
+    const std::size_t begin = result.out.find(key) + key.size();
+    const std::string number = result.out.substr(begin, result.out.find(',', begin) - begin);
+    EXPECT_EQ(number.size(), 19u) << number; // "0." and 17 digits
+    EXPECT_EQ(number.find_first_not_of("0123456789", 2), std::string::npos) << number;
     const nlohmann::json json = nlohmann::json::parse(result.out);
     EXPECT_NEAR(json["winProbability"].get<double>(), 0.4799352565, 0.5e-10);
     EXPECT_EQ(json["conqueredProbabilities"].size(), 1u);

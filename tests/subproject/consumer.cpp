@@ -1,3 +1,4 @@
+#include <quarn/battle.h>
 #include <quarn/engine.h>
 
 #include <iostream>
@@ -11,6 +12,12 @@ int main() {
         std::cerr << "unexpected result\n";
         return 1;
     }
-    std::cout << "the engine works as a subproject\n";
+    const quarn::BattleDice dice(quarn::defaultWindowContent());
+    const double win = quarn::fightBattle(dice, {4, {3}, 1}).winProbability;
+    if (!(win > 0.47025 && win < 0.470252)) {
+        std::cerr << "unexpected battle odds\n";
+        return 1;
+    }
+    std::cout << "the engine and the battle library work as a subproject\n";
     return 0;
 }
