@@ -79,8 +79,7 @@ std::int16_t nextThirdDieFace(std::int16_t face) {
     return static_cast<std::int16_t>(face + 1);
 }
 
-} // namespace
-
+// The number of the attacker's rolls alone: the product of the attacker dice's passes.
 double countAttackerRolls(const BattleSettings& settings) noexcept {
     double rolls = 1.0;
     for (const DieRange& die : settings.attackerDice) {
@@ -88,6 +87,8 @@ double countAttackerRolls(const BattleSettings& settings) noexcept {
     }
     return rolls;
 }
+
+} // namespace
 
 double countRolls(const BattleSettings& settings) noexcept {
     double rolls = countAttackerRolls(settings);

@@ -56,9 +56,6 @@ void countOutcome(OddsTally& tally, BattleOutcome outcome);
 /// (0 when any die has no pass). A double, since the product can exceed every integer type.
 double countRolls(const BattleSettings& settings) noexcept;
 
-/// The number of the attacker's rolls alone: the product of the attacker dice's passes.
-double countAttackerRolls(const BattleSettings& settings) noexcept;
-
 /// Visits every roll, dice by dice in the game's order, and counts each outcome. The
 /// straightforward loop nest, kept as the reference the counting is checked against.
 /// Throws RunFailure{Overflow} where a face, the defender's adjusted second, the defender's
