@@ -4,6 +4,7 @@
 #include "quarn/outcome_counting.h"
 #include "quarn/roll_count.h"
 #include "quarn/run_failure.h"
+#include "quarn/window_content_fields.h"
 
 #include <array>
 #include <cstdint>
@@ -12,11 +13,21 @@
 namespace quarn {
 namespace {
 
+// The Use boxes of one side's dice, die 1 first.
+template <std::size_t N>
+std::array<std::int16_t*, N> useBoxes(WindowContent& content,
+                                      const std::array<DieFields, N>& dice) noexcept {
+    std::array<std::int16_t*, N> boxes{};
+    for (std::size_t die = 0; die < N; ++die) {
+        boxes[die] = &(content.*dice[die].use);
+    }
+    return boxes;
+}
 std::array<std::int16_t*, 4> attackerUseBoxes(WindowContent& content) noexcept {
-    return {&content.chkAttUse1, &content.chkAttUse2, &content.chkAttUse3, &content.chkAttUse4};
+    return useBoxes(content, attackerDieFields);
 }
 std::array<std::int16_t*, 3> defenderUseBoxes(WindowContent& content) noexcept {
-    return {&content.chkDefUse1, &content.chkDefUse2, &content.chkDefUse3};
+    return useBoxes(content, defenderDieFields);
 }
 
 template <std::size_t N> int countInUse(const std::array<std::int16_t*, N>& boxes) noexcept {
