@@ -4,6 +4,7 @@
 #include "quarn/outcome_counting.h"
 #include "quarn/roll_count.h"
 #include "quarn/run_failure.h"
+#include "quarn/window_content_fields.h"
 
 #include <array>
 #include <cstdint>
@@ -12,11 +13,21 @@
 namespace quarn {
 namespace {
 
+// The Use boxes of one side's dice, die 1 first.
+template <std::size_t N>
+std::array<std::int16_t*, N> useBoxes(WindowContent& content,
+                                      const std::array<DieFields, N>& dice) noexcept {
+    std::array<std::int16_t*, N> boxes{};
+    for (std::size_t die = 0; die < N; ++die) {
+        boxes[die] = &(content.*dice[die].use);
+    }
+    return boxes;
+}
 std::array<std::int16_t*, 4> attackerUseBoxes(WindowContent& content) noexcept {
-    return {&content.chkAttUse1, &content.chkAttUse2, &content.chkAttUse3, &content.chkAttUse4};
+    return useBoxes(content, attackerDieFields);
 }
 std::array<std::int16_t*, 3> defenderUseBoxes(WindowContent& content) noexcept {
-    return {&content.chkDefUse1, &content.chkDefUse2, &content.chkDefUse3};
+    return useBoxes(content, defenderDieFields);
 }
 
 template <std::size_t N> int countInUse(const std::array<std::int16_t*, N>& boxes) noexcept {
@@ -62,6 +73,17 @@ std::string dieWithoutFace(const BattleSettings& settings) {
     return "a die thrown has no face";
 }
 
+// The tally of a content whose dice in use are the dice thrown, with its settings.
+OddsTally countTally(const WindowContent& content, int attackerDice, int defenderDice,
+                     RunProgress* progress, BattleSettings& settings) {
+    try {
+        settings = readBattleSettings(content);
+        return countOutcomes(settings, progress);
+    } catch (const RunFailure& failure) {
+        throw BattleFailure::fromRunFailure(failure, attackerDice, defenderDice);
+    }
+}
+
 } // namespace
 
 int attackerDiceInUse(const WindowContent& content) noexcept {
@@ -92,18 +114,19 @@ WindowContent contentWithDiceThrown(const WindowContent& content, int attackerDi
     return thrown;
 }
 
+OddsTally tallyWithDiceThrown(const WindowContent& content, int attackerDice, int defenderDice,
+                              RunProgress* progress) {
+    BattleSettings settings;
+    return countTally(contentWithDiceThrown(content, attackerDice, defenderDice), attackerDice,
+                      defenderDice, progress, settings);
+}
+
 RollChances rollChances(const WindowContent& content, RunProgress* progress) {
     WindowContent copy = content;
     const int attackerDice = countInUse(attackerUseBoxes(copy));
     const int defenderDice = countInUse(defenderUseBoxes(copy));
     BattleSettings settings;
-    OddsTally tally;
-    try {
-        settings = readBattleSettings(content);
-        tally = countOutcomes(settings, progress);
-    } catch (const RunFailure& failure) {
-        throw BattleFailure::fromRunFailure(failure, attackerDice, defenderDice);
-    }
+    const OddsTally tally = countTally(content, attackerDice, defenderDice, progress, settings);
     // Added up in the counters' own integer type, so the total is exact before it is divided.
     const auto total = tally.attackerWins + tally.defenderWins + tally.attackerTakesTwo +
                        tally.splits + tally.defenderTakesTwo;

@@ -143,8 +143,6 @@ double readNumber(std::string_view text) noexcept {
         value = magnitudeAtLeastOne(number, extent.mantissaEnd - i)
                     ? std::numeric_limits<double>::max()
                     : 0.0;
-    } else if (ec != std::errc{} || !std::isfinite(value)) {
-        value = 0.0; // cannot happen for a scanned number; kept so the result is always finite
     }
     return negative ? -value : value;
 }

@@ -71,6 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RollChances, TwoAgainstTwoDiceSplitTheClassicWay) {
     WindowContent content = defaultWindowContent();
+    const OddsTally tally = tallyWithDiceThrown(content, 2, 2);
+    EXPECT_EQ(tally.attackerTakesTwo, 295u);
+    EXPECT_EQ(tally.splits, 420u);
+    EXPECT_EQ(tally.defenderTakesTwo, 581u);
     const RollChances chances = rollChances(contentWithDiceThrown(content, 2, 2));
     EXPECT_EQ(chances.troopMode, TroopMode::TwoTroops);
     EXPECT_DOUBLE_EQ(chances.attackerTakesTwo, 295.0 / 1296.0);

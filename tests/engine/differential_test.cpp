@@ -11,6 +11,7 @@
 #include <quarn/roll_count.h>
 #include <quarn/roll_enumeration.h>
 #include <quarn/run_failure.h>
+#include <quarn/window_content_fields.h>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -295,30 +297,30 @@ class ContentMaker {
 
     WindowContent make() {
         WindowContent c;
-        const std::array<std::int16_t*, 7> uses{&c.chkAttUse1, &c.chkAttUse2, &c.chkAttUse3,
-                                                &c.chkAttUse4, &c.chkDefUse1, &c.chkDefUse2,
-                                                &c.chkDefUse3};
-        const std::array<std::string*, 7> lows{&c.txtAttLow1, &c.txtAttLow2, &c.txtAttLow3,
-                                               &c.txtAttLow4, &c.txtDefLow1, &c.txtDefLow2,
-                                               &c.txtDefLow3};
-        const std::array<std::string*, 7> highs{&c.txtAttHigh1, &c.txtAttHigh2, &c.txtAttHigh3,
-                                                &c.txtAttHigh4, &c.txtDefHigh1, &c.txtDefHigh2,
-                                                &c.txtDefHigh3};
-        for (std::size_t d = 0; d < 7; ++d) {
-            // Mostly checked; a greyed box (2) does not put its die in use either.
-            *uses[d] = static_cast<std::int16_t>(chance(3) ? between(0, 2) : 1);
-            const int low = between(-3, 8);
-            *lows[d] = chance(10) ? oddText() : numberText(low + fractionText(d >= 4));
-            *highs[d] = chance(10) ? oddText() : numberText(low + between(chance(10) ? -1 : 0, 6));
+        for (const DieFields& die : attackerDieFields) {
+            makeDie(c, die, false);
         }
-        for (std::string* add : {&c.txtAttAdd1, &c.txtAttAdd2, &c.txtDefAdd1, &c.txtDefAdd2}) {
-            *add = chance(2) ? std::string("0") : chance(2) ? amountText() : oddText();
+        for (const DieFields& die : defenderDieFields) {
+            makeDie(c, die, true);
+        }
+        for (const WindowContentField& field : windowContentFields) {
+            if (field.name.find("-add-") != std::string_view::npos) {
+                c.*field.text = chance(2) ? std::string("0") : chance(2) ? amountText() : oddText();
+            }
         }
         c.optTwo = chance(2);
         return c;
     }
 
   private:
+    void makeDie(WindowContent& c, const DieFields& die, bool defender) {
+        // Mostly checked; a greyed box (2) does not put its die in use either.
+        c.*die.use = static_cast<std::int16_t>(chance(3) ? between(0, 2) : 1);
+        const int low = between(-3, 8);
+        c.*die.low = chance(10) ? oddText() : numberText(low + fractionText(defender));
+        c.*die.high = chance(10) ? oddText() : numberText(low + between(chance(10) ? -1 : 0, 6));
+    }
+
     int between(int low, int high) { return std::uniform_int_distribution(low, high)(random_); }
     bool chance(int oneIn) { return between(1, oneIn) == 1; }
     template <std::size_t N> std::string pick(const std::array<const char*, N>& texts) {
@@ -380,11 +382,11 @@ TEST(DifferentialTest, SettingsReadFromWindowTextsGiveThePlainOutcome) {
 // threads even though the attacker has only a few rolls; so many attacker rolls that pieces
 // of work begin partway along a line of attacker die 1; and so many rolls, nearly all won by
 // the defender, that its 16-bit counters must be emptied within one piece of work.
-struct LargeCase {
+struct BattleCase {
     const char* name;
     BattleSettings settings;
 };
-void PrintTo(const LargeCase& row, std::ostream* out) {
+void PrintTo(const BattleCase& row, std::ostream* out) {
     *out << row.name;
 }
 
@@ -449,43 +451,35 @@ BattleSettings fewDefenderRollsWinNearlyAll(TroopMode mode) {
     return s;
 }
 
-class LargeBattle : public ::testing::TestWithParam<LargeCase> {};
+class LargeBattle : public ::testing::TestWithParam<BattleCase> {};
 
 TEST_P(LargeBattle, GivesThePlainOutcome) {
     const BattleSettings& s = GetParam().settings;
     expectSameOutcome(s, GetParam().name);
 }
 
-std::string largeCaseName(const ::testing::TestParamInfo<LargeCase>& info) {
+std::string battleCaseName(const ::testing::TestParamInfo<BattleCase>& info) {
     return info.param.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Battles, LargeBattle,
     ::testing::Values(
-        LargeCase{"ManyDefenderRollsTwoTroops", manyDefenderRolls(TroopMode::TwoTroops)},
-        LargeCase{"ManyDefenderRollsOneTroop", manyDefenderRolls(TroopMode::OneTroop)},
-        LargeCase{"ManyAttackerRollsTwoTroops", manyAttackerRolls(TroopMode::TwoTroops)},
-        LargeCase{"ManyAttackerRollsOneTroop", manyAttackerRolls(TroopMode::OneTroop)},
-        LargeCase{"FewDefenderRollsWinNearlyAllTwoTroops",
-                  fewDefenderRollsWinNearlyAll(TroopMode::TwoTroops)},
-        LargeCase{"FewDefenderRollsWinNearlyAllOneTroop",
-                  fewDefenderRollsWinNearlyAll(TroopMode::OneTroop)},
-        LargeCase{"DefenderWinsNearlyAllTwoTroops", defenderWinsNearlyAll(TroopMode::TwoTroops)},
-        LargeCase{"DefenderWinsNearlyAllOneTroop", defenderWinsNearlyAll(TroopMode::OneTroop)}),
-    largeCaseName);
+        BattleCase{"ManyDefenderRollsTwoTroops", manyDefenderRolls(TroopMode::TwoTroops)},
+        BattleCase{"ManyDefenderRollsOneTroop", manyDefenderRolls(TroopMode::OneTroop)},
+        BattleCase{"ManyAttackerRollsTwoTroops", manyAttackerRolls(TroopMode::TwoTroops)},
+        BattleCase{"ManyAttackerRollsOneTroop", manyAttackerRolls(TroopMode::OneTroop)},
+        BattleCase{"FewDefenderRollsWinNearlyAllTwoTroops",
+                   fewDefenderRollsWinNearlyAll(TroopMode::TwoTroops)},
+        BattleCase{"FewDefenderRollsWinNearlyAllOneTroop",
+                   fewDefenderRollsWinNearlyAll(TroopMode::OneTroop)},
+        BattleCase{"DefenderWinsNearlyAllTwoTroops", defenderWinsNearlyAll(TroopMode::TwoTroops)},
+        BattleCase{"DefenderWinsNearlyAllOneTroop", defenderWinsNearlyAll(TroopMode::OneTroop)}),
+    battleCaseName);
 
 // Battles of thousands of millions of rolls, too many for the plain loop nest, that the fast
 // enumeration still visits in well under a second on all cores: the counting must give its
 // tally (or its failure).
-struct BigCase {
-    const char* name;
-    BattleSettings settings;
-};
-void PrintTo(const BigCase& row, std::ostream* out) {
-    *out << row.name;
-}
-
 // Four attacker and three defender dice of 1..20: 1.28 thousand million rolls.
 BattleSettings sevenDiceOfTwenty(TroopMode mode) {
     BattleSettings s;
@@ -519,7 +513,7 @@ BattleSettings unevenDice(TroopMode mode) {
     return s;
 }
 
-class BigBattle : public ::testing::TestWithParam<BigCase> {};
+class BigBattle : public ::testing::TestWithParam<BattleCase> {};
 
 TEST_P(BigBattle, CountingGivesTheFastEnumerationsOutcome) {
 #ifdef QUARN_SANITIZED_BUILD
@@ -533,12 +527,12 @@ TEST_P(BigBattle, CountingGivesTheFastEnumerationsOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Battles, BigBattle,
-    ::testing::Values(BigCase{"SevenDiceOfTwentyTwoTroops",
-                              sevenDiceOfTwenty(TroopMode::TwoTroops)},
-                      BigCase{"SevenDiceOfTwentyOneTroop", sevenDiceOfTwenty(TroopMode::OneTroop)},
-                      BigCase{"UnevenDiceTwoTroops", unevenDice(TroopMode::TwoTroops)},
-                      BigCase{"UnevenDiceOneTroop", unevenDice(TroopMode::OneTroop)}),
-    [](const auto& row) { return std::string(row.param.name); });
+    ::testing::Values(
+        BattleCase{"SevenDiceOfTwentyTwoTroops", sevenDiceOfTwenty(TroopMode::TwoTroops)},
+        BattleCase{"SevenDiceOfTwentyOneTroop", sevenDiceOfTwenty(TroopMode::OneTroop)},
+        BattleCase{"UnevenDiceTwoTroops", unevenDice(TroopMode::TwoTroops)},
+        BattleCase{"UnevenDiceOneTroop", unevenDice(TroopMode::OneTroop)}),
+    battleCaseName);
 
 // Rolls of attacker die 1 alone, from `low` to `high`, against three defender dice of 1 to 64,
 // one troop: 8,192 attacker faces times 262,144 defender rolls make 2^31 rolls.

@@ -1,6 +1,8 @@
 #include <quarn/odds_report.h>
 #include <quarn/run_failure.h>
 
+#include <quarn/test/tallies.h>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -10,20 +12,8 @@
 namespace quarn {
 namespace {
 
-OddsTally twoTroops(std::uint64_t takesTwo, std::uint64_t splits, std::uint64_t defenderTakesTwo) {
-    OddsTally t;
-    t.attackerTakesTwo = takesTwo;
-    t.splits = splits;
-    t.defenderTakesTwo = defenderTakesTwo;
-    return t;
-}
-
-OddsTally oneTroop(std::uint64_t attackerWins, std::uint64_t defenderWins) {
-    OddsTally t;
-    t.attackerWins = attackerWins;
-    t.defenderWins = defenderWins;
-    return t;
-}
+using test::oneTroopTally;
+using test::twoTroopTally;
 
 const std::string twoTroopReport = "There are 7,776 possible rolls. \r\n"
                                    "The attacker takes two 2,890 times (37.17%).\r\n"
@@ -40,28 +30,29 @@ const std::string oneTroopReport = "There are 7,776 possible rolls. \r\n"
 
 TEST(WriteOddsReport, TwoTroopWorkedExampleIsFollowedBy150Blanks) {
     ASSERT_EQ(twoTroopReport.size(), 250u);
-    const ResultField field = writeOddsReport(twoTroops(2890, 2611, 2275), TroopMode::TwoTroops);
+    const ResultField field =
+        writeOddsReport(twoTroopTally(2890, 2611, 2275), TroopMode::TwoTroops);
     EXPECT_EQ(field.text(), twoTroopReport + std::string(150, ' '));
 }
 
 TEST(WriteOddsReport, OneTroopWorkedExampleIsFollowedBy193Blanks) {
     ASSERT_EQ(oneTroopReport.size(), 207u);
-    const ResultField field = writeOddsReport(oneTroop(3667, 4109), TroopMode::OneTroop);
+    const ResultField field = writeOddsReport(oneTroopTally(3667, 4109), TroopMode::OneTroop);
     EXPECT_EQ(field.text(), oneTroopReport + std::string(193, ' '));
 }
 
 TEST(SummarizeOdds, WorkedExampleFigures) {
-    const OddsSummary two = summarizeOdds(twoTroops(2890, 2611, 2275), TroopMode::TwoTroops);
+    const OddsSummary two = summarizeOdds(twoTroopTally(2890, 2611, 2275), TroopMode::TwoTroops);
     EXPECT_EQ(two.totalRolls, 7776);
     EXPECT_DOUBLE_EQ(two.rollsPer100Defenders, 777600.0 / 8391.0);
     EXPECT_NEAR(two.attackerTroopsLost, 85.3414373, 1e-6);
-    const OddsSummary one = summarizeOdds(oneTroop(3667, 4109), TroopMode::OneTroop);
+    const OddsSummary one = summarizeOdds(oneTroopTally(3667, 4109), TroopMode::OneTroop);
     EXPECT_DOUBLE_EQ(one.rollsPer100Defenders, 777600.0 / 3667.0);
     EXPECT_NEAR(one.attackerTroopsLost, 112.0534497, 1e-6);
 }
 
 TEST(ComposeReport, ReadsOnlyTheCountersOfItsMode) {
-    OddsTally tally = twoTroops(2890, 2611, 2275);
+    OddsTally tally = twoTroopTally(2890, 2611, 2275);
     tally.attackerWins = 5;
     tally.defenderWins = 7;
     const ResultField field = writeOddsReport(tally, TroopMode::TwoTroops);
@@ -75,7 +66,7 @@ TEST(ComposeReport, AttackerAlwaysTakesTwoShowsEmptyTroopCount) {
                                  "The defender takes two 0 times (.%).\r\n"
                                  "If there are 100 defenders, there will be 50 rolls and the "
                                  "attackers will lose  troops.";
-    const OddsTally tally = twoTroops(216, 0, 0);
+    const OddsTally tally = twoTroopTally(216, 0, 0);
     EXPECT_EQ(
         composeReport(tally, summarizeOdds(tally, TroopMode::TwoTroops), TroopMode::TwoTroops),
         expected);
@@ -87,14 +78,14 @@ TEST(ComposeReport, AttackerAlwaysWinsOneTroop) {
                                  "The defender wins 0 times (.%).\r\n"
                                  "If there are 100 defenders, there will be 100 rolls and the "
                                  "attackers will lose  troops.";
-    const OddsTally tally = oneTroop(216, 0);
+    const OddsTally tally = oneTroopTally(216, 0);
     EXPECT_EQ(composeReport(tally, summarizeOdds(tally, TroopMode::OneTroop), TroopMode::OneTroop),
               expected);
 }
 
 TEST(ComposeReport, LargeFiguresGroupCountsButNotRolls) {
     // 1234 rolls of which 100 are splits: 100 * 1234 / 100 = 1234 rolls per 100 defenders.
-    const OddsTally tally = twoTroops(0, 100, 1134);
+    const OddsTally tally = twoTroopTally(0, 100, 1134);
     const std::string text =
         composeReport(tally, summarizeOdds(tally, TroopMode::TwoTroops), TroopMode::TwoTroops);
     EXPECT_NE(text.find("There are 1,234 possible rolls. "), std::string::npos);
@@ -127,12 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"NoRollTwoTroops", OddsTally{}, TroopMode::TwoTroops, FailureKind::Overflow},
         FailureCase{"NoRollOneTroop", OddsTally{}, TroopMode::OneTroop, FailureKind::Overflow},
-        FailureCase{"AttackerNeverWinsTwoTroops", twoTroops(0, 0, 36), TroopMode::TwoTroops,
+        FailureCase{"AttackerNeverWinsTwoTroops", twoTroopTally(0, 0, 36), TroopMode::TwoTroops,
                     FailureKind::DivisionByZero},
-        FailureCase{"AttackerNeverWinsOneTroop", oneTroop(0, 36), TroopMode::OneTroop,
+        FailureCase{"AttackerNeverWinsOneTroop", oneTroopTally(0, 36), TroopMode::OneTroop,
                     FailureKind::DivisionByZero},
         // Each report looks at its own counters only.
-        FailureCase{"OneTroopCountersInTwoTroopReport", oneTroop(5, 5), TroopMode::TwoTroops,
+        FailureCase{"OneTroopCountersInTwoTroopReport", oneTroopTally(5, 5), TroopMode::TwoTroops,
                     FailureKind::Overflow}),
     [](const auto& row) { return std::string(row.param.name); });
 

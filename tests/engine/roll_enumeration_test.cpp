@@ -3,6 +3,8 @@
 #include <quarn/roll_enumeration.h>
 #include <quarn/run_failure.h>
 
+#include <quarn/test/tallies.h>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -17,6 +19,9 @@
 namespace quarn {
 namespace {
 
+using test::oneTroopTally;
+using test::twoTroopTally;
+
 // Three attacker dice and two defender dice of 1 to 6, no amounts, two troops.
 BattleSettings standardBattle() {
     BattleSettings s;
@@ -26,21 +31,6 @@ BattleSettings standardBattle() {
     s.defenderDice[0] = {1.0, 6};
     s.defenderDice[1] = {1.0, 6};
     return s;
-}
-
-OddsTally twoTroops(std::uint64_t takesTwo, std::uint64_t splits, std::uint64_t defenderTakesTwo) {
-    OddsTally t;
-    t.attackerTakesTwo = takesTwo;
-    t.splits = splits;
-    t.defenderTakesTwo = defenderTakesTwo;
-    return t;
-}
-
-OddsTally oneTroop(std::uint64_t attackerWins, std::uint64_t defenderWins) {
-    OddsTally t;
-    t.attackerWins = attackerWins;
-    t.defenderWins = defenderWins;
-    return t;
 }
 
 struct EnumerationCase {
@@ -53,57 +43,57 @@ void PrintTo(const EnumerationCase& row, std::ostream* out) {
 }
 
 const EnumerationCase enumerationCases[] = {
-    {"DefaultsTwoTroops", [](BattleSettings&) {}, twoTroops(2890, 2611, 2275)},
+    {"DefaultsTwoTroops", [](BattleSettings&) {}, twoTroopTally(2890, 2611, 2275)},
     {"DefaultsOneTroop", [](BattleSettings& s) { s.troopMode = TroopMode::OneTroop; },
-     oneTroop(3667, 4109)},
+     oneTroopTally(3667, 4109)},
     {"SevenSixSidedDiceTwoTroops",
      [](BattleSettings& s) {
          s.attackerDice[3] = {1.0, 6.0};
          s.defenderDice[2] = {1.0, 6};
      },
-     twoTroops(86247, 87365, 106324)},
+     twoTroopTally(86247, 87365, 106324)},
     {"SevenSixSidedDiceOneTroop",
      [](BattleSettings& s) {
          s.attackerDice[3] = {1.0, 6.0};
          s.defenderDice[2] = {1.0, 6};
          s.troopMode = TroopMode::OneTroop;
      },
-     oneTroop(112751, 167185)},
+     oneTroopTally(112751, 167185)},
     {"EightSidedDefenders",
      [](BattleSettings& s) { s.defenderDice[0].high = s.defenderDice[1].high = 8; },
-     twoTroops(2890, 4771, 6163)},
+     twoTroopTally(2890, 4771, 6163)},
     {"EightSidedAttackers",
      [](BattleSettings& s) {
          for (std::size_t die = 0; die < 3; ++die)
              s.attackerDice[die].high = 8.0;
      },
-     twoTroops(11740, 4417, 2275)},
+     twoTroopTally(11740, 4417, 2275)},
     {"AttackerHighestPlusOneTwoTroops", [](BattleSettings& s) { s.attackerAdd1 = 1.0; },
-     twoTroops(3970, 2377, 1429)},
+     twoTroopTally(3970, 2377, 1429)},
     {"AttackerHighestPlusOneOneTroop",
      [](BattleSettings& s) {
          s.attackerAdd1 = 1.0;
          s.troopMode = TroopMode::OneTroop;
      },
-     oneTroop(5593, 2183)},
+     oneTroopTally(5593, 2183)},
     {"DefenderHighestPlusOneOneTroop",
      [](BattleSettings& s) {
          s.defenderAdd1 = 1.0;
          s.troopMode = TroopMode::OneTroop;
      },
-     oneTroop(2172, 5604)},
+     oneTroopTally(2172, 5604)},
     {"DefenderHighestPlusHalfChangesNothing",
      [](BattleSettings& s) {
          s.defenderAdd1 = 0.5;
          s.troopMode = TroopMode::OneTroop;
      },
-     oneTroop(3667, 4109)},
+     oneTroopTally(3667, 4109)},
     {"DefenderSecondPlusHalfRoundsToEven", [](BattleSettings& s) { s.defenderAdd2 = 0.5; },
-     twoTroops(2476, 2587, 2713)},
+     twoTroopTally(2476, 2587, 2713)},
     {"DefenderSecondMinusHalf", [](BattleSettings& s) { s.defenderAdd2 = -0.5; },
-     twoTroops(3127, 2797, 1852)},
+     twoTroopTally(3127, 2797, 1852)},
     {"AttackerSecondPlusHalfKeepsItsFraction", [](BattleSettings& s) { s.attackerAdd2 = 0.5; },
-     twoTroops(3355, 2977, 1444)},
+     twoTroopTally(3355, 2977, 1444)},
     {"AttackerLowAboveHigh",
      [](BattleSettings& s) {
          s.attackerDice[0] = {6.0, 1.0};
@@ -120,30 +110,33 @@ const EnumerationCase enumerationCases[] = {
      },
      OddsTally{}},
     {"OneAttackerDieNeverTakesTheSecond",
-     [](BattleSettings& s) { s.attackerDice[1] = s.attackerDice[2] = {}; }, twoTroops(0, 55, 161)},
-    {"OneDefenderDie", [](BattleSettings& s) { s.defenderDice[1] = {}; }, twoTroops(855, 441, 0)},
+     [](BattleSettings& s) { s.attackerDice[1] = s.attackerDice[2] = {}; },
+     twoTroopTally(0, 55, 161)},
+    {"OneDefenderDie", [](BattleSettings& s) { s.defenderDice[1] = {}; },
+     twoTroopTally(855, 441, 0)},
     {"NoDiceOneTroop",
      [](BattleSettings& s) {
          s = BattleSettings{};
          s.troopMode = TroopMode::OneTroop;
      },
-     oneTroop(0, 1)},
-    {"NoDiceTwoTroops", [](BattleSettings& s) { s = BattleSettings{}; }, twoTroops(0, 0, 1)},
-    {"TwoAgainstTwo", [](BattleSettings& s) { s.attackerDice[2] = {}; }, twoTroops(295, 420, 581)},
+     oneTroopTally(0, 1)},
+    {"NoDiceTwoTroops", [](BattleSettings& s) { s = BattleSettings{}; }, twoTroopTally(0, 0, 1)},
+    {"TwoAgainstTwo", [](BattleSettings& s) { s.attackerDice[2] = {}; },
+     twoTroopTally(295, 420, 581)},
     {"TwoAgainstOneOneTroop",
      [](BattleSettings& s) {
          s.attackerDice[2] = {};
          s.defenderDice[1] = {};
          s.troopMode = TroopMode::OneTroop;
      },
-     oneTroop(125, 91)},
+     oneTroopTally(125, 91)},
     {"OneAgainstOneOneTroop",
      [](BattleSettings& s) {
          s.attackerDice[1] = s.attackerDice[2] = {};
          s.defenderDice[1] = {};
          s.troopMode = TroopMode::OneTroop;
      },
-     oneTroop(15, 21)},
+     oneTroopTally(15, 21)},
 };
 
 // Settings of a single attacker die against a single defender die, one troop.
@@ -160,32 +153,32 @@ const EnumerationCase duelCases[] = {
      [](BattleSettings& s) {
          s = duel({-2.0, 2.0}, 1, 1.0, 1);
      },
-     oneTroop(1, 4)},
+     oneTroopTally(1, 4)},
     {"HalfLowOnFirstDieRoundsEachCounter",
      [](BattleSettings& s) {
          s = duel({1.0, 6.0}, 1, 0.5, 6);
      },
-     oneTroop(18, 18)},
+     oneTroopTally(18, 18)},
     {"HalfLowOnThirdDieRoundsTheStartOnly",
      [](BattleSettings& s) {
          s = duel({1.0, 6.0}, 3, 0.5, 6);
      },
-     oneTroop(21, 21)},
+     oneTroopTally(21, 21)},
     {"OneAndAHalfLowOnFirstDie",
      [](BattleSettings& s) {
          s = duel({1.0, 6.0}, 1, 1.5, 6);
      },
-     oneTroop(12, 18)},
+     oneTroopTally(12, 18)},
     {"OneAndAHalfLowOnThirdDie",
      [](BattleSettings& s) {
          s = duel({1.0, 6.0}, 3, 1.5, 6);
      },
-     oneTroop(10, 20)},
+     oneTroopTally(10, 20)},
     {"AttackerAtTheTop",
      [](BattleSettings& s) {
          s = duel({32767.0, 32767.0}, 1, 1.0, 6);
      },
-     oneTroop(6, 0)},
+     oneTroopTally(6, 0)},
     {"AttackerPastTheTop",
      [](BattleSettings& s) {
          s = duel({32767.0, 32768.0}, 1, 1.0, 6);
@@ -195,7 +188,7 @@ const EnumerationCase duelCases[] = {
      [](BattleSettings& s) {
          s = duel({1.0, 6.0}, 1, 32767.0, 32767);
      },
-     oneTroop(0, 6)},
+     oneTroopTally(0, 6)},
     {"DefenderThirdDieCounterPassesTheTop",
      [](BattleSettings& s) {
          s = duel({1.0, 6.0}, 3, 32767.0, 32767);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 
 namespace quarn::test {
 
@@ -22,6 +23,15 @@ QMap<QString, QString> inputsOf(const QWidget& window) {
 QString resultsOf(const QWidget& window) {
     QString text = findControl<QPlainTextEdit>(window, QStringLiteral("txtResults")).toPlainText();
     return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+QProgressDialog* visibleProgressDialog(const QWidget& window) {
+    for (auto* dialog : window.findChildren<QProgressDialog*>()) {
+        if (dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace quarn::test

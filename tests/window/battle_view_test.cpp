@@ -7,6 +7,7 @@
 #include <quarn/calculator_window.h>
 #include <quarn/main_window.h>
 #include <quarn/test/accessible_names.h>
+#include <quarn/test/window_probe.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,36 +26,9 @@
 
 namespace {
 
-template <typename Widget> Widget& find(const QWidget& window, const QString& name) {
-    auto* widget = window.findChild<Widget*>(name);
-    if (widget == nullptr) {
-        qFatal("no control %s", qPrintable(name));
-    }
-    return *widget;
-}
-
-// Every input of the window, the calculator's and the view's, by control name.
-QMap<QString, QString> inputsOf(const QWidget& window) {
-    QMap<QString, QString> inputs;
-    for (const QLineEdit* box : window.findChildren<QLineEdit*>()) {
-        inputs.insert(box->objectName(), box->text());
-    }
-    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
-        if (button->isCheckable()) {
-            inputs.insert(button->objectName(), QString::number(button->isChecked()));
-        }
-    }
-    return inputs;
-}
-
-QProgressDialog* visibleProgressDialog(const QWidget& window) {
-    for (auto* dialog : window.findChildren<QProgressDialog*>()) {
-        if (dialog->isVisible()) {
-            return dialog;
-        }
-    }
-    return nullptr;
-}
+using quarn::test::findControl;
+using quarn::test::inputsOf;
+using quarn::test::visibleProgressDialog;
 
 // The chance the view must show for a battle on the calculator's dice, from the engine.
 QString engineChance(const quarn::CalculatorWindow& calculator, int attackers,
@@ -97,10 +71,14 @@ class BattleViewTest : public QObject {
   private:
     quarn::BattleView& view() const { return window_->battleView(); }
     QLineEdit& box(const char* name) const {
-        return find<QLineEdit>(view(), QString::fromLatin1(name));
+        return findControl<QLineEdit>(view(), QString::fromLatin1(name));
     }
-    QString chance() const { return find<QLabel>(view(), QStringLiteral("chanceFigure")).text(); }
-    QString message() const { return find<QLabel>(view(), QStringLiteral("messageLine")).text(); }
+    QString chance() const {
+        return findControl<QLabel>(view(), QStringLiteral("chanceFigure")).text();
+    }
+    QString message() const {
+        return findControl<QLabel>(view(), QStringLiteral("messageLine")).text();
+    }
     void openBattleView() const;
     void type(const char* name, const QString& text) const;
 
@@ -146,7 +124,7 @@ void BattleViewTest::reachedByKeyboard_data() {
 void BattleViewTest::reachedByKeyboard() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    const QWidget& run = find<QPushButton>(window_->calculator(), QStringLiteral("cmdRun"));
+    const QWidget& run = findControl<QPushButton>(window_->calculator(), QStringLiteral("cmdRun"));
     QCOMPARE(QApplication::focusWidget(), &run);
     QVERIFY(!view().isVisible());
 
@@ -205,7 +183,8 @@ void BattleViewTest::everyStopHasAName() {
 
 void BattleViewTest::setTheDiceGoesBackToTheCalculator() {
     openBattleView();
-    QTest::mouseClick(&find<QPushButton>(view(), QStringLiteral("diceButton")), Qt::LeftButton);
+    QTest::mouseClick(&findControl<QPushButton>(view(), QStringLiteral("diceButton")),
+                      Qt::LeftButton);
     QVERIFY(window_->calculator().isVisible());
     QVERIFY(!view().isVisible());
 }
@@ -219,7 +198,7 @@ void BattleViewTest::calculatorKeepsItsSize() {
         QCOMPARE(window_->calculator().size(), size);
     }
     // Its controls stay where the calculator puts them.
-    QCOMPARE(find<QPushButton>(window_->calculator(), QStringLiteral("cmdRun")).geometry(),
+    QCOMPARE(findControl<QPushButton>(window_->calculator(), QStringLiteral("cmdRun")).geometry(),
              QRect(8, 288, 81, 33));
 }
 
@@ -280,7 +259,7 @@ void BattleViewTest::chainShowsTheWholeChain() {
     openBattleView();
     type("attackersBox", QStringLiteral("20"));
     type("defendersBox", QStringLiteral("5, 3, 2"));
-    QTRY_COMPARE(find<QLabel>(view(), QStringLiteral("chanceCaption")).text(),
+    QTRY_COMPARE(findControl<QLabel>(view(), QStringLiteral("chanceCaption")).text(),
                  QStringLiteral("Chance of conquering all 3 territories"));
     QCOMPARE(chance(), engineChance(window_->calculator(), 20, {5, 3, 2}, 1));
 }
@@ -288,7 +267,7 @@ void BattleViewTest::chainShowsTheWholeChain() {
 void BattleViewTest::troopsNeededTable() {
     openBattleView();
     QTRY_COMPARE(chance(), QStringLiteral("47.99 %"));
-    const auto& table = find<QTableWidget>(view(), QStringLiteral("neededTable"));
+    const auto& table = findControl<QTableWidget>(view(), QStringLiteral("neededTable"));
     const quarn::BattleDice dice(quarn::gatherWindowContent(window_->calculator()));
     const std::vector<int> defenders{10};
     for (int row = 0; row < table.rowCount(); ++row) {
@@ -399,7 +378,7 @@ void BattleViewTest::badInput() {
     QFETCH(QString, calculatorText);
     QFETCH(QString, named);
     if (!calculatorBox.isEmpty()) {
-        find<QLineEdit>(window_->calculator(), calculatorBox).setText(calculatorText);
+        findControl<QLineEdit>(window_->calculator(), calculatorBox).setText(calculatorText);
     }
     openBattleView();
     type("attackersBox", attackers);
@@ -448,9 +427,9 @@ void BattleViewTest::calculatorChangesUpdateTheView() {
         QVERIFY(calculator.isVisible());
     }
     if (text.isEmpty()) {
-        QTest::mouseClick(&find<QAbstractButton>(calculator, control), Qt::LeftButton);
+        QTest::mouseClick(&findControl<QAbstractButton>(calculator, control), Qt::LeftButton);
     } else {
-        QLineEdit& calculatorBox = find<QLineEdit>(calculator, control);
+        QLineEdit& calculatorBox = findControl<QLineEdit>(calculator, control);
         calculatorBox.selectAll();
         QTest::keyClicks(&calculatorBox, text);
     }
@@ -460,7 +439,7 @@ void BattleViewTest::calculatorChangesUpdateTheView() {
     const QString expected = engineChance(calculator, 10, {10}, 1);
     QVERIFY(expected != QStringLiteral("47.99 %"));
     QTRY_COMPARE(chance(), expected);
-    QVERIFY(find<QLabel>(view(), QStringLiteral("diceLine"))
+    QVERIFY(findControl<QLabel>(view(), QStringLiteral("diceLine"))
                 .text()
                 .startsWith(QStringLiteral("Dice: ")));
 }
@@ -516,7 +495,7 @@ void BattleViewTest::longWork() {
     type("attackersBox", QStringLiteral("12"));
     const auto inputs = inputsOf(*window_);
 
-    QTest::mouseClick(&find<QPushButton>(view(), QStringLiteral("calculateButton")),
+    QTest::mouseClick(&findControl<QPushButton>(view(), QStringLiteral("calculateButton")),
                       Qt::LeftButton);
     QVERIFY(view().isWorking());
     QProgressDialog* dialog = visibleProgressDialog(*window_);

@@ -32,6 +32,7 @@ namespace {
 using quarn::test::findControl;
 using quarn::test::inputsOf;
 using quarn::test::resultsOf;
+using quarn::test::visibleProgressDialog;
 
 // Four attacker dice and three defender dice of 1 to `high`.
 void useSevenDice(const QWidget& window, const QString& high) {
@@ -43,15 +44,6 @@ void useSevenDice(const QWidget& window, const QString& high) {
             findControl<QLineEdit>(window, name.c_str()).setText(high);
         }
     }
-}
-
-QProgressDialog* visibleProgressDialog(const QWidget& window) {
-    for (auto* dialog : window.findChildren<QProgressDialog*>()) {
-        if (dialog->isVisible()) {
-            return dialog;
-        }
-    }
-    return nullptr;
 }
 
 // A run that lasts until it is cancelled, reporting the share of its work that the test sets.

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -149,7 +148,7 @@ RunOutcome runCommand(const WindowContent& content, RunProgress& progress) {
 struct CalculatorWindow::LongRun {
     std::shared_ptr<RunProgress> progress = std::make_shared<RunProgress>();
     std::future<RunOutcome> outcome;
-    QPointer<QProgressDialog> dialog;
+    QProgressDialog* dialog = nullptr; // a child of the window, deleted when the run ends
     int timerId = 0;
 };
 
@@ -245,8 +244,8 @@ void CalculatorWindow::timerEvent(QTimerEvent* event) {
         finishLongRun();
         return;
     }
-    QProgressDialog* dialog = longRun_->dialog.data();
-    if (dialog != nullptr && !dialog->wasCanceled()) {
+    QProgressDialog* dialog = longRun_->dialog;
+    if (!dialog->wasCanceled()) {
         double fraction = longRun_->progress->fractionDone();
         fraction = fraction >= 0.0 ? std::min(fraction, 1.0) : 0.0; // NaN too
         dialog->setValue(static_cast<int>(fraction * progressSteps));
@@ -256,10 +255,8 @@ void CalculatorWindow::timerEvent(QTimerEvent* event) {
 void CalculatorWindow::finishLongRun() {
     const std::unique_ptr<LongRun> run = std::move(longRun_);
     killTimer(run->timerId);
-    if (run->dialog) {
-        run->dialog->hide();
-        run->dialog->deleteLater();
-    }
+    run->dialog->hide();
+    run->dialog->deleteLater();
     const RunOutcome outcome = run->outcome.get();
     // A Cancel that came after the last rolls still means the user wants no result.
     if (!run->progress->cancelRequested()) {
@@ -274,10 +271,8 @@ void CalculatorWindow::cancelAndWaitForLongRun() noexcept {
     const std::unique_ptr<LongRun> run = std::move(longRun_);
     run->progress->requestCancel();
     killTimer(run->timerId);
-    if (run->outcome.valid()) {
-        run->outcome.wait();
-    }
-    delete run->dialog.data();
+    run->outcome.wait();
+    delete run->dialog;
 }
 
 void CalculatorWindow::closeEvent(QCloseEvent* event) {

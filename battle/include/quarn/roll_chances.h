@@ -32,6 +32,14 @@ int defenderDiceInUse(const WindowContent& content) noexcept;
 WindowContent contentWithDiceThrown(const WindowContent& content, int attackerDice,
                                     int defenderDice);
 
+/// The exact tally of the content with only these dice thrown (contentWithDiceThrown), counted
+/// as Run counts it but without the one-roll report's 32-bit limit on defenderWins. Throws
+/// BattleFailure{InvalidRequest} as contentWithDiceThrown, BattleFailure{Overflow or
+/// DivisionByZero} when reading or counting fails as Run would, and RunCancelled when
+/// `progress` asks to stop.
+OddsTally tallyWithDiceThrown(const WindowContent& content, int attackerDice, int defenderDice,
+                              RunProgress* progress = nullptr);
+
 /// The chances of one roll of the content exactly as Run counts it (its tally divided by its
 /// number of rolls), without the one-roll report's 32-bit limit on defenderWins. Throws
 /// BattleFailure{NoRoll} when the content has no roll, BattleFailure{Overflow or DivisionByZero}

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+class QProgressDialog;
+
 namespace quarn::test {
 
 /// The child of `window` named `name` (its object name) of type Widget. Ends the test program
@@ -26,5 +28,8 @@ QMap<QString, QString> inputsOf(const QWidget& window);
 /// The text of the box "txtResults" of `window` with CR LF for each line break, as the engine
 /// writes its reports. Ends the test program when there is no such box.
 QString resultsOf(const QWidget& window);
+
+/// The progress dialog of `window` that is showing, or nullptr when none is.
+QProgressDialog* visibleProgressDialog(const QWidget& window);
 
 } // namespace quarn::test
