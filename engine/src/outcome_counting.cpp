@@ -280,29 +280,12 @@ RollCount rollsWonTwice(const AttackerCounts& attacker, const DefenderCounts& de
 } // namespace
 
 OddsTally countOutcomes(const BattleSettings& settings, RunProgress* progress) {
-    // The same order of checks as the loop nest's first steps; every failure is an overflow,
-    // and none is reached without a roll of the attacker.
-    for (const DieRange& die : settings.attackerDice) {
-        if (!(die.low <= die.high)) {
-            return OddsTally{};
-        }
+    std::optional<RollFaces> faces = facesOfEveryDie(settings);
+    if (!faces) {
+        return OddsTally{};
     }
-    std::array<DieFaces, 4> attackerFaces;
-    for (std::size_t d = 0; d < 4; ++d) {
-        attackerFaces[d] =
-            facesOfCountedDie(settings.attackerDice[d].low, settings.attackerDice[d].high);
-    }
-    const auto& defender = settings.defenderDice;
-    DieFaces third = facesOfThirdDefenderDie(defender[2]);
-    const auto passes = [](const DefenderDieRange& die) {
-        return die.low <= static_cast<double>(die.high);
-    };
-    if (third.empty() || !passes(defender[0]) || !passes(defender[1])) {
-        return OddsTally{}; // attacker rolls, but no defender roll to decide
-    }
-    const std::array<DieFaces, 3> defenderFaces{
-        facesOfCountedDie(defender[0].low, defender[0].high),
-        facesOfCountedDie(defender[1].low, defender[1].high), std::move(third)};
+    const std::array<DieFaces, 4>& attackerFaces = faces->attacker;
+    const std::array<DieFaces, 3>& defenderFaces = faces->defender;
     const DefenderSeconds seconds(defenderFaces, settings.defenderAdd2);
 
     const AttackerCounts attacker(attackerFaces);

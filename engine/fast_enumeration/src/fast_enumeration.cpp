@@ -243,31 +243,15 @@ class Counting {
 } // namespace
 
 OddsTally enumerateRolls(const BattleSettings& settings, const EnumerationOptions& options) {
-    // No attacker roll: nothing inside the loops is ever worked out, so nothing can fail.
-    for (const DieRange& die : settings.attackerDice) {
-        if (!(die.low <= die.high)) {
-            return OddsTally{};
-        }
+    std::optional<RollFaces> faces = facesOfEveryDie(settings);
+    if (!faces) {
+        return OddsTally{};
     }
-    std::array<DieFaces, 4> attackerFaces;
-    for (std::size_t d = 0; d < 4; ++d) {
-        attackerFaces[d] =
-            facesOfCountedDie(settings.attackerDice[d].low, settings.attackerDice[d].high);
-    }
-
-    const auto& defender = settings.defenderDice;
-    DieFaces third = facesOfThirdDefenderDie(defender[2]);
-    const auto passes = [](const DefenderDieRange& die) {
-        return die.low <= static_cast<double>(die.high);
-    };
-    if (third.empty() || !passes(defender[0]) || !passes(defender[1])) {
-        return OddsTally{}; // attacker rolls, but no defender roll to decide
-    }
-    const AttackerRolls attackerRolls(settings, std::move(attackerFaces));
-    const DefenderRolls defenderRolls(settings,
-                                      facesOfCountedDie(defender[0].low, defender[0].high),
-                                      facesOfCountedDie(defender[1].low, defender[1].high),
-                                      std::move(third), attackerRolls.rollCount());
+    auto& defenderFaces = faces->defender;
+    const AttackerRolls attackerRolls(settings, std::move(faces->attacker));
+    const DefenderRolls defenderRolls(settings, std::move(defenderFaces[0]),
+                                      std::move(defenderFaces[1]), std::move(defenderFaces[2]),
+                                      attackerRolls.rollCount());
 
     // An explicit thread count is taken as it is; every core only for runs worth it.
     unsigned threads = options.threadCount;

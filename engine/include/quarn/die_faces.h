@@ -2,7 +2,9 @@
 
 #include "quarn/battle_settings.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quarn {
@@ -21,5 +23,17 @@ DieFaces facesOfCountedDie(double low, double high);
 /// not above high. Empty when there is no pass. Throws RunFailure{Overflow} when the low does
 /// not round into 16 bits, or when high is 32767 and the counter would step past it.
 DieFaces facesOfThirdDefenderDie(const DefenderDieRange& die);
+
+/// The faces of all seven dice of a run, die N of a side at N - 1.
+struct RollFaces {
+    std::array<DieFaces, 4> attacker;
+    std::array<DieFaces, 3> defender;
+};
+
+/// The faces of every die, worked out in the order the loop nest first reaches them, so that
+/// the same ranges fail the same way. Empty when some die has no pass, so that no roll exists
+/// (then nothing inside the loops is ever worked out and nothing fails beyond what the loops
+/// reach before). Throws RunFailure{Overflow} as facesOfCountedDie and facesOfThirdDefenderDie.
+std::optional<RollFaces> facesOfEveryDie(const BattleSettings& settings);
 
 } // namespace quarn
