@@ -1,5 +1,6 @@
 #include "quarn/dice_options.h"
 
+#include "quarn/number_text.h"
 #include "quarn/window_content_fields.h"
 
 #include <charconv>
@@ -139,7 +140,7 @@ std::vector<int> parseCountList(const std::string& text, const std::string& what
 double parseChance(const std::string& text) {
     const std::string_view number = trimmed(text);
     double value = 0.0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    const auto [end, error] = readDouble(number.data(), number.data() + number.size(), value);
     if (number.empty() || end != number.data() + number.size() || error != std::errc{} ||
         !std::isfinite(value)) {
         throw CommandLineError("--chance must be a number from 0 to 1, not \"" + text + "\"");
