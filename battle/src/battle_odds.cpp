@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <type_traits>
 
 namespace quarn {
@@ -88,12 +90,16 @@ BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
     }
 
     detail::ConfigurationTable table(dice, progress);
+    std::map<std::tuple<int, int, int>, double> endings;
     // A state that ends the battle: its chance goes to the losses and the distributions.
     const auto end = [&](std::size_t k, int a, int d, double p) {
         const int attackersLost = attackers - static_cast<int>(k) - a;
         const int defendersLost = territories[k].destroyedBefore + territories[k].defenders - d;
         result.expectedAttackerLosses += p * attackersLost;
         result.expectedDefenderLosses += p * defendersLost;
+        if (p > 0.0) {
+            endings[{static_cast<int>(k) + (d == 0 ? 1 : 0), a, d}] += p;
+        }
         if (single) {
             result.attackerRemaining[static_cast<std::size_t>(a)] += p;
             result.defenderRemaining[static_cast<std::size_t>(d)] += p;
@@ -181,6 +187,10 @@ BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
         pass(std::true_type{});
     }
     result.winProbability = result.conqueredProbabilities.back();
+    for (const auto& [ending, p] : endings) {
+        result.endings.push_back(
+            {std::get<0>(ending), std::get<1>(ending), std::get<2>(ending), p});
+    }
     detail::reportProgress(progress, 1.0, 1.0);
     return result;
 }

@@ -20,6 +20,14 @@ struct BattleRequest {
     int stopAt = 1;
 };
 
+/// One way an attack can end, with its chance.
+struct BattleEnding {
+    int conquered = 0;
+    int attackerLeft = 0;
+    int defenderLeft = 0;
+    double chance = 0.0;
+};
+
 /// The exact outcome of a BattleRequest (up to floating-point rounding).
 struct BattleResult {
     double winProbability = 0.0; ///< every territory conquered
@@ -38,6 +46,7 @@ struct BattleResult {
     /// conquers with i troops in its territory, 0..attackers; with defenderRemaining[1..]
     /// (the defender holds with j troops) these are the battle's outcomes, adding up to 1.
     std::vector<double> attackerRemainingWhenConquered;
+    std::vector<BattleEnding> endings;
 };
 
 /// Throws BattleFailure{InvalidRequest} unless 1 <= attackers <= maxArmySize, the chain has at
