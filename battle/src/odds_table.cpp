@@ -201,8 +201,9 @@ double oddsTableWork(const OddsTableRequest& request) noexcept {
     }
     const int mostAttackers = *std::max_element(request.attackers.begin(), request.attackers.end());
     const int mostDefenders = *std::max_element(request.defenders.begin(), request.defenders.end());
-    // Two ends, each a few dozen operations a state.
-    return 2.0 * 30.0 * static_cast<double>(mostAttackers) * static_cast<double>(mostDefenders);
+    // Two ends, each about four nanoseconds a state here (9801..10000 against 9801..10000, 10^8
+    // states, takes about 0.85 s of processor time).
+    return 2.0 * 4.0 * static_cast<double>(mostAttackers) * static_cast<double>(mostDefenders);
 }
 
 } // namespace quarn

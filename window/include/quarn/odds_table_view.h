@@ -31,8 +31,8 @@ class CalculatorWindow;
 class OddsHeatMapModel;
 
 /// The work (oddsTableWork) above which the table waits for Calculate and is worked out on a
-/// worker thread: about 50 milliseconds, as for the battle view. A table of 1..200 against
-/// 1..200 on the opening dice is still worked out as it is typed.
+/// worker thread: about 50 milliseconds, as for the battle view. Tables whose largest armies
+/// multiply to about 6 million (2500 against 2500) are still worked out as they are typed.
 inline constexpr double longTableWorkThreshold = 5e7;
 
 /// The texts of the table's boxes when it opens.
