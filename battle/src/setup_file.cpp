@@ -1,8 +1,15 @@
 #include "quarn/setup_file.h"
 
+#include "quarn/battle_question.h"
+#include "quarn/run_failure.h"
+#include "quarn/window_content_fields.h"
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -68,6 +75,76 @@ void readSection(const nlohmann::json& file, std::string_view section,
     }
 }
 
+// A box's text that goes into a dice or amount text as it is: a plain number, with neither the
+// separators of those texts ("," and "..", or a point that would join the "..") nor letters
+// that could read as dice such as 3d6.
+bool keepsAsTyped(std::string_view text) {
+    const auto plain = [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' ||
+               c == '.' || c == 'e' || c == 'E' || c == ' ';
+    };
+    return std::all_of(text.begin(), text.end(), plain) &&
+           text.find("..") == std::string_view::npos && !text.starts_with('.') &&
+           !text.ends_with('.');
+}
+
+// The shortest text that reads back as `value`, bit for bit.
+std::string numberText(double value) {
+    std::array<char, 32> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return error == std::errc{} ? std::string(buffer.data(), end) : std::string("0");
+}
+
+std::string writableText(const std::string& text) {
+    return keepsAsTyped(text) ? text : numberText(readNumber(text));
+}
+
+// The content with every text the dice texts take written so that it reads back to the same
+// number, and defender die 3's Low as the whole number the window reads it as, when the die
+// will move to a lower slot.
+WindowContent writableContent(WindowContent content) {
+    for (const WindowContentField& field : windowContentFields) {
+        if (field.kind == FieldKind::Text) {
+            content.*field.text = writableText(content.*field.text);
+        }
+    }
+    const DieFields& third = defenderDieFields[2];
+    const bool thirdMoves = content.*third.use == 1 && (content.*defenderDieFields[0].use != 1 ||
+                                                        content.*defenderDieFields[1].use != 1);
+    if (thirdMoves) {
+        try {
+            content.*third.low = std::to_string(roundToInt16(readNumber(content.*third.low)));
+        } catch (const RunFailure&) {
+            // Out of 16 bits: the figures fail with Overflow in either slot.
+        }
+    }
+    return content;
+}
+
+std::string_view keyOf(BattleField field) {
+    switch (field) {
+    case BattleField::Attackers:
+        return "battle.attackers";
+    case BattleField::Defenders:
+        return "battle.defenders";
+    case BattleField::StopAt:
+        return "battle.stop-at";
+    case BattleField::AttackerDice:
+        return "dice.attacker";
+    case BattleField::DefenderDice:
+        return "dice.defender";
+    case BattleField::AttackerAdd:
+        return "dice.attacker-add";
+    case BattleField::DefenderAdd:
+        return "dice.defender-add";
+    case BattleField::Troops:
+        return "dice.troops";
+    case BattleField::Chance:
+        break;
+    }
+    return "a value";
+}
+
 } // namespace
 
 SetupFileError::SetupFileError(SetupFileProblem problem, std::string message)
@@ -108,6 +185,50 @@ SetupTexts readSetup(std::string_view bytes, std::string_view fileName) {
     SetupTexts setup;
     readSection(file, "dice", diceKeys, setup, fileName);
     readSection(file, "battle", battleKeys, setup, fileName);
+    checkSetup(setup, fileName);
+    return setup;
+}
+
+void checkSetup(const SetupTexts& setup, std::string_view fileName) {
+    try {
+        (void)setupDice(setup);
+        (void)readAttackers(setup.attackers);
+        (void)readDefenders(setup.defenders);
+        (void)readStopAt(setup.stopAt);
+    } catch (const BattleInputError& error) {
+        std::string reason = error.message();
+        if (!reason.empty() && reason.back() == '.') {
+            reason.pop_back();
+        }
+        if (reason.size() > 1 && std::isupper(static_cast<unsigned char>(reason[0])) != 0 &&
+            std::islower(static_cast<unsigned char>(reason[1])) != 0) {
+            reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+        }
+        fail(SetupFileProblem::BadValue, fileName,
+             "is wrong in \"" + std::string(keyOf(error.field())) + "\": " + reason);
+    }
+}
+
+DiceOptions setupDiceOptions(const SetupTexts& setup) {
+    return {setup.attacker, setup.defender, setup.attackerAdd, setup.defenderAdd, setup.troops};
+}
+
+WindowContent setupDice(const SetupTexts& setup) {
+    return contentFromDiceOptions(setupDiceOptions(setup));
+}
+
+SetupTexts setupFromContent(const WindowContent& dice, std::string attackers, std::string defenders,
+                            std::string stopAt) {
+    const WindowContent content = writableContent(dice);
+    SetupTexts setup;
+    setup.attacker = attackerDiceText(content);
+    setup.defender = defenderDiceText(content);
+    setup.attackerAdd = attackerAddText(content);
+    setup.defenderAdd = defenderAddText(content);
+    setup.troops = content.optTwo ? "2" : "1";
+    setup.attackers = std::move(attackers);
+    setup.defenders = std::move(defenders);
+    setup.stopAt = std::move(stopAt);
     return setup;
 }
 

@@ -1,5 +1,8 @@
 #include "battle_test_support.h"
 
+#include <quarn/battle_failure.h>
+#include <quarn/battle_odds.h>
+#include <quarn/run_command.h>
 #include <quarn/setup_file.h>
 
 #include <gtest/gtest.h>
@@ -43,14 +46,15 @@ INSTANTIATE_TEST_SUITE_P(
                       s = {
                           "2..8,1..8,1..8,1..8", "1.5..6", "1,0", "0,2", "1", "25", "5, 3, 2", "3"};
                   })},
-        SetupCase{"no_dice", changed([](SetupTexts& s) { s.attacker = s.defender = ""; })},
-        SetupCase{"quotes_and_backslashes",
-                  changed([](SetupTexts& s) { s.attackers = "\"1\\\n"; })},
-        SetupCase{"unicode", changed([](SetupTexts& s) {
-                      s.defenders = "d\xC3\xA9"
-                                    "fense \xE2\x82\xAC";
+        SetupCase{"no_dice", changed([](SetupTexts& s) { s.attacker = s.defender = "none"; })},
+        SetupCase{"blanks_kept", changed([](SetupTexts& s) {
+                      s.defenders = " 5 , 3 ,2 ";
+                      s.attackers = "\t12 ";
                   })},
-        SetupCase{"troops_not_a_number", changed([](SetupTexts& s) { s.troops = "three"; })},
+        SetupCase{"dice_notation", changed([](SetupTexts& s) {
+                      s.attacker = "3d8";
+                      s.defender = "2x1..6";
+                  })},
         SetupCase{"troops_padded", changed([](SetupTexts& s) { s.troops = " 2"; })}),
     test::RowName{});
 
@@ -151,9 +155,122 @@ INSTANTIATE_TEST_SUITE_P(
                  SetupFileProblem::BadValue, "\"dice.troops\" as number"},
         BadBytes{"value_null", valid(R"("dice": {"attacker": null})"), SetupFileProblem::BadValue,
                  "\"dice.attacker\" as null"},
+        BadBytes{"troops_three", valid(R"("dice": {"troops": 3})"), SetupFileProblem::BadValue,
+                 "wrong in \"dice.troops\": the troops at stake in a roll must be 1 or 2"},
+        BadBytes{"attackers_zero", valid(R"("battle": {"attackers": "0"})"),
+                 SetupFileProblem::BadValue, "wrong in \"battle.attackers\""},
+        BadBytes{"defenders_in_words", valid(R"("battle": {"defenders": "d\u00e9fense"})"),
+                 SetupFileProblem::BadValue, "wrong in \"battle.defenders\""},
+        BadBytes{"stop_at_below_one", valid(R"("battle": {"stop-at": "0"})"),
+                 SetupFileProblem::BadValue, "wrong in \"battle.stop-at\""},
+        BadBytes{"four_defender_dice", valid(R"("dice": {"defender": "1..6,1..6,1..6,1..6"})"),
+                 SetupFileProblem::BadValue, "wrong in \"dice.defender\""},
+        BadBytes{"attacker_die_in_words", valid(R"("dice": {"attacker": "1..6,six"})"),
+                 SetupFileProblem::BadValue, "wrong in \"dice.attacker\""},
+        BadBytes{"three_amounts", valid(R"("dice": {"attacker-add": "1,1,1"})"),
+                 SetupFileProblem::BadValue, "wrong in \"dice.attacker-add\""},
         BadBytes{"over_64_kib", valid(R"("padding": ")" + std::string(70000, 'x') + "\""),
                  SetupFileProblem::TooLarge, "larger than 64 KiB"}),
     test::RowName{});
+
+// What a content comes to: the report of one roll (or its failure) and a battle (or its
+// failure), to compare two contents by their figures rather than their texts.
+std::string figuresOf(const WindowContent& content) {
+    RunProgress progress;
+    const RunOutcome roll = RunCommand(content, progress);
+    std::string figures;
+    if (const auto* field = std::get_if<ResultField>(&roll)) {
+        figures = field->text();
+    } else if (const auto* failure = std::get_if<RunFailure>(&roll)) {
+        figures = "roll fails " + std::to_string(static_cast<int>(failure->kind));
+    }
+    try {
+        const BattleResult battle = fightBattle(BattleDice(content), {12, {9}, 1});
+        figures += " battle " + std::to_string(battle.winProbability);
+        for (const BattleEnding& ending : battle.endings) {
+            figures += " " + std::to_string(ending.chance);
+        }
+    } catch (const BattleFailure& failure) {
+        figures += " battle fails: " + failure.message();
+    }
+    return figures;
+}
+
+const test::Variant oddContents[] = {
+    {"opening_dice", [](WindowContent&) {}},
+    {"attacker_die_1_out_of_use",
+     [](WindowContent& c) {
+         test::setUse(c, "attacker-use-1", false);
+         test::setUse(c, "attacker-use-4", true);
+         test::setText(c, "attacker-high-4", "9");
+     }},
+    {"defender_die_3_moves_down_with_a_fraction",
+     [](WindowContent& c) {
+         test::setUse(c, "defender-use-1", false);
+         test::setUse(c, "defender-use-3", true);
+         test::setText(c, "defender-low-3", "2.5");
+         test::setText(c, "defender-low-2", "1.5");
+     }},
+    {"all_defender_dice_with_fractions",
+     [](WindowContent& c) {
+         test::setUse(c, "defender-use-3", true);
+         test::setText(c, "defender-low-3", "1.5");
+         test::setText(c, "defender-low-1", "2.25");
+     }},
+    {"comma_in_a_low", [](WindowContent& c) { test::setText(c, "attacker-low-2", "2,5"); }},
+    {"point_ending_a_low", [](WindowContent& c) { test::setText(c, "attacker-low-1", "3."); }},
+    {"dots_in_a_high", [](WindowContent& c) { test::setText(c, "defender-high-1", "5..9"); }},
+    {"letters_like_dice", [](WindowContent& c) { test::setText(c, "attacker-low-3", "2d6"); }},
+    {"comma_in_an_amount", [](WindowContent& c) { test::setText(c, "defender-add-1", "1,5"); }},
+    {"blank_texts",
+     [](WindowContent& c) {
+         test::setText(c, "attacker-low-1", "");
+         test::setText(c, "attacker-add-2", "");
+     }},
+    {"exponent_and_signs",
+     [](WindowContent& c) {
+         test::setText(c, "attacker-high-1", "1e1");
+         test::setText(c, "attacker-add-1", "-1");
+     }},
+    {"greyed_use_box", [](WindowContent& c) { c.chkAttUse2 = 2; }},
+    {"one_troop", [](WindowContent& c) { c.optTwo = false; }},
+    {"no_dice_at_all",
+     [](WindowContent& c) {
+         for (const char* use : {"attacker-use-1", "attacker-use-2", "attacker-use-3",
+                                 "defender-use-1", "defender-use-2"}) {
+             test::setUse(c, use, false);
+         }
+     }},
+    {"defender_high_past_16_bits",
+     [](WindowContent& c) { test::setText(c, "defender-high-2", "40000"); }},
+};
+
+class SetupOfContent : public ::testing::TestWithParam<test::Variant> {};
+
+TEST_P(SetupOfContent, ReadsBackToTheSameFigures) {
+    const WindowContent content = test::contentOf(GetParam());
+    const SetupTexts setup = setupFromContent(content, "12", "9", "1");
+    EXPECT_NO_THROW(checkSetup(setup, "content.json"));
+    const SetupTexts again = readSetup(writeSetup(setup), "content.json");
+    EXPECT_EQ(figuresOf(setupDice(again)), figuresOf(content))
+        << "attacker " << setup.attacker << ", defender " << setup.defender << ", amounts "
+        << setup.attackerAdd << " and " << setup.defenderAdd;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SetupOfContent, ::testing::ValuesIn(oddContents), test::RowName{});
+
+TEST(SetupOfContent, KeepsPlainNumbersAsTyped) {
+    WindowContent content = defaultWindowContent();
+    test::setText(content, "defender-low-1", "1.50");
+    test::setText(content, "attacker-add-1", " +2");
+    const SetupTexts setup = setupFromContent(content, "10", "5, 3", "2");
+    EXPECT_EQ(setup.attacker, "1..6,1..6,1..6");
+    EXPECT_EQ(setup.defender, "1.50..6,1..6");
+    EXPECT_EQ(setup.attackerAdd, " +2,0");
+    EXPECT_EQ(setup.troops, "2");
+    EXPECT_EQ(setup.defenders, "5, 3");
+    EXPECT_EQ(setup.stopAt, "2");
+}
 
 // A scratch folder of the test's own, removed at the end.
 class SetupFiles : public ::testing::Test {

@@ -7,17 +7,26 @@
 #include "quarn/odds_table_view.h"
 
 #include <quarn/dice_presets.h>
+#include <quarn/setup_file.h>
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <filesystem>
+#include <string>
 
 namespace quarn {
 namespace {
@@ -39,9 +48,25 @@ QWidget* calculatorPage(CalculatorWindow& calculator) {
     return page;
 }
 
+void showProblemBox(QWidget& window, const QString& message) {
+    QMessageBox::warning(&window, MainWindow::tr("Quarn Odds"), message);
+}
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::filesystem::path pathOf(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
+}
+
+const QString settingsFilter() {
+    return MainWindow::tr("Quarn Odds settings (*.json);;All files (*)");
+}
+
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), reportProblem_(showProblemBox) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(tr("Quarn Odds"));
     setWindowIcon(dieIcon());
@@ -77,6 +102,15 @@ MainWindow::~MainWindow() {
 
 void MainWindow::createMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
+    QAction* open = file->addAction(tr("&Open Settings..."), this, &MainWindow::askToOpenSettings);
+    open->setObjectName(QStringLiteral("openSettings"));
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    QAction* save = file->addAction(tr("&Save Settings..."), this, &MainWindow::askToSaveSettings);
+    save->setObjectName(QStringLiteral("saveSettings"));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QAction* reset = file->addAction(tr("&Reset to Defaults"), this, &MainWindow::resetToDefaults);
+    reset->setObjectName(QStringLiteral("resetToDefaults"));
+    file->addSeparator();
     QAction* quit = file->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
@@ -160,6 +194,89 @@ void MainWindow::focusPage(int index) {
     }
     if (target != nullptr) {
         target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+SetupTexts MainWindow::currentSetup() const {
+    const BattleInputTexts battle = battleView_->inputTexts();
+    return setupFromContent(gatherWindowContent(*calculator_), battle.attackers.toStdString(),
+                            battle.defenders.toStdString(), battle.stopAt.toStdString());
+}
+
+void MainWindow::applySetup(const SetupTexts& setup, const std::string& fileName) {
+    checkSetup(setup, fileName);
+    setWindowContent(*calculator_, setupDice(setup));
+    battleView_->setInputTexts(
+        {fromUtf8(setup.attackers), fromUtf8(setup.defenders), fromUtf8(setup.stopAt)});
+}
+
+bool MainWindow::saveSettings(const QString& path) {
+    try {
+        saveSetupFile(pathOf(path), currentSetup());
+        return true;
+    } catch (const SetupFileError& error) {
+        reportProblem_(*this, fromUtf8(error.message()));
+        return false;
+    }
+}
+
+bool MainWindow::openSettings(const QString& path) {
+    try {
+        const std::filesystem::path file = pathOf(path);
+        applySetup(readSetupFile(file), file.string());
+        return true;
+    } catch (const SetupFileError& error) {
+        reportProblem_(*this, fromUtf8(error.message()));
+        return false;
+    }
+}
+
+void MainWindow::resetToDefaults() {
+    applySetup(SetupTexts{}, {});
+}
+
+void MainWindow::setSettingsProblemReporter(SettingsProblemReporter reporter) {
+    reportProblem_ = reporter ? std::move(reporter) : SettingsProblemReporter(showProblemBox);
+}
+
+QString MainWindow::rememberedSetupPath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("quarn-odds/last-setup.json"));
+}
+
+void MainWindow::restoreRememberedSetup() {
+    const QString path = rememberedSetupPath();
+    if (QFileInfo::exists(path)) {
+        openSettings(path);
+    }
+}
+
+bool MainWindow::rememberSetup() const {
+    const QString path = rememberedSetupPath();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        return false;
+    }
+    try {
+        saveSetupFile(pathOf(path), currentSetup());
+        return true;
+    } catch (const SetupFileError&) {
+        return false;
+    }
+}
+
+void MainWindow::askToOpenSettings() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Open Settings"), QString(), settingsFilter());
+    if (!path.isEmpty()) {
+        openSettings(path);
+    }
+}
+
+void MainWindow::askToSaveSettings() {
+    QString path = QFileDialog::getSaveFileName(
+        this, tr("Save Settings"), QStringLiteral("quarn-odds-settings.json"), settingsFilter());
+    if (!path.isEmpty()) {
+        saveSettings(path);
     }
 }
 

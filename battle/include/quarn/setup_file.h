@@ -11,6 +11,9 @@
 // A key left out keeps its default (the program's opening setup); keys this version does not
 // know are ignored, so that a later version's file with only additions still reads.
 
+#include "quarn/battle_settings.h"
+#include "quarn/dice_text.h"
+
 #include <cstddef>
 #include <exception>
 #include <filesystem>
@@ -72,9 +75,30 @@ class SetupFileError : public std::exception {
 
 /// Reads a setup from the bytes of a settings file called `fileName` (for messages only). Keys
 /// left out keep their defaults; unknown keys are ignored. A value is a JSON string, or for
-/// "troops" also a whole number. Throws SetupFileError (TooLarge, Malformed, WrongKind,
-/// NewerVersion, BadValue). Checks the types only: the values are read where they are used.
+/// "troops" also a whole number, and must read as its option reads it (checkSetup). Throws
+/// SetupFileError (TooLarge, Malformed, WrongKind, NewerVersion, BadValue).
 SetupTexts readSetup(std::string_view bytes, std::string_view fileName);
+
+/// Throws SetupFileError{BadValue}, one sentence naming `fileName`, the key and what is wrong,
+/// unless every value of `setup` reads as its command-line option reads it: the dice and the
+/// amounts (contentFromDiceOptions), the troops, the attackers, the defenders and stop at.
+void checkSetup(const SetupTexts& setup, std::string_view fileName);
+
+/// The dice texts of `setup` as DiceOptions, every one given.
+DiceOptions setupDiceOptions(const SetupTexts& setup);
+
+/// The calculator's content of the setup's dice. Throws BattleInputError as
+/// contentFromDiceOptions.
+WindowContent setupDice(const SetupTexts& setup);
+
+/// The setup of the calculator's content `dice` and the battle's texts (as typed), such that
+/// setupDice gives the same figures as `dice` for one roll and for every battle. A box's text is
+/// kept as typed when it is a plain number; any other text (one with a comma or "..", which the
+/// dice texts use as separators, or with letters) is written as the number the window reads from
+/// it. Defender die 3, whose Low the window rounds to a whole number, keeps that whole number when
+/// it moves to a lower slot (a die out of use before it). Never fails.
+SetupTexts setupFromContent(const WindowContent& dice, std::string attackers, std::string defenders,
+                            std::string stopAt);
 
 /// Reads the settings file at `path`. Throws SetupFileError: Missing, Unreadable, or what
 /// readSetup throws.
