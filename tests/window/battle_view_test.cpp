@@ -7,6 +7,7 @@
 #include <quarn/calculator_window.h>
 #include <quarn/main_window.h>
 #include <quarn/test/accessible_names.h>
+#include <quarn/test/endless_work.h>
 #include <quarn/test/window_probe.h>
 
 #include <QApplication>
@@ -38,6 +39,32 @@ QString engineChance(const quarn::CalculatorWindow& calculator, int attackers,
         quarn::fightBattle(dice, {attackers, std::move(defenders), stopAt}).winProbability);
 }
 
+// An answer of a stand-in worker: the attacker conquers with every troop with `chance`, or the
+// defender holds with one troop left.
+quarn::BattleAnswer standInAnswer(const quarn::BattleQuestion& question, double chance) {
+    quarn::BattleAnswer answer;
+    quarn::BattleResult& result = answer.result;
+    result.winProbability = chance;
+    result.conqueredProbabilities.assign(question.defenders.size(), chance);
+    result.attackerRemainingWhenConquered.assign(static_cast<std::size_t>(question.attackers) + 1,
+                                                 0.0);
+    result.attackerRemainingWhenConquered.back() = chance;
+    result.defenderRemaining.assign(static_cast<std::size_t>(question.defenders.front()) + 1, 0.0);
+    result.defenderRemaining[1] = 1.0 - chance;
+    result.defenderRemaining[0] = chance;
+    return answer;
+}
+
+// A stand-in worker that lasts until it is cancelled (or released, then answering `chance`).
+quarn::BattleAnswerer endlessAnswerer(quarn::test::EndlessWork& work, double chance) {
+    return [&work, chance](const quarn::BattleQuestion& question, quarn::BattleProgress& progress) {
+        if (work.run(progress.run) != quarn::test::EndlessWork::Ending::Released) {
+            throw quarn::RunCancelled{};
+        }
+        return standInAnswer(question, chance);
+    };
+}
+
 } // namespace
 
 class BattleViewTest : public QObject {
@@ -66,6 +93,9 @@ class BattleViewTest : public QObject {
     void thresholdSplitsQuickFromLong();
     void longWork_data();
     void longWork();
+    void slowWorkShowsProgressAfterAMoment();
+    void newQuestionReplacesTheOneInFlight();
+    void everyAnswerOffTheWindowsThread();
     void closingDuringLongWork();
 
   private:
@@ -82,10 +112,13 @@ class BattleViewTest : public QObject {
     void openBattleView() const;
     void type(const char* name, const QString& text) const;
 
+    // Outlives the window, whose worker may call it.
+    std::unique_ptr<quarn::test::EndlessWork> endless_;
     std::unique_ptr<quarn::MainWindow> window_;
 };
 
 void BattleViewTest::init() {
+    endless_ = std::make_unique<quarn::test::EndlessWork>();
     window_ = std::make_unique<quarn::MainWindow>();
     window_->show();
     QApplication::setActiveWindow(window_.get());
@@ -94,6 +127,7 @@ void BattleViewTest::init() {
 
 void BattleViewTest::cleanup() {
     window_.reset();
+    endless_.reset();
 }
 
 void BattleViewTest::openBattleView() const {
@@ -474,27 +508,14 @@ void BattleViewTest::longWork_data() {
 // so that nothing here depends on the machine's speed.
 void BattleViewTest::longWork() {
     QFETCH(bool, cancel);
-    auto release = std::make_shared<std::atomic<bool>>(false);
     view().setLongWorkThreshold(0.0);
-    view().setAnswerer(
-        [release](const quarn::BattleQuestion& question, quarn::BattleProgress& progress) {
-            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!release->load() && std::chrono::steady_clock::now() < giveUp) {
-                if (progress.run.cancelRequested()) {
-                    throw quarn::RunCancelled{};
-                }
-                progress.run.setFractionDone(0.5);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            quarn::BattleAnswer answer;
-            answer.winProbability = question.attackers == 12 ? 0.25 : 0.0;
-            return answer;
-        });
+    view().setAnswerer(endlessAnswerer(*endless_, 0.25));
     openBattleView();
     QTRY_VERIFY(message().contains(QStringLiteral("press Calculate")));
     type("attackersBox", QStringLiteral("12"));
     const auto inputs = inputsOf(*window_);
 
+    endless_->setFractionDone(0.5);
     QTest::mouseClick(&findControl<QPushButton>(view(), QStringLiteral("calculateButton")),
                       Qt::LeftButton);
     QVERIFY(view().isWorking());
@@ -507,10 +528,11 @@ void BattleViewTest::longWork() {
     if (cancel) {
         QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
     } else {
-        release->store(true);
+        endless_->release();
     }
     QTRY_VERIFY(!view().isWorking());
     QTRY_VERIFY(visibleProgressDialog(*window_) == nullptr);
+    QCOMPARE(endless_->sawCancel(), cancel);
     if (cancel) {
         QVERIFY(message().contains(QStringLiteral("Cancelled")));
         QCOMPARE(chance(), QStringLiteral("\u2013"));
@@ -519,23 +541,82 @@ void BattleViewTest::longWork() {
         QCOMPARE(chance(), QStringLiteral("25.00 %"));
     }
     QCOMPARE(inputsOf(*window_), inputs);
-    release->store(true);
+}
+
+// Quick work that turns out slow shows the progress dialog after a moment, with its Cancel.
+void BattleViewTest::slowWorkShowsProgressAfterAMoment() {
+    view().setAnswerer(endlessAnswerer(*endless_, 0.25));
+    openBattleView();
+    QTRY_COMPARE(endless_->calls(), 1);
+    QVERIFY(view().isWorking());
+    QTRY_VERIFY(visibleProgressDialog(*window_) != nullptr);
+    QTest::mouseClick(visibleProgressDialog(*window_)->findChild<QPushButton*>(), Qt::LeftButton);
+    QTRY_VERIFY(!view().isWorking());
+    QVERIFY(endless_->sawCancel());
+    QVERIFY(message().contains(QStringLiteral("Cancelled")));
+}
+
+// A new question cancels the work in flight and its answer is the one shown.
+void BattleViewTest::newQuestionReplacesTheOneInFlight() {
+    auto first = std::make_shared<quarn::test::EndlessWork>();
+    view().setAnswerer(
+        [first](const quarn::BattleQuestion& question, quarn::BattleProgress& progress) {
+            if (question.attackers == 12 &&
+                first->run(progress.run) != quarn::test::EndlessWork::Ending::Released) {
+                throw quarn::RunCancelled{};
+            }
+            return standInAnswer(question, question.attackers == 12 ? 0.25 : 0.5);
+        });
+    openBattleView();
+    QTRY_COMPARE(chance(), QStringLiteral("50.00 %"));
+    box("attackersBox").setText(QStringLiteral("12"));
+    view().calculate();
+    QTRY_COMPARE(first->calls(), 1);
+    box("attackersBox").setText(QStringLiteral("13"));
+    view().calculate();
+    QTRY_VERIFY(first->sawCancel());
+    QTRY_VERIFY(!view().isWorking());
+    QCOMPARE(chance(), QStringLiteral("50.00 %"));
+    QCOMPARE(message(), QString());
+}
+
+// Every answer, quick or long, typed or pressed, is worked out on a worker thread: the window's
+// thread never waits for the engine, however big the battle.
+void BattleViewTest::everyAnswerOffTheWindowsThread() {
+    auto threads = std::make_shared<QList<QThread*>>();
+    auto mutex = std::make_shared<QMutex>();
+    view().setAnswerer(
+        [threads, mutex](const quarn::BattleQuestion& question, quarn::BattleProgress& progress) {
+            {
+                const QMutexLocker lock(mutex.get());
+                threads->append(QThread::currentThread());
+            }
+            return quarn::answerBattleQuestion(question, progress);
+        });
+    openBattleView();
+    QTRY_COMPARE(chance(), QStringLiteral("47.99 %"));
+    type("attackersBox", QStringLiteral("20"));
+    type("defendersBox", QStringLiteral("5, 3, 2"));
+    QTRY_COMPARE(chance(), engineChance(window_->calculator(), 20, {5, 3, 2}, 1));
+    QTest::keyClick(&box("defendersBox"), Qt::Key_Return);
+    QTRY_VERIFY(!view().isWorking());
+    const QMutexLocker lock(mutex.get());
+    QVERIFY(threads->size() >= 3);
+    for (QThread* thread : std::as_const(*threads)) {
+        QVERIFY(thread != QApplication::instance()->thread());
+    }
 }
 
 void BattleViewTest::closingDuringLongWork() {
     view().setLongWorkThreshold(0.0);
-    view().setAnswerer(
-        [](const quarn::BattleQuestion&, quarn::BattleProgress& progress) -> quarn::BattleAnswer {
-            while (!progress.run.cancelRequested()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            throw quarn::RunCancelled{};
-        });
+    view().setAnswerer(endlessAnswerer(*endless_, 0.25));
     openBattleView();
     view().calculate();
     QVERIFY(view().isWorking());
+    QTRY_COMPARE(endless_->calls(), 1);
     window_->close();
     QVERIFY(!view().isWorking());
+    QVERIFY(endless_->sawCancel());
     QVERIFY(visibleProgressDialog(*window_) == nullptr);
 }
 

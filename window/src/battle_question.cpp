@@ -111,14 +111,8 @@ BattleAnswer answerBattleQuestion(const BattleQuestion& question, BattleProgress
     };
 
     BattleAnswer answer;
-    BattleResult result = fightBattle(dice, request, &progress.run);
+    answer.result = fightBattle(dice, request, &progress.run);
     nextStage();
-    answer.winProbability = result.winProbability;
-    answer.conqueredProbabilities = std::move(result.conqueredProbabilities);
-    answer.expectedAttackerLosses = result.expectedAttackerLosses;
-    answer.expectedDefenderLosses = result.expectedDefenderLosses;
-    answer.attackerRemaining = std::move(result.attackerRemaining);
-    answer.defenderRemaining = std::move(result.defenderRemaining);
 
     for (double chance : troopsNeededChances) {
         TroopsNeeded needed{chance, {}, {}};
@@ -163,37 +157,6 @@ double expectedBattleWork(const BattleQuestion& question) noexcept {
         std::accumulate(question.defenders.begin(), question.defenders.end(), 0.0);
     const double attackers = std::max(static_cast<double>(question.attackers), defenders);
     return work + workPerBattleStep * 2.0 * attackers * defenders;
-}
-
-TerritoryOutcomes territoryOutcomes(const BattleQuestion& question, const BattleAnswer& answer) {
-    TerritoryOutcomes outcomes;
-    if (answer.defenderRemaining.empty() || answer.attackerRemaining.empty()) {
-        return outcomes; // a chain
-    }
-    // The defender holds when the attacker stops with stopAt troops or fewer; a conquest leaves
-    // the attacker as many as before the last roll, more than stopAt.
-    outcomes.defenderHolds.assign(answer.defenderRemaining.begin() + 1,
-                                  answer.defenderRemaining.end());
-    outcomes.firstConquering = question.stopAt + 1;
-    const auto first = static_cast<std::size_t>(outcomes.firstConquering);
-    if (first < answer.attackerRemaining.size()) {
-        outcomes.attackerConquers.assign(answer.attackerRemaining.begin() +
-                                             static_cast<std::ptrdiff_t>(first),
-                                         answer.attackerRemaining.end());
-    }
-    return outcomes;
-}
-
-std::vector<double> territoriesConquered(const BattleAnswer& answer) {
-    const std::vector<double>& atLeast = answer.conqueredProbabilities;
-    std::vector<double> exactly;
-    double previous = 1.0; // at least none
-    for (double next : atLeast) {
-        exactly.push_back(std::max(0.0, previous - next));
-        previous = next;
-    }
-    exactly.push_back(previous);
-    return exactly;
 }
 
 QString describeDice(const WindowContent& content) {

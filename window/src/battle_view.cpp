@@ -3,8 +3,10 @@
 #include "battle_charts.h"
 
 #include <quarn/battle_failure.h>
+#include <quarn/outcome_chart.h>
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,7 +18,6 @@
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QTimer>
-#include <QTimerEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,34 +32,11 @@ namespace quarn {
 namespace {
 
 constexpr int progressSteps = 1000;
-constexpr int progressPollMilliseconds = 50;
+constexpr int pollMilliseconds = 20;
 constexpr int chanceFigurePixels = 40;
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Every way the work can end becomes a value, so that nothing thrown reaches Qt's event loop.
-QuestionOutcome answerSafely(const BattleAnswerer& answerer, const BattleQuestion& question,
-                             BattleProgress& progress) {
-    try {
-        return answerer(question, progress);
-    } catch (const RunCancelled&) {
-        return RunCancelled{};
-    } catch (const BattleFailure& failure) {
-        return BattleProblem{BattleView::tr("This battle cannot be worked out: %1.")
-                                 .arg(fromUtf8(failure.message()))};
-    } catch (const RunFailure& failure) {
-        return BattleProblem{BattleView::tr("This battle cannot be worked out: %1.")
-                                 .arg(fromUtf8(failureKindName(failure.kind)))};
-    } catch (const std::bad_alloc&) {
-        return BattleProblem{BattleView::tr("There is not enough memory for this battle.")};
-    } catch (const std::exception& failure) {
-        return BattleProblem{
-            BattleView::tr("This battle cannot be worked out: %1.").arg(fromUtf8(failure.what()))};
-    } catch (...) {
-        return BattleProblem{BattleView::tr("This battle cannot be worked out.")};
-    }
 }
 
 QLineEdit* countBox(const QString& accessibleName, const QString& text, int width,
@@ -96,15 +74,55 @@ QString chainText(const std::vector<int>& defenders) {
 
 } // namespace
 
-// Work on the worker thread. The worker owns a copy of the question and shares the progress;
-// the view polls both on a timer so that its own thread never blocks.
-struct BattleView::LongWork {
+// What the worker hands the view: the answer and the figures of its charts, shaped on the
+// worker so that the view only draws them.
+struct BattleView::Figures {
+    BattleAnswer answer;
+    OutcomeChart outcomes;
+    ConquestCurve curve;
+};
+
+// Work on a worker thread. The worker owns a copy of the question and shares the progress; the
+// view polls both on a timer so that its own thread never blocks.
+struct BattleView::Work {
+    using Outcome = std::variant<Figures, BattleProblem, RunCancelled>;
+
     BattleQuestion question;
     std::shared_ptr<BattleProgress> progress = std::make_shared<BattleProgress>();
-    std::future<QuestionOutcome> outcome;
+    std::future<Outcome> outcome;
+    QElapsedTimer clock;
     QPointer<QProgressDialog> dialog;
-    int timerId = 0;
+
+    bool hasEnded() const {
+        return outcome.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
 };
+
+namespace {
+
+// Every way the work can end becomes a value, so that nothing thrown reaches Qt's event loop.
+template <typename Outcome, typename Work> Outcome outcomeSafely(const Work& work) {
+    try {
+        return work();
+    } catch (const RunCancelled&) {
+        return RunCancelled{};
+    } catch (const BattleFailure& failure) {
+        return BattleProblem{BattleView::tr("This battle cannot be worked out: %1.")
+                                 .arg(fromUtf8(failure.message()))};
+    } catch (const RunFailure& failure) {
+        return BattleProblem{BattleView::tr("This battle cannot be worked out: %1.")
+                                 .arg(fromUtf8(failureKindName(failure.kind)))};
+    } catch (const std::bad_alloc&) {
+        return BattleProblem{BattleView::tr("There is not enough memory for this battle.")};
+    } catch (const std::exception& failure) {
+        return BattleProblem{
+            BattleView::tr("This battle cannot be worked out: %1.").arg(fromUtf8(failure.what()))};
+    } catch (...) {
+        return BattleProblem{BattleView::tr("This battle cannot be worked out.")};
+    }
+}
+
+} // namespace
 
 BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     : QWidget(parent), calculator_(calculator), answerer_(answerBattleQuestion),
@@ -226,13 +244,21 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     conquestChart_ = new ConquestChartView(this);
     conquestChart_->setObjectName(QStringLiteral("conquestChart"));
     conquestChart_->setAccessibleName(tr("Chance of conquest by attacking troops"));
-    auto* charts = new QHBoxLayout;
     for (QChartView* chart :
          {static_cast<QChartView*>(outcomeChart_), static_cast<QChartView*>(conquestChart_)}) {
         chart->setFocusPolicy(Qt::NoFocus);
         chart->setMinimumSize(320, 260);
-        charts->addWidget(chart, 1);
     }
+    outcomeNote_ = new QLabel(this);
+    outcomeNote_->setObjectName(QStringLiteral("outcomeNote"));
+    outcomeNote_->setWordWrap(true);
+    outcomeNote_->setTextFormat(Qt::PlainText);
+    auto* outcomeColumn = new QVBoxLayout;
+    outcomeColumn->addWidget(outcomeChart_, 1);
+    outcomeColumn->addWidget(outcomeNote_);
+    auto* charts = new QHBoxLayout;
+    charts->addLayout(outcomeColumn, 1);
+    charts->addWidget(conquestChart_, 1);
 
     auto* page = new QVBoxLayout(this);
     page->addLayout(inputs);
@@ -258,6 +284,9 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
             recomputePending_ = true; // worked out when the view shows
         }
     });
+    pollTimer_ = new QTimer(this);
+    pollTimer_->setInterval(pollMilliseconds);
+    connect(pollTimer_, &QTimer::timeout, this, &BattleView::pollWork);
 
     for (QLineEdit* box : {attackersBox_, defendersBox_, stopAtBox_}) {
         connect(box, &QLineEdit::textChanged, this, &BattleView::scheduleRecompute);
@@ -294,7 +323,7 @@ void BattleView::setLongWorkThreshold(double work) noexcept {
 }
 
 bool BattleView::isWorking() const noexcept {
-    return longWork_ != nullptr;
+    return work_ != nullptr;
 }
 
 void BattleView::calculate() {
@@ -307,49 +336,73 @@ void BattleView::scheduleRecompute() {
 
 void BattleView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (recomputePending_ && !longWork_) {
+    if (recomputePending_) {
         recompute(false);
     }
 }
 
 void BattleView::recompute(bool pressed) {
     recomputeTimer_->stop();
-    if (longWork_) {
-        recomputePending_ = true;
-        return; // one piece of work at a time
-    }
     recomputePending_ = false;
     const WindowContent dice = gatherWindowContent(calculator_);
     diceLine_->setText(describeDice(dice));
     const auto read = readBattleQuestion(
         {attackersBox_->text(), defendersBox_->text(), stopAtBox_->text()}, dice);
     if (const auto* problem = std::get_if<BattleProblem>(&read)) {
+        retireWork();
         clearFigures();
         showMessage(problem->message, true);
         return;
     }
     const auto& question = std::get<BattleQuestion>(read);
-    if (expectedBattleWork(question) > longWorkThreshold_) {
-        if (pressed) {
-            startLongWork(question);
-        } else {
-            clearFigures();
-            showMessage(tr("This battle takes a while to work out: press Calculate."), false);
-        }
+    const bool isLong = expectedBattleWork(question) > longWorkThreshold_;
+    if (isLong && !pressed) {
+        retireWork();
+        clearFigures();
+        showMessage(tr("This battle takes a while to work out: press Calculate."), false);
         return;
     }
-    BattleProgress progress;
-    showOutcome(question, answerSafely(answerer_, question, progress));
+    startWork(question, isLong);
 }
 
-void BattleView::startLongWork(const BattleQuestion& question) {
-    auto work = std::make_unique<LongWork>();
+void BattleView::startWork(const BattleQuestion& question, bool showProgressAtOnce) {
+    retireWork();
+    auto work = std::make_unique<Work>();
     work->question = question;
-    work->outcome =
-        std::async(std::launch::async, [answerer = answerer_, question, progress = work->progress] {
-            return answerSafely(answerer, question, *progress);
+    work->clock.start();
+    // The worker shapes the charts' figures too: at the largest armies that is thousands of
+    // outcomes, too many to go through on the window's thread.
+    work->outcome = std::async(std::launch::async, [answerer = answerer_, question,
+                                                    progress = work->progress] {
+        return outcomeSafely<Work::Outcome>([&]() -> Work::Outcome {
+            Figures figures;
+            figures.answer = answerer(question, *progress);
+            const BattleRequest request{question.attackers, question.defenders, question.stopAt};
+            figures.outcomes = buildOutcomeChart(request, figures.answer.result);
+            figures.curve =
+                buildConquestCurve(figures.answer.conquestByAttackers, question.attackers);
+            return figures;
         });
+    });
+    work_ = std::move(work);
+    pollTimer_->start();
+    if (showProgressAtOnce) {
+        showProgress(*work_);
+    }
+}
 
+void BattleView::retireWork() {
+    if (work_) {
+        work_->progress->run.requestCancel();
+        if (work_->dialog) {
+            work_->dialog->hide();
+            work_->dialog->deleteLater();
+        }
+        retired_.push_back(std::move(work_));
+    }
+}
+
+void BattleView::showProgress(Work& work) {
     auto* dialog = new QProgressDialog(tr("Working out the whole battle..."), tr("Cancel"), 0,
                                        progressSteps, this);
     dialog->setWindowTitle(tr("Quarn Odds"));
@@ -358,67 +411,55 @@ void BattleView::startLongWork(const BattleQuestion& question) {
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
     connect(dialog, &QProgressDialog::canceled, this,
-            [progress = work->progress] { progress->run.requestCancel(); });
-    work->dialog = dialog;
-    work->timerId = startTimer(progressPollMilliseconds);
-    // Set before the dialog shows: showing it may handle pending input, Calculate included.
-    longWork_ = std::move(work);
+            [progress = work.progress] { progress->run.requestCancel(); });
+    work.dialog = dialog;
     showMessage(tr("Working out the whole battle..."), false);
+    // A modal dialog's setValue handles pending events, the poll's timer included; the poll
+    // waits until it returns.
+    polling_ = true;
     dialog->setValue(0);
     dialog->show();
+    polling_ = false;
 }
 
-void BattleView::timerEvent(QTimerEvent* event) {
-    if (!longWork_ || event->timerId() != longWork_->timerId) {
-        QWidget::timerEvent(event);
+void BattleView::pollWork() {
+    if (polling_) {
         return;
     }
-    if (longWork_->outcome.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        finishLongWork();
-        return;
+    std::erase_if(retired_, [](const std::unique_ptr<Work>& work) { return work->hasEnded(); });
+    if (work_ && work_->hasEnded()) {
+        finishWork();
+    } else if (work_) {
+        if (!work_->dialog && work_->clock.elapsed() >= battleProgressDelayMilliseconds) {
+            showProgress(*work_);
+        }
+        QProgressDialog* dialog = work_ ? work_->dialog.data() : nullptr;
+        if (dialog != nullptr && !dialog->wasCanceled()) {
+            double fraction = work_->progress->fractionDone();
+            fraction = fraction >= 0.0 ? std::min(fraction, 1.0) : 0.0; // NaN too
+            polling_ = true;
+            dialog->setValue(static_cast<int>(fraction * progressSteps));
+            polling_ = false;
+        }
     }
-    QProgressDialog* dialog = longWork_->dialog.data();
-    if (dialog != nullptr && !dialog->wasCanceled()) {
-        double fraction = longWork_->progress->fractionDone();
-        fraction = fraction >= 0.0 ? std::min(fraction, 1.0) : 0.0; // NaN too
-        dialog->setValue(static_cast<int>(fraction * progressSteps));
+    if (!work_ && retired_.empty()) {
+        pollTimer_->stop();
     }
 }
 
-void BattleView::finishLongWork() {
-    const std::unique_ptr<LongWork> work = std::move(longWork_);
-    killTimer(work->timerId);
+void BattleView::finishWork() {
+    const std::unique_ptr<Work> work = std::move(work_);
     if (work->dialog) {
         work->dialog->hide();
         work->dialog->deleteLater();
     }
-    QuestionOutcome outcome = work->outcome.get();
+    Work::Outcome outcome = work->outcome.get();
     // A Cancel that came after the last step still means the user wants no answer.
     if (work->progress->run.cancelRequested()) {
         outcome = RunCancelled{};
     }
-    showOutcome(work->question, outcome);
-    if (recomputePending_) {
-        scheduleRecompute();
-    }
-}
-
-void BattleView::cancelWork() noexcept {
-    if (!longWork_) {
-        return;
-    }
-    const std::unique_ptr<LongWork> work = std::move(longWork_);
-    work->progress->run.requestCancel();
-    killTimer(work->timerId);
-    if (work->outcome.valid()) {
-        work->outcome.wait();
-    }
-    delete work->dialog.data();
-}
-
-void BattleView::showOutcome(const BattleQuestion& question, const QuestionOutcome& outcome) {
-    if (const auto* answer = std::get_if<BattleAnswer>(&outcome)) {
-        showAnswer(question, *answer);
+    if (const auto* figures = std::get_if<Figures>(&outcome)) {
+        showFigures(work->question, *figures);
     } else if (const auto* failure = std::get_if<BattleProblem>(&outcome)) {
         clearFigures();
         showMessage(failure->message, true);
@@ -428,15 +469,29 @@ void BattleView::showOutcome(const BattleQuestion& question, const QuestionOutco
     }
 }
 
-void BattleView::showAnswer(const BattleQuestion& question, const BattleAnswer& answer) {
+void BattleView::cancelWork() noexcept {
+    retireWork();
+    for (const std::unique_ptr<Work>& work : retired_) {
+        if (work->outcome.valid()) {
+            work->outcome.wait();
+        }
+        delete work->dialog.data();
+    }
+    retired_.clear();
+    pollTimer_->stop();
+}
+
+void BattleView::showFigures(const BattleQuestion& question, const Figures& figures) {
+    const BattleAnswer& answer = figures.answer;
+    const BattleResult& result = answer.result;
     showMessage({}, false);
     const bool isChain = question.defenders.size() > 1;
     chanceCaption_->setText(
         isChain ? tr("Chance of conquering all %1 territories").arg(question.defenders.size())
                 : tr("Chance of conquest"));
-    chanceFigure_->setText(formatChance(answer.winProbability));
-    attackerLosses_->setText(tr("%1 troops").arg(formatTroops(answer.expectedAttackerLosses)));
-    defenderLosses_->setText(tr("%1 troops").arg(formatTroops(answer.expectedDefenderLosses)));
+    chanceFigure_->setText(formatChance(result.winProbability));
+    attackerLosses_->setText(tr("%1 troops").arg(formatTroops(result.expectedAttackerLosses)));
+    defenderLosses_->setText(tr("%1 troops").arg(formatTroops(result.expectedDefenderLosses)));
 
     neededTable_->setHorizontalHeaderLabels(
         {tr("Chance"), tr("Attackers to conquer %1").arg(chainText(question.defenders)),
@@ -448,12 +503,9 @@ void BattleView::showAnswer(const BattleQuestion& question, const BattleAnswer& 
         neededTable_->setItem(static_cast<int>(row), 2, tableItem(armyText(needed.defenders)));
     }
 
-    if (isChain) {
-        outcomeChart_->showChain(territoriesConquered(answer));
-    } else {
-        outcomeChart_->showTerritory(territoryOutcomes(question, answer));
-    }
-    conquestChart_->showCurve(answer.conquestByAttackers, question.attackers);
+    outcomeChart_->showChart(figures.outcomes);
+    outcomeNote_->setText(fromUtf8(figures.outcomes.note));
+    conquestChart_->showCurve(figures.curve, question.attackers, result.winProbability);
 }
 
 void BattleView::showMessage(const QString& message, bool isProblem) {
@@ -473,6 +525,7 @@ void BattleView::clearFigures() {
         neededTable_->setItem(row, 2, tableItem(QString()));
     }
     outcomeChart_->clear();
+    outcomeNote_->clear();
     conquestChart_->clear();
 }
 

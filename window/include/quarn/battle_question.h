@@ -4,6 +4,7 @@
 // boxes and the calculator's dice, the answer gathered from the whole-battle engine, and the
 // figures the view draws from it. Nothing here is a widget; the view only shows these values.
 
+#include <quarn/battle_odds.h>
 #include <quarn/battle_settings.h>
 #include <quarn/run_progress.h>
 
@@ -62,15 +63,7 @@ struct TroopsNeeded {
 
 /// Everything the battle view shows about one question.
 struct BattleAnswer {
-    double winProbability = 0.0; ///< conquering every territory of the chain
-    /// Element k: conquering at least k + 1 territories.
-    std::vector<double> conqueredProbabilities;
-    double expectedAttackerLosses = 0.0;
-    double expectedDefenderLosses = 0.0;
-    /// Single territory only: the attacker's troops in its territory at the end (index 0..A)
-    /// and the defender's (index 0..D, 0 meaning conquered). Empty for a chain.
-    std::vector<double> attackerRemaining;
-    std::vector<double> defenderRemaining;
+    BattleResult result; ///< the battle itself, as fightBattle answers it
     /// Element a: the chance that a attacking troops conquer the chosen defence, for a from 0
     /// to the last army the chart shows.
     std::vector<double> conquestByAttackers;
@@ -110,22 +103,6 @@ double expectedBattleWork(const BattleQuestion& question) noexcept;
 /// key would make typing stutter, and on a slower or busy machine pass the third of a second a
 /// user notices; 600 against 600 on the calculator's opening dice is still done as it is typed.
 inline constexpr double longBattleWorkThreshold = 5e7;
-
-/// The outcomes of a single territory as bars, from the defender's best to the attacker's
-/// best: element j - 1 of `defenderHolds` is the chance that the defender holds with j
-/// troops left, element i - firstConquering of `attackerConquers` that the attacker conquers
-/// with i troops left in its territory.
-struct TerritoryOutcomes {
-    std::vector<double> defenderHolds;
-    int firstConquering = 0;
-    std::vector<double> attackerConquers;
-};
-
-/// The single territory's outcomes of `answer` to `question` (empty for a chain).
-TerritoryOutcomes territoryOutcomes(const BattleQuestion& question, const BattleAnswer& answer);
-
-/// Element k: the chance of conquering exactly k territories of the chain, k = 0..n.
-std::vector<double> territoriesConquered(const BattleAnswer& answer);
 
 /// The dice of `content` in a few words: "3 attacker dice against 2, two troops a roll".
 QString describeDice(const WindowContent& content);

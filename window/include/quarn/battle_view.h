@@ -6,11 +6,14 @@
 // conquest, the expected losses, the troops-needed table and two charts.
 //
 // It reads the dice from the calculator's boxes (gatherWindowContent) and watches them, so the
-// dice are set in one place. Each change is worked out after a short pause in the typing when
-// the work is quick (expectedBattleWork up to the threshold); longer work waits for Calculate
-// and goes to a worker thread behind a window-modal progress dialog with a Cancel button, as
-// the calculator's long runs do. Bad input and failures show in the view's message line; every
-// box keeps what was typed. The figures come from answerBattleQuestion.
+// dice are set in one place. Every answer, and the figures of its charts, is worked out on a
+// worker thread, so that the window never stops to wait for it; a new question cancels the one
+// in flight and takes its place. A change is worked out after a short pause in the typing when
+// the work is quick (expectedBattleWork up to the threshold); longer work waits for Calculate.
+// Work that is long, or that has already run for a moment, shows a window-modal progress
+// dialog with a Cancel button, as the calculator's long runs do. Bad input and failures show in
+// the view's message line; every box keeps what was typed. The figures come from
+// answerBattleQuestion.
 
 #include <quarn/battle_question.h>
 #include <quarn/calculator_window.h>
@@ -19,13 +22,13 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTimer;
-class QTimerEvent;
 
 namespace quarn {
 
@@ -33,12 +36,15 @@ class OutcomeChartView;
 class ConquestChartView;
 
 /// Works out the answer to a question; the view's default is answerBattleQuestion, tests put
-/// in their own. Called on a worker thread for long work. May throw what
+/// in their own. Always called on a worker thread, never on the window's. May throw what
 /// answerBattleQuestion throws.
 using BattleAnswerer = std::function<BattleAnswer(const BattleQuestion&, BattleProgress&)>;
 
 /// How long the view waits after the last change before it works the battle out again.
 inline constexpr int battleRecomputeDelayMilliseconds = 250;
+
+/// How long work may run before the view shows its progress dialog anyway.
+inline constexpr int battleProgressDelayMilliseconds = 400;
 
 class BattleView : public QWidget {
     Q_OBJECT
@@ -55,18 +61,18 @@ class BattleView : public QWidget {
     /// Replaces the engine call that answers a question.
     void setAnswerer(BattleAnswerer answerer);
 
-    /// Sets the work (expectedBattleWork) above which the view waits for Calculate and works on
-    /// a worker thread. Negative values count as 0.
+    /// Sets the work (expectedBattleWork) above which the view waits for Calculate and shows its
+    /// progress dialog at once. Negative values count as 0.
     void setLongWorkThreshold(double work) noexcept;
 
-    /// True while work on the worker thread has not ended.
+    /// True while the answer to the latest question is being worked out.
     bool isWorking() const noexcept;
 
-    /// Stops work on the worker thread, if any, and waits for it to end. Nothing is shown.
+    /// Stops all work on worker threads, if any, and waits for it to end. Nothing is shown.
     void cancelWork() noexcept;
 
   public slots:
-    /// Works the battle out now: at once when quick, otherwise on the worker thread.
+    /// Works the battle out now, however long it takes, behind the progress dialog when long.
     void calculate();
 
   signals:
@@ -75,17 +81,19 @@ class BattleView : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
   private:
-    struct LongWork;
+    struct Work;
+    struct Figures;
 
     void scheduleRecompute();
     void recompute(bool pressed);
-    void startLongWork(const BattleQuestion& question);
-    void finishLongWork();
-    void showOutcome(const BattleQuestion& question, const QuestionOutcome& outcome);
-    void showAnswer(const BattleQuestion& question, const BattleAnswer& answer);
+    void startWork(const BattleQuestion& question, bool showProgressAtOnce);
+    void retireWork();
+    void pollWork();
+    void showProgress(Work& work);
+    void finishWork();
+    void showFigures(const BattleQuestion& question, const Figures& figures);
     void showMessage(const QString& message, bool isProblem);
     void clearFigures();
 
@@ -93,7 +101,10 @@ class BattleView : public QWidget {
     BattleAnswerer answerer_;
     double longWorkThreshold_;
     bool recomputePending_ = false;
-    std::unique_ptr<LongWork> longWork_;
+    bool polling_ = false;
+    std::unique_ptr<Work> work_;
+    // Cancelled work that has not ended yet; the view never waits for it on its own thread.
+    std::vector<std::unique_ptr<Work>> retired_;
 
     QLineEdit* attackersBox_ = nullptr;
     QLineEdit* defendersBox_ = nullptr;
@@ -107,8 +118,10 @@ class BattleView : public QWidget {
     QLabel* defenderLosses_ = nullptr;
     QTableWidget* neededTable_ = nullptr;
     OutcomeChartView* outcomeChart_ = nullptr;
+    QLabel* outcomeNote_ = nullptr;
     ConquestChartView* conquestChart_ = nullptr;
     QTimer* recomputeTimer_ = nullptr;
+    QTimer* pollTimer_ = nullptr;
 };
 
 } // namespace quarn
