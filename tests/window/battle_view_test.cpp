@@ -10,8 +10,10 @@
 #include <quarn/test/endless_work.h>
 #include <quarn/test/window_probe.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -19,6 +21,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <chrono>
@@ -97,6 +100,10 @@ class BattleViewTest : public QObject {
     void newQuestionReplacesTheOneInFlight();
     void everyAnswerOffTheWindowsThread();
     void closingDuringLongWork();
+    void exportChart_data();
+    void exportChart();
+    void copyTheAnswerInView_data();
+    void copyTheAnswerInView();
 
   private:
     quarn::BattleView& view() const { return window_->battleView(); }
@@ -618,6 +625,91 @@ void BattleViewTest::closingDuringLongWork() {
     QVERIFY(!view().isWorking());
     QVERIFY(endless_->sawCancel());
     QVERIFY(visibleProgressDialog(*window_) == nullptr);
+}
+
+void BattleViewTest::exportChart_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("isSvg");
+    QTest::newRow("PNG") << "battle.png" << false;
+    QTest::newRow("SVG") << "battle.svg" << true;
+    QTest::newRow("no suffix: PNG") << "battle" << false;
+}
+
+// The file written reads back as the charts in view: an image of their size, or SVG with their
+// titles as text.
+void BattleViewTest::exportChart() {
+    QFETCH(QString, fileName);
+    QFETCH(bool, isSvg);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(fileName);
+    openBattleView();
+    QTRY_COMPARE(chance(), QStringLiteral("47.99 %"));
+    QCOMPARE(view().exportCharts(path), QString());
+
+    const QWidget& charts = findControl<QWidget>(view(), QStringLiteral("chartsArea"));
+    if (isSvg) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray svg = file.readAll();
+        QVERIFY(svg.contains("<svg"));
+        QVERIFY(svg.contains("How the battle ends"));
+        QVERIFY(svg.contains("Chance of conquest by attacking troops"));
+    } else {
+        QImage image;
+        QVERIFY(image.load(path, "PNG"));
+        QCOMPARE(image.size(), charts.size() * charts.devicePixelRatioF());
+        // Not a blank image: the bars and the curve are drawn in colour.
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 4) {
+            for (int x = 0; x < image.width(); x += 4) {
+                colours.insert(image.pixel(x, y));
+            }
+        }
+        QVERIFY(colours.size() > 10);
+    }
+    // A folder that does not exist gets a sentence naming the file, and nothing is written.
+    const QString nowhere = folder.filePath(QStringLiteral("missing/") + fileName);
+    QVERIFY(view().exportCharts(nowhere).contains(nowhere));
+    QVERIFY(!QFile::exists(nowhere));
+}
+
+void BattleViewTest::copyTheAnswerInView_data() {
+    QTest::addColumn<bool>("battle");
+    QTest::newRow("the whole battle") << true;
+    QTest::newRow("the one roll report") << false;
+}
+
+void BattleViewTest::copyTheAnswerInView() {
+    QFETCH(bool, battle);
+    QAction& copy = findControl<QAction>(*window_, QStringLiteral("copyAction"));
+    QGuiApplication::clipboard()->clear();
+    if (battle) {
+        openBattleView();
+        QTRY_COMPARE(chance(), QStringLiteral("47.99 %"));
+        copy.trigger();
+        const QString text = QGuiApplication::clipboard()->text();
+        QVERIFY2(text.contains(QStringLiteral("Chance of conquest: 47.99 %\n")), qPrintable(text));
+        const auto& table = findControl<QTableWidget>(view(), QStringLiteral("neededTable"));
+        QVERIFY(text.contains(QStringLiteral("\n50 %\t%1\t%2\n")
+                                  .arg(table.item(0, 1)->text(), table.item(0, 2)->text())));
+        QVERIFY(text.contains(QStringLiteral("\nD 10\t")));
+        QVERIFY(text.contains(QStringLiteral("\nA 10\t")));
+        // With nothing shown, nothing is copied.
+        type("attackersBox", QStringLiteral("x"));
+        QTRY_COMPARE(chance(), QStringLiteral("\u2013"));
+        QGuiApplication::clipboard()->clear();
+        copy.trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    } else {
+        QTest::mouseClick(
+            &findControl<QPushButton>(window_->calculator(), QStringLiteral("cmdRun")),
+            Qt::LeftButton);
+        QVERIFY(!window_->calculator().reportText().isEmpty());
+        copy.trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), window_->calculator().reportText());
+        QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("possible rolls")));
+    }
 }
 
 QTEST_MAIN(BattleViewTest)

@@ -12,10 +12,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSvgGenerator>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -80,6 +83,12 @@ struct BattleView::Figures {
     BattleAnswer answer;
     OutcomeChart outcomes;
     ConquestCurve curve;
+};
+
+// The answer in view, kept for Copy and for marking an outcome on the chart.
+struct BattleView::Shown {
+    BattleQuestion question;
+    Figures figures;
 };
 
 // Work on a worker thread. The worker owns a copy of the question and shares the progress; the
@@ -256,7 +265,10 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     auto* outcomeColumn = new QVBoxLayout;
     outcomeColumn->addWidget(outcomeChart_, 1);
     outcomeColumn->addWidget(outcomeNote_);
-    auto* charts = new QHBoxLayout;
+    chartsArea_ = new QWidget(this);
+    chartsArea_->setObjectName(QStringLiteral("chartsArea"));
+    auto* charts = new QHBoxLayout(chartsArea_);
+    charts->setContentsMargins(0, 0, 0, 0);
     charts->addLayout(outcomeColumn, 1);
     charts->addWidget(conquestChart_, 1);
 
@@ -265,7 +277,7 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     page->addLayout(diceRow);
     page->addWidget(messageLine_);
     page->addLayout(answers);
-    page->addLayout(charts, 1);
+    page->addWidget(chartsArea_, 1);
 
     setFocusProxy(attackersBox_);
     setTabOrder(attackersBox_, defendersBox_);
@@ -482,6 +494,7 @@ void BattleView::cancelWork() noexcept {
 }
 
 void BattleView::showFigures(const BattleQuestion& question, const Figures& figures) {
+    shown_ = std::make_unique<Shown>(Shown{question, figures});
     const BattleAnswer& answer = figures.answer;
     const BattleResult& result = answer.result;
     showMessage({}, false);
@@ -514,6 +527,7 @@ void BattleView::showMessage(const QString& message, bool isProblem) {
 }
 
 void BattleView::clearFigures() {
+    shown_.reset();
     chanceCaption_->setText(tr("Chance of conquest"));
     chanceFigure_->setText(QStringLiteral("\u2013"));
     attackerLosses_->clear();
@@ -527,6 +541,72 @@ void BattleView::clearFigures() {
     outcomeChart_->clear();
     outcomeNote_->clear();
     conquestChart_->clear();
+}
+
+QString BattleView::answerText() const {
+    if (!shown_) {
+        return {};
+    }
+    const BattleQuestion& question = shown_->question;
+    const Figures& figures = shown_->figures;
+    QStringList lines;
+    lines << tr("Attacking troops: %1. Defending troops: %2. Stop at: %3.")
+                 .arg(question.attackers)
+                 .arg(chainText(question.defenders))
+                 .arg(question.stopAt);
+    lines << diceLine_->text();
+    lines << QStringLiteral("%1: %2").arg(chanceCaption_->text(), chanceFigure_->text());
+    lines << tr("Expected losses of the attacker: %1").arg(attackerLosses_->text());
+    lines << tr("Expected losses of the defender: %1").arg(defenderLosses_->text());
+    lines << QString();
+    lines << tr("Troops needed");
+    QStringList header;
+    for (int column = 0; column < neededTable_->columnCount(); ++column) {
+        header << neededTable_->horizontalHeaderItem(column)->text();
+    }
+    lines << header.join(QLatin1Char('\t'));
+    for (int row = 0; row < neededTable_->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < neededTable_->columnCount(); ++column) {
+            cells << neededTable_->item(row, column)->text();
+        }
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    lines << QString();
+    lines << tr("How the battle ends");
+    lines << tr("Outcome\tChance");
+    for (const OutcomeBar& bar : figures.outcomes.bars) {
+        lines << QStringLiteral("%1\t%2").arg(fromUtf8(bar.label), formatChance(bar.chance));
+    }
+    if (!figures.outcomes.note.empty()) {
+        lines << fromUtf8(figures.outcomes.note);
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString BattleView::exportCharts(const QString& fileName) const {
+    const QSize size = chartsArea_->size();
+    if (fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QSvgGenerator svg;
+        svg.setFileName(fileName);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(tr("Quarn Odds: whole battle"));
+        QPainter painter;
+        if (!painter.begin(&svg)) {
+            return tr("The chart could not be written to %1.").arg(fileName);
+        }
+        chartsArea_->render(&painter);
+        if (!painter.end()) {
+            return tr("The chart could not be written to %1.").arg(fileName);
+        }
+        return {};
+    }
+    const QPixmap image = chartsArea_->grab();
+    if (!image.save(fileName, "PNG")) {
+        return tr("The chart could not be written to %1.").arg(fileName);
+    }
+    return {};
 }
 
 } // namespace quarn

@@ -71,6 +71,15 @@ class BattleView : public QWidget {
     /// Stops all work on worker threads, if any, and waits for it to end. Nothing is shown.
     void cancelWork() noexcept;
 
+    /// The answer in view as text, one figure a line and the tables' columns separated by tabs:
+    /// the battle, the chances and losses, the troops needed and the outcomes of the chart.
+    /// Empty while no answer shows.
+    QString answerText() const;
+
+    /// Writes the two charts side by side to `fileName`: SVG when the name ends in ".svg",
+    /// otherwise PNG. Returns an empty string, or a sentence saying why nothing was written.
+    QString exportCharts(const QString& fileName) const;
+
   public slots:
     /// Works the battle out now, however long it takes, behind the progress dialog when long.
     void calculate();
@@ -85,6 +94,7 @@ class BattleView : public QWidget {
   private:
     struct Work;
     struct Figures;
+    struct Shown;
 
     void scheduleRecompute();
     void recompute(bool pressed);
@@ -105,6 +115,7 @@ class BattleView : public QWidget {
     std::unique_ptr<Work> work_;
     // Cancelled work that has not ended yet; the view never waits for it on its own thread.
     std::vector<std::unique_ptr<Work>> retired_;
+    std::unique_ptr<Shown> shown_; // the answer in view, if any
 
     QLineEdit* attackersBox_ = nullptr;
     QLineEdit* defendersBox_ = nullptr;
@@ -119,6 +130,7 @@ class BattleView : public QWidget {
     QTableWidget* neededTable_ = nullptr;
     OutcomeChartView* outcomeChart_ = nullptr;
     QLabel* outcomeNote_ = nullptr;
+    QWidget* chartsArea_ = nullptr;
     ConquestChartView* conquestChart_ = nullptr;
     QTimer* recomputeTimer_ = nullptr;
     QTimer* pollTimer_ = nullptr;

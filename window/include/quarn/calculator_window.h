@@ -64,6 +64,9 @@ class CalculatorWindow : public QWidget {
     /// True while a run on the worker thread has not ended.
     bool isRunning() const noexcept;
 
+    /// The report in the results box, one line per line; empty before the first run.
+    QString reportText() const;
+
   protected:
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;

@@ -2,8 +2,9 @@
 
 // The program's main window: a menu bar over two tabs, "One roll" holding the calculator
 // (CalculatorWindow, unchanged at its fixed size) and "Whole battle" holding the battle view,
-// which takes its dice from the calculator. Menus: File > Quit (Ctrl+Q); View > One roll
-// (Ctrl+1) and Whole battle (Ctrl+2); Help > Quarn Odds Help (F1) and About Quarn Odds.
+// which takes its dice from the calculator. Menus: File > Export Chart... and Quit (Ctrl+Q);
+// Edit > Copy (Ctrl+C); View > One roll (Ctrl+1) and Whole battle (Ctrl+2); Help > Quarn Odds
+// Help (F1) and About Quarn Odds.
 
 #include <QMainWindow>
 
@@ -35,6 +36,14 @@ class MainWindow : public QMainWindow {
 
     /// Brings the battle view's tab to the front and focuses its first box.
     void showBattleView();
+
+    /// Edit > Copy: puts the answer in view on the clipboard as text, the calculator's report
+    /// or the battle's figures and outcomes. Copies nothing while no answer shows.
+    void copyAnswer();
+
+    /// File > Export Chart...: asks for a file and writes the battle view's charts to it as PNG
+    /// or SVG; a file that cannot be written gets a message box.
+    void exportChart();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
