@@ -48,18 +48,28 @@ QString helpText() {
         "the next one from there. Small battles are worked out as you type; bigger ones when "
         "you press Calculate.</p>"
         "<ul>"
-        "<li><b>Chance of conquest</b>: the chance of taking every territory.</li>"
+        "<li><b>Chance of conquest</b>: the chance of taking every territory, and below it the "
+        "chance that <b>the defender holds</b>. An outcome that can happen never reads 0 % or "
+        "100 %: a tiny chance reads &ldquo;&lt; 0.01 %&rdquo; or &ldquo;&gt; 99.99 %&rdquo;, "
+        "with the small side written out in full, such as 3.1e-15.</li>"
         "<li><b>Expected losses</b>: the troops each side loses on average, over the whole "
         "chain.</li>"
         "<li><b>Troops needed</b>: the fewest attacking troops that conquer with at least 50, "
         "75, 90, 95 and 99 %, and the fewest defenders that hold against your attack with "
         "that chance.</li>"
         "<li><b>How the battle ends</b>: the outcome distribution, how likely the attacker "
-        "conquers with each number of troops left and the defender holds with each number "
-        "left; for a chain, how likely each number of territories is conquered.</li>"
+        "conquers with each number of troops left (A) and the defender holds with each number "
+        "left (D); for a chain, how likely the attack ends after each number of territories "
+        "taken, with each number of attacking troops left. Outcomes so unlikely that all of "
+        "them together make less than one in a million are left out, as the note under the "
+        "chart says, and at large armies neighbouring outcomes share a bar.</li>"
         "<li><b>Chance of conquest by attacking troops</b>: the chance of conquest against the "
         "number of attacking troops, for the defence entered.</li>"
-        "</ul>");
+        "</ul>"
+        "<p>Every answer is worked out while the window stays free to use; a long one shows its "
+        "progress and can be cancelled. <b>Edit &gt; Copy</b> (Ctrl+C) copies the answer in "
+        "view as text: the report, or the battle's figures, troops needed and outcomes. "
+        "<b>File &gt; Export Chart...</b> saves the battle's charts as a PNG or SVG image.</p>");
 }
 
 QString aboutText() {
