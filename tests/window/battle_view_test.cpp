@@ -88,6 +88,8 @@ class BattleViewTest : public QObject {
     void typedBattles_data();
     void typedBattles();
     void chainShowsTheWholeChain();
+    void holdChance_data();
+    void holdChance();
     void troopsNeededTable();
     void badInput_data();
     void badInput();
@@ -303,6 +305,51 @@ void BattleViewTest::chainShowsTheWholeChain() {
     QTRY_COMPARE(findControl<QLabel>(view(), QStringLiteral("chanceCaption")).text(),
                  QStringLiteral("Chance of conquering all 3 territories"));
     QCOMPARE(chance(), engineChance(window_->calculator(), 20, {5, 3, 2}, 1));
+}
+
+void BattleViewTest::holdChance_data() {
+    QTest::addColumn<QString>("attackers");
+    QTest::addColumn<QString>("defenders");
+    QTest::addColumn<QString>("chance");
+    QTest::addColumn<QString>("holds");
+    QTest::newRow("an even battle") << "10"
+                                    << "10"
+                                    << "47.99 %"
+                                    << "^The defender holds: 52\\.01 %$";
+    QTest::newRow("a sure-looking conquest") << "100"
+                                             << "10"
+                                             << "> 99.99 %"
+                                             << "^The defender holds: [1-9](\\.\\d)?e-\\d+$";
+    QTest::newRow("a hopeless attack")
+        << "2"
+        << "300"
+        << "< 0.01 %"
+        << "^The defender holds: > 99\\.99 % \\(the attacker conquers: [1-9](\\.\\d)?e-\\d+\\)$";
+    QTest::newRow("a sure-looking chain") << "200"
+                                          << "5, 3, 2"
+                                          << "> 99.99 %"
+                                          << "^The defender holds: [1-9](\\.\\d)?e-\\d+$";
+    QTest::newRow("no attack at all") << "3"
+                                      << "3"
+                                      << "0.00 %"
+                                      << "^The defender holds: 100\\.00 %$";
+}
+
+// An outcome that can happen never reads 100 % or 0 %; the small side is written out in full.
+void BattleViewTest::holdChance() {
+    QFETCH(QString, attackers);
+    QFETCH(QString, defenders);
+    QFETCH(QString, chance);
+    QFETCH(QString, holds);
+    openBattleView();
+    type("attackersBox", attackers);
+    type("defendersBox", defenders);
+    if (attackers == QStringLiteral("3")) {
+        type("stopAtBox", QStringLiteral("3"));
+    }
+    QTRY_COMPARE(this->chance(), chance);
+    const QString shown = findControl<QLabel>(view(), QStringLiteral("holdLine")).text();
+    QVERIFY2(QRegularExpression(holds).match(shown).hasMatch(), qPrintable(shown));
 }
 
 void BattleViewTest::troopsNeededTable() {

@@ -168,15 +168,19 @@ QString describeDice(const WindowContent& content) {
                           : Texts::tr("Dice: %1, one troop a roll.").arg(dice);
 }
 
-QString formatChance(double chance) {
+QString formatChance(double chance, double complement) {
     const QString percent = QString::number(100.0 * chance, 'f', 2);
     if (chance > 0.0 && percent == QStringLiteral("0.00")) {
         return Texts::tr("< 0.01 %");
     }
-    if (chance < 1.0 && percent == QStringLiteral("100.00")) {
+    if (complement > 0.0 && percent == QStringLiteral("100.00")) {
         return Texts::tr("> 99.99 %");
     }
     return Texts::tr("%1 %").arg(percent);
+}
+
+QString formatChance(double chance) {
+    return formatChance(chance, 1.0 - chance);
 }
 
 QString formatWantedChance(double chance) {

@@ -67,6 +67,38 @@ QString armyText(const std::optional<int>& army) {
     return army ? QString::number(*army) : BattleView::tr("more than %1").arg(largestArmy());
 }
 
+// The chance that not every territory falls, from the outcomes in which the defender holds so
+// that a tiny chance keeps its digits.
+double holdChance(const BattleResult& result) {
+    if (result.defenderRemaining.empty()) {
+        return 1.0 - result.winProbability;
+    }
+    double hold = 0.0;
+    for (std::size_t left = 1; left < result.defenderRemaining.size(); ++left) {
+        hold += result.defenderRemaining[left];
+    }
+    return hold;
+}
+
+// A chance too small to show in percent, written out in full ("3.1e-15").
+QString smallChanceText(double chance) {
+    return QString::number(chance, 'g', 2);
+}
+
+// The line under the chance of conquest: the defender's chance of holding, with whichever side
+// is too small to read in percent written out in full.
+QString holdText(double win, double hold) {
+    const QString shown = formatChance(hold, win);
+    if (hold > 0.0 && hold < 5e-5) {
+        return BattleView::tr("The defender holds: %1").arg(smallChanceText(hold));
+    }
+    if (win > 0.0 && win < 5e-5) {
+        return BattleView::tr("The defender holds: %1 (the attacker conquers: %2)")
+            .arg(shown, smallChanceText(win));
+    }
+    return BattleView::tr("The defender holds: %1").arg(shown);
+}
+
 QString chainText(const std::vector<int>& defenders) {
     QStringList counts;
     for (int count : defenders) {
@@ -198,6 +230,10 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     big.setPixelSize(chanceFigurePixels);
     big.setBold(true);
     chanceFigure_->setFont(big);
+    holdLine_ = new QLabel(this);
+    holdLine_->setObjectName(QStringLiteral("holdLine"));
+    holdLine_->setAccessibleName(tr("The defender holds"));
+    holdLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     attackerLosses_ = new QLabel(this);
     attackerLosses_->setObjectName(QStringLiteral("attackerLosses"));
     defenderLosses_ = new QLabel(this);
@@ -206,11 +242,12 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     auto* figures = new QGridLayout;
     figures->addWidget(chanceCaption_, 0, 0, 1, 2);
     figures->addWidget(chanceFigure_, 1, 0, 1, 2);
-    figures->addWidget(new QLabel(tr("Expected losses of the attacker:"), this), 2, 0);
-    figures->addWidget(attackerLosses_, 2, 1);
-    figures->addWidget(new QLabel(tr("Expected losses of the defender:"), this), 3, 0);
-    figures->addWidget(defenderLosses_, 3, 1);
-    figures->setRowStretch(4, 1);
+    figures->addWidget(holdLine_, 2, 0, 1, 2);
+    figures->addWidget(new QLabel(tr("Expected losses of the attacker:"), this), 3, 0);
+    figures->addWidget(attackerLosses_, 3, 1);
+    figures->addWidget(new QLabel(tr("Expected losses of the defender:"), this), 4, 0);
+    figures->addWidget(defenderLosses_, 4, 1);
+    figures->setRowStretch(5, 1);
     figures->setColumnStretch(1, 1);
 
     neededTable_ = new QTableWidget(static_cast<int>(troopsNeededChances.size()), 3, this);
@@ -502,7 +539,8 @@ void BattleView::showFigures(const BattleQuestion& question, const Figures& figu
     chanceCaption_->setText(
         isChain ? tr("Chance of conquering all %1 territories").arg(question.defenders.size())
                 : tr("Chance of conquest"));
-    chanceFigure_->setText(formatChance(result.winProbability));
+    chanceFigure_->setText(formatChance(result.winProbability, holdChance(result)));
+    holdLine_->setText(holdText(result.winProbability, holdChance(result)));
     attackerLosses_->setText(tr("%1 troops").arg(formatTroops(result.expectedAttackerLosses)));
     defenderLosses_->setText(tr("%1 troops").arg(formatTroops(result.expectedDefenderLosses)));
 
@@ -530,6 +568,7 @@ void BattleView::clearFigures() {
     shown_.reset();
     chanceCaption_->setText(tr("Chance of conquest"));
     chanceFigure_->setText(QStringLiteral("\u2013"));
+    holdLine_->clear();
     attackerLosses_->clear();
     defenderLosses_->clear();
     neededTable_->setHorizontalHeaderLabels(
@@ -556,6 +595,7 @@ QString BattleView::answerText() const {
                  .arg(question.stopAt);
     lines << diceLine_->text();
     lines << QStringLiteral("%1: %2").arg(chanceCaption_->text(), chanceFigure_->text());
+    lines << holdLine_->text();
     lines << tr("Expected losses of the attacker: %1").arg(attackerLosses_->text());
     lines << tr("Expected losses of the defender: %1").arg(defenderLosses_->text());
     lines << QString();

@@ -111,6 +111,10 @@ QString describeDice(const WindowContent& content);
 /// neither 0 nor 1 never shows as 0.00 % or 100.00 % ("< 0.01 %", "> 99.99 %").
 QString formatChance(double chance);
 
+/// The same, for a chance whose `complement` (1 - chance) is known with all its digits: a
+/// chance that rounds to 1 but whose complement is above 0 shows as "> 99.99 %".
+QString formatChance(double chance, double complement);
+
 /// A chance asked for, in whole percent ("95 %").
 QString formatWantedChance(double chance);
 

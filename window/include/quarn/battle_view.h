@@ -125,6 +125,7 @@ class BattleView : public QWidget {
     QLabel* messageLine_ = nullptr;
     QLabel* chanceCaption_ = nullptr;
     QLabel* chanceFigure_ = nullptr;
+    QLabel* holdLine_ = nullptr;
     QLabel* attackerLosses_ = nullptr;
     QLabel* defenderLosses_ = nullptr;
     QTableWidget* neededTable_ = nullptr;
