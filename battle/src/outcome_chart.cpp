@@ -173,21 +173,31 @@ std::vector<OutcomeBar> barsOf(const std::vector<Cell>& cells, std::size_t mostB
     return mergeGroups(cells, width);
 }
 
+std::string labelOf(OutcomeSide side, int firstConquered, int lastConquered, int firstTroops,
+                    int lastTroops, bool isChain) {
+    const std::string troops = rangeText(firstTroops, lastTroops);
+    if (!isChain) {
+        return (side == OutcomeSide::DefenderHolds ? "D " : "A ") + troops;
+    }
+    if (side == OutcomeSide::AttackerConquers) {
+        return lastTroops == 0 ? "all taken" : "all taken, " + troops + " left";
+    }
+    std::string label = rangeText(firstConquered, lastConquered) + " taken";
+    if (firstConquered == lastConquered && lastTroops > 0) {
+        label += ", " + troops + " left";
+    }
+    return label;
+}
+
 void labelBars(std::vector<OutcomeBar>& bars, bool isChain) {
     for (OutcomeBar& bar : bars) {
-        const std::string troops = rangeText(bar.firstTroops, bar.lastTroops);
-        if (!isChain) {
-            bar.label = (bar.side == OutcomeSide::DefenderHolds ? "D " : "A ") + troops;
-        } else if (bar.side == OutcomeSide::AttackerConquers) {
-            bar.label = bar.firstTroops == 0 && bar.lastTroops == 0
-                            ? "all taken"
-                            : "all taken, " + troops + " left";
-        } else {
-            bar.label = rangeText(bar.firstConquered, bar.lastConquered) + " taken";
-            if (bar.firstConquered == bar.lastConquered && bar.lastTroops > 0) {
-                bar.label += ", " + troops + " left";
-            }
-        }
+        bar.label = labelOf(bar.side, bar.firstConquered, bar.lastConquered, bar.firstTroops,
+                            bar.lastTroops, isChain);
+        // The defender's troops fall from left to right, everything else rises.
+        const int edgeTroops =
+            !isChain && bar.side == OutcomeSide::DefenderHolds ? bar.lastTroops : bar.firstTroops;
+        bar.axisLabel = labelOf(bar.side, bar.firstConquered, bar.firstConquered, edgeTroops,
+                                edgeTroops, isChain);
     }
 }
 
@@ -195,10 +205,15 @@ std::string leftOutNote(double leftOut) {
     if (leftOut <= 0.0) {
         return {};
     }
-    char figure[32];
-    std::snprintf(figure, sizeof figure, "%.2g", leftOut);
-    return std::string("Not shown: the least likely outcomes at the ends, ") + figure +
-           " of the chance in all.";
+    // "3.2e-7": two digits, the exponent without the C library's padding.
+    char mantissa[16];
+    int exponent = static_cast<int>(std::floor(std::log10(leftOut)));
+    if (leftOut / std::pow(10.0, exponent) >= 9.95) {
+        ++exponent; // 9.96e-7 reads 1.0e-6, not 10.0e-7
+    }
+    std::snprintf(mantissa, sizeof mantissa, "%.1f", leftOut / std::pow(10.0, exponent));
+    return std::string("Not shown: the least likely outcomes at either end, ") + mantissa + "e" +
+           std::to_string(exponent) + " of the chance in all.";
 }
 
 // The axis from 0 to a little above the highest bar, in steps of 1, 2, 2.5 or 5 times a power
@@ -248,9 +263,8 @@ OutcomeChart buildOutcomeChart(const BattleRequest& request, const BattleResult&
     chart.note = leftOutNote(chart.leftOut);
     chart.bars = barsOf(cells, limits.mostBars);
     labelBars(chart.bars, isChain);
-    chart.axisTitle = isChain ? "Territories taken, attacking troops left"
-                              : "Troops left: D the defender's when it holds, A the attacker's "
-                                "when it conquers";
+    chart.axisTitle =
+        isChain ? "Territories taken, attacking troops left" : "Troops left at the end";
     double highest = 0.0;
     for (const OutcomeBar& bar : chart.bars) {
         highest = std::max(highest, bar.chance);

@@ -111,8 +111,13 @@ TEST_P(OutcomeChartOfBattles, LabelsNameRealTroopCounts) {
         EXPECT_NE(bar.label.find(std::to_string(bar.lastTroops)), std::string::npos) << bar.label;
     }
     std::set<std::string> labels;
+    std::set<std::string> axisLabels;
     for (const OutcomeBar& bar : chart_.bars) {
         EXPECT_TRUE(labels.insert(bar.label).second) << "two bars read " << bar.label;
+        EXPECT_TRUE(axisLabels.insert(bar.axisLabel).second) << "two ticks read " << bar.axisLabel;
+        if (bar.firstTroops == bar.lastTroops && bar.firstConquered == bar.lastConquered) {
+            EXPECT_EQ(bar.axisLabel, bar.label);
+        }
     }
 }
 
@@ -176,6 +181,15 @@ TEST(OutcomeChart, LargestBattleMergesNeighboursIntoRanges) {
     const OutcomeChart chart = buildOutcomeChart(request, fightBattle(dice, request));
     EXPECT_GT(chart.bars.size(), 50u);
     EXPECT_NE(chart.bars.front().label.find('-'), std::string::npos) << chart.bars.front().label;
+    // A tick names the outcome at the bar's left edge: the defender's most troops, the
+    // attacker's fewest.
+    EXPECT_EQ(chart.bars.front().axisLabel,
+              (chart.bars.front().side == OutcomeSide::DefenderHolds ? "D " : "A ") +
+                  std::to_string(chart.bars.front().side == OutcomeSide::DefenderHolds
+                                     ? chart.bars.front().lastTroops
+                                     : chart.bars.front().firstTroops));
+    EXPECT_NE(chart.note.find("e-"), std::string::npos) << chart.note;
+    EXPECT_EQ(chart.note.find("10.0e"), std::string::npos) << chart.note;
     EXPECT_GT(chart.leftOut, 0.0);
     // Nearly 20,000 outcomes, but those far from the middle are left out.
     EXPECT_GT(chart.bars.front().lastTroops, 100);

@@ -16,7 +16,7 @@ namespace quarn {
 namespace {
 
 // Beyond this many bars the axis labels only every few of them, so that labels never overlap.
-constexpr int mostAxisLabels = 8;
+constexpr int mostAxisLabels = 7;
 
 const QColor defenderColour(192, 57, 43);
 const QColor attackerColour(46, 111, 183);
@@ -92,8 +92,12 @@ void OutcomeChartView::clear() {
 void OutcomeChartView::showChart(const OutcomeChart& figures, std::optional<std::size_t> marked) {
     QChart* chart = emptyChart(tr("How the battle ends"));
     // Sets stacked, each bar holding one of them, so that each side has its colour.
-    auto* holds = barSet(tr("The defender holds"), defenderColour);
-    auto* conquers = barSet(tr("The attacker conquers"), attackerColour);
+    const bool isChain = !figures.bars.empty() && figures.bars.back().lastConquered > 1;
+    auto* holds = barSet(isChain ? tr("The defender holds") : tr("The defender holds with D left"),
+                         defenderColour);
+    auto* conquers =
+        barSet(isChain ? tr("The attacker takes all") : tr("The attacker conquers with A left"),
+               attackerColour);
     auto* mark = barSet(tr("Your battle"), markedColour);
     QList<qreal> holdValues;
     QList<qreal> conquerValues;
@@ -107,7 +111,7 @@ void OutcomeChartView::showChart(const OutcomeChart& figures, std::optional<std:
         holdValues << (holding && !isMarked ? percent : 0.0);
         conquerValues << (!holding && !isMarked ? percent : 0.0);
         markValues << (isMarked ? percent : 0.0);
-        labels << fromUtf8(bar.label);
+        labels << fromUtf8(bar.axisLabel);
     }
     holds->append(holdValues);
     conquers->append(conquerValues);

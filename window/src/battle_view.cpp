@@ -299,15 +299,16 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     outcomeNote_->setObjectName(QStringLiteral("outcomeNote"));
     outcomeNote_->setWordWrap(true);
     outcomeNote_->setTextFormat(Qt::PlainText);
-    auto* outcomeColumn = new QVBoxLayout;
-    outcomeColumn->addWidget(outcomeChart_, 1);
-    outcomeColumn->addWidget(outcomeNote_);
+    outcomeNote_->hide();
     chartsArea_ = new QWidget(this);
     chartsArea_->setObjectName(QStringLiteral("chartsArea"));
-    auto* charts = new QHBoxLayout(chartsArea_);
-    charts->setContentsMargins(0, 0, 0, 0);
-    charts->addLayout(outcomeColumn, 1);
+    auto* charts = new QHBoxLayout;
+    charts->addWidget(outcomeChart_, 1);
     charts->addWidget(conquestChart_, 1);
+    auto* chartsColumn = new QVBoxLayout(chartsArea_);
+    chartsColumn->setContentsMargins(0, 0, 0, 0);
+    chartsColumn->addLayout(charts, 1);
+    chartsColumn->addWidget(outcomeNote_);
 
     auto* page = new QVBoxLayout(this);
     page->addLayout(inputs);
@@ -556,6 +557,7 @@ void BattleView::showFigures(const BattleQuestion& question, const Figures& figu
 
     outcomeChart_->showChart(figures.outcomes);
     outcomeNote_->setText(fromUtf8(figures.outcomes.note));
+    outcomeNote_->setVisible(!figures.outcomes.note.empty());
     conquestChart_->showCurve(figures.curve, question.attackers, result.winProbability);
 }
 
@@ -579,6 +581,7 @@ void BattleView::clearFigures() {
     }
     outcomeChart_->clear();
     outcomeNote_->clear();
+    outcomeNote_->hide();
     conquestChart_->clear();
 }
 

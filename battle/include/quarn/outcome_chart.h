@@ -29,7 +29,10 @@ struct OutcomeBar {
     int firstTroops = 0;
     int lastTroops = 0;
     double chance = 0.0; ///< the chances of all the outcomes in the bar added up
-    std::string label;   ///< "D 9", "A 12-15", "2 taken, 1 left", "all taken, 7 left"
+    std::string label;   ///< "D 9", "A 12-15", "2 taken, 1 left", "all taken, 7-9 left"
+    /// The label of the bar's left edge on the axis, short enough for a narrow bar: the same as
+    /// `label` for a bar of one outcome, the outcome at the edge for a range ("A 12").
+    std::string axisLabel;
 };
 
 /// A chance axis in percent from 0 to `top`, a label every `step`, each with `decimals`
