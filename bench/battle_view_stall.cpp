@@ -1,7 +1,8 @@
 // The longest the battle view keeps the window's event loop from running, on a table of
 // lopsided and huge battles: each is typed into the view key by key and then Calculate is
 // pressed, while a timer that should fire every millisecond records the longest gap between
-// its ticks. Run with QT_QPA_PLATFORM=offscreen where there is no display.
+// its ticks and the application times every event the window's thread handles. Run with
+// QT_QPA_PLATFORM=offscreen where there is no display.
 
 #include <quarn/battle_view.h>
 #include <quarn/main_window.h>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -32,6 +34,39 @@ const Battle battles[] = {
     {"10000 v 10000", "10000", "10000"},
     {"10000 v a chain of 100 x 100", "10000", nullptr},
     {"10000 v a chain of 10000 x 1", "10000", nullptr},
+};
+
+// The processor time of the calling thread, in milliseconds.
+double threadMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Times each event the window's thread handles from its event loop: the processor time it
+// spends, which is what the program makes the user wait for, apart from the time the system
+// gives to other threads and programs (on a busy machine the gaps between ticks hold both).
+class TimingApplication : public QApplication {
+  public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (depth_ > 0) {
+            return QApplication::notify(receiver, event);
+        }
+        ++depth_;
+        const double start = threadMilliseconds();
+        const bool handled = QApplication::notify(receiver, event);
+        longest_ = std::max(longest_, threadMilliseconds() - start);
+        --depth_;
+        return handled;
+    }
+    void reset() { longest_ = 0.0; }
+    double longest() const { return longest_; }
+
+  private:
+    int depth_ = 0;
+    double longest_ = 0.0;
 };
 
 // Records the longest gap between the ticks of a 1 ms timer since the last reset.
@@ -80,7 +115,7 @@ void typeInto(QLineEdit& box, const QString& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    TimingApplication application(argc, argv);
     quarn::MainWindow window;
     window.show();
     window.showBattleView();
@@ -91,7 +126,8 @@ int main(int argc, char** argv) {
     QTest::qWait(500);
 
     Heartbeat heartbeat;
-    std::printf("| battle | typed and worked out in | longest event-loop gap |\n|---|---:|---:|\n");
+    std::printf("| battle | typed and worked out in | longest gap between ticks | longest event "
+                "handled, processor time |\n|---|---:|---:|---:|\n");
     for (const Battle& battle : battles) {
         const QString chain =
             battle.defenders != nullptr
@@ -101,6 +137,7 @@ int main(int argc, char** argv) {
                        : chainOf(100, 100));
         QTest::qWait(300);
         heartbeat.reset();
+        application.reset();
         QElapsedTimer clock;
         clock.start();
         typeInto(attackers, QString::fromLatin1(battle.attackers));
@@ -111,9 +148,9 @@ int main(int argc, char** argv) {
         const qint64 elapsed = clock.elapsed();
         const bool done = ended && chance.text() != QStringLiteral("\u2013");
         QTest::qWait(100);
-        std::printf("| %s | %s%.2f s | %lld ms |\n", battle.name, done ? "" : "(no answer) ",
-                    static_cast<double>(elapsed) / 1000.0,
-                    static_cast<long long>(heartbeat.longest()));
+        std::printf("| %s | %s%.2f s | %lld ms | %.1f ms |\n", battle.name,
+                    done ? "" : "(no answer) ", static_cast<double>(elapsed) / 1000.0,
+                    static_cast<long long>(heartbeat.longest()), application.longest());
         std::fflush(stdout);
     }
     return 0;

@@ -27,6 +27,7 @@
 #include <chrono>
 #include <future>
 #include <new>
+#include <numeric>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -105,6 +106,19 @@ QString chainText(const std::vector<int>& defenders) {
         counts << QString::number(count);
     }
     return counts.join(QStringLiteral(", "));
+}
+
+// The defence in a few words: every territory of a short chain ("5, 3, 2"), the size of a long
+// one, whose list would not fit a column's header (and would take long to lay out).
+QString defenceText(const std::vector<int>& defenders) {
+    constexpr std::size_t mostListed = 6;
+    if (defenders.size() > mostListed) {
+        const long long all = std::accumulate(defenders.begin(), defenders.end(), 0LL);
+        return BattleView::tr("a chain of %1 territories, %2 in all")
+            .arg(defenders.size())
+            .arg(all);
+    }
+    return chainText(defenders);
 }
 
 } // namespace
@@ -546,7 +560,7 @@ void BattleView::showFigures(const BattleQuestion& question, const Figures& figu
     defenderLosses_->setText(tr("%1 troops").arg(formatTroops(result.expectedDefenderLosses)));
 
     neededTable_->setHorizontalHeaderLabels(
-        {tr("Chance"), tr("Attackers to conquer %1").arg(chainText(question.defenders)),
+        {tr("Chance"), tr("Attackers to conquer %1").arg(defenceText(question.defenders)),
          isChain ? tr("Defenders of one territory to hold against %1").arg(question.attackers)
                  : tr("Defenders to hold against %1").arg(question.attackers)});
     for (std::size_t row = 0; row < answer.troopsNeeded.size(); ++row) {
