@@ -12,6 +12,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
@@ -19,9 +23,11 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QValueAxis>
 #include <QtTest>
 
 #include <chrono>
@@ -90,6 +96,8 @@ class BattleViewTest : public QObject {
     void chainShowsTheWholeChain();
     void holdChance_data();
     void holdChance();
+    void outcomeChartReads_data();
+    void outcomeChartReads();
     void troopsNeededTable();
     void badInput_data();
     void badInput();
@@ -350,6 +358,60 @@ void BattleViewTest::holdChance() {
     QTRY_COMPARE(this->chance(), chance);
     const QString shown = findControl<QLabel>(view(), QStringLiteral("holdLine")).text();
     QVERIFY2(QRegularExpression(holds).match(shown).hasMatch(), qPrintable(shown));
+}
+
+void BattleViewTest::outcomeChartReads_data() {
+    QTest::addColumn<QString>("attackers");
+    QTest::addColumn<QString>("defenders");
+    QTest::addColumn<bool>("hasNote");
+    QTest::newRow("10 against 10: a bar for each end") << "10"
+                                                       << "10" << false;
+    QTest::newRow("1000 against 1000: ranges, tails left out") << "1000"
+                                                               << "1000" << true;
+}
+
+// The chart in view draws the shaped figures: at most a few hundred bars, ticks naming real
+// troop counts, chance labels with the decimals they need, and the note on what is left out.
+void BattleViewTest::outcomeChartReads() {
+    QFETCH(QString, attackers);
+    QFETCH(QString, defenders);
+    QFETCH(bool, hasNote);
+    openBattleView();
+    type("attackersBox", attackers);
+    type("defendersBox", defenders);
+    QTest::keyClick(&box("defendersBox"), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!view().isWorking() && chance() != QStringLiteral("\u2013"), 60000);
+
+    const QChart& chart = *findControl<QChartView>(view(), QStringLiteral("outcomeChart")).chart();
+    const auto* series = qobject_cast<QStackedBarSeries*>(chart.series().value(0));
+    QVERIFY(series != nullptr);
+    QVERIFY(series->barSets().value(0) != nullptr);
+    const qsizetype bars = series->barSets().first()->count();
+    QVERIFY(bars > 0);
+    QVERIFY(bars <= 240);
+    auto* ticks = qobject_cast<QCategoryAxis*>(chart.axes(Qt::Horizontal).value(0));
+    QVERIFY(ticks != nullptr);
+    const int most = attackers.toInt();
+    const QRegularExpression tick(QStringLiteral("^[DA] (\\d+)$"));
+    for (const QString& label : ticks->categoriesLabels()) {
+        const QRegularExpressionMatch match = tick.match(label);
+        QVERIFY2(match.hasMatch(), qPrintable(label));
+        QVERIFY(match.captured(1).toInt() >= 1 && match.captured(1).toInt() <= most);
+    }
+    const auto* chances = qobject_cast<QValueAxis*>(chart.axes(Qt::Vertical).value(0));
+    QVERIFY(chances != nullptr);
+    const QRegularExpressionMatch format =
+        QRegularExpression(QStringLiteral("^%\\.(\\d+)f %%$")).match(chances->labelFormat());
+    QVERIFY2(format.hasMatch(), qPrintable(chances->labelFormat()));
+    QSet<QString> labels;
+    for (int index = 0; index < chances->tickCount(); ++index) {
+        const double value =
+            chances->min() + index * (chances->max() - chances->min()) / (chances->tickCount() - 1);
+        labels.insert(QString::number(value, 'f', format.captured(1).toInt()));
+    }
+    QCOMPARE(labels.size(), chances->tickCount());
+    QVERIFY(chances->tickCount() >= 3);
+    QCOMPARE(findControl<QLabel>(view(), QStringLiteral("outcomeNote")).isVisible(), hasNote);
 }
 
 void BattleViewTest::troopsNeededTable() {
