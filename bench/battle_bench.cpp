@@ -4,6 +4,7 @@
 // number of attackers, and troops needed, up to the largest armies the requests accept.
 
 #include <quarn/battle.h>
+#include <quarn/battle_answer.h>
 #include <quarn/outcome_chart.h>
 
 #include <benchmark/benchmark.h>
@@ -59,6 +60,17 @@ void conquestCurve(benchmark::State& state, int attackers, std::vector<int> defe
     }
 }
 
+// All the battle view's worker does for one question: the answer (battle, troops needed, curve)
+// and the figures of both charts.
+void battleViewWork(benchmark::State& state, int attackers, std::vector<int> defenders) {
+    const BattleQuestion question{defaultWindowContent(), {attackers, std::move(defenders), 1}};
+    for (auto _ : state) {
+        const BattleAnswer answer = answerBattleQuestion(question);
+        benchmark::DoNotOptimize(buildOutcomeChart(question.request, answer.result));
+        benchmark::DoNotOptimize(buildConquestCurve(answer.conquestByAttackers, attackers));
+    }
+}
+
 const std::vector<int> tenOfHundred(10, 100);
 
 BENCHMARK_CAPTURE(battle, 100_against_100, 100, {100})->Unit(benchmark::kMillisecond);
@@ -77,6 +89,11 @@ BENCHMARK_CAPTURE(attackersNeededFor, 99_percent_against_1000, {1000}, 0.99)
 BENCHMARK_CAPTURE(attackersNeededFor, certainty_against_10000, {maxArmySize}, 1.0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(defendersNeededFor, certainty_against_10000, maxArmySize, 1.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(battleViewWork, 10_against_10, 10, {10})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(battleViewWork, 10000_against_1, maxArmySize, {1})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(battleViewWork, 1000_against_1000, 1000, {1000})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(battleViewWork, 10000_against_10000, maxArmySize, {maxArmySize})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(outcomeChart, 10000_against_10000, maxArmySize, {maxArmySize})
     ->Unit(benchmark::kMillisecond);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <type_traits>
 
 namespace quarn {
@@ -88,12 +90,19 @@ BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
     }
 
     detail::ConfigurationTable table(dice, progress);
+    // Every end reached, by (territories conquered, attackers left, defenders left).
+    std::map<std::tuple<int, int, int>, double> ends;
     // A state that ends the battle: its chance goes to the losses and the distributions.
     const auto end = [&](std::size_t k, int a, int d, double p) {
         const int attackersLost = attackers - static_cast<int>(k) - a;
         const int defendersLost = territories[k].destroyedBefore + territories[k].defenders - d;
         result.expectedAttackerLosses += p * attackersLost;
         result.expectedDefenderLosses += p * defendersLost;
+        const int conquered = static_cast<int>(k) + (d == 0 ? 1 : 0);
+        ends[{conquered, a, -d}] += p;
+        if (d != 0) {
+            result.holdProbability += p;
+        }
         if (single) {
             result.attackerRemaining[static_cast<std::size_t>(a)] += p;
             result.defenderRemaining[static_cast<std::size_t>(d)] += p;
@@ -180,7 +189,28 @@ BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
     } else {
         pass(std::true_type{});
     }
+    // Rounding may carry a sum a hair past 1; a chance never is.
+    for (double& chance : result.conqueredProbabilities) {
+        chance = std::min(chance, 1.0);
+    }
+    result.holdProbability = std::min(result.holdProbability, 1.0);
     result.winProbability = result.conqueredProbabilities.back();
+
+    const std::size_t rowSize = static_cast<std::size_t>(attackers) + 1;
+    const bool full = (territoryCount + 1) * rowSize <= attackerEndsFullSize;
+    result.attackerEnds.assign(territoryCount + 1, std::vector<double>(full ? rowSize : 0, 0.0));
+    for (const auto& [key, chance] : ends) {
+        const auto [conquered, attackerLeft, negativeDefenderLeft] = key;
+        std::vector<double>& row = result.attackerEnds[static_cast<std::size_t>(conquered)];
+        const auto at = static_cast<std::size_t>(attackerLeft);
+        if (row.size() <= at) {
+            row.resize(at + 1, 0.0);
+        }
+        row[at] += chance;
+        if (chance > 0.0) {
+            result.endings.push_back({conquered, attackerLeft, -negativeDefenderLeft, chance});
+        }
+    }
     detail::reportProgress(progress, 1.0, 1.0);
     return result;
 }

@@ -1,5 +1,7 @@
 #include "quarn/outcome_chart.h"
 
+#include "quarn/chance_text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -48,17 +50,28 @@ std::vector<Cell> territoryCells(const BattleRequest& request, const BattleResul
 
 std::vector<Cell> chainCells(const BattleRequest& request, const BattleResult& result) {
     const auto territories = static_cast<int>(request.defenders.size());
-    if (result.conqueredProbabilities.size() != request.defenders.size()) {
+    if (result.attackerEnds.size() != request.defenders.size() + 1) {
         throw std::invalid_argument("the battle's result does not fit its request");
     }
     std::vector<Cell> cells;
-    double atLeast = 1.0; // at least none conquered
-    for (int conquered = 0; conquered < territories; ++conquered) {
-        const double next = result.conqueredProbabilities[static_cast<std::size_t>(conquered)];
-        cells.push_back({OutcomeSide::DefenderHolds, conquered, 0, std::max(0.0, atLeast - next)});
-        atLeast = next;
+    for (int conquered = 0; conquered <= territories; ++conquered) {
+        const std::vector<double>& row = result.attackerEnds[static_cast<std::size_t>(conquered)];
+        if (row.size() > static_cast<std::size_t>(request.attackers) + 1) {
+            throw std::invalid_argument("the battle's result does not fit its request");
+        }
+        // Only the troops that can be left: most of a row is out of reach (a chain's attack
+        // that stops short ends with at most stopAt troops).
+        const auto first = std::find_if(row.begin(), row.end(), [](double p) { return p > 0.0; });
+        if (first == row.end()) {
+            continue;
+        }
+        const auto last = std::find_if(row.rbegin(), row.rend(), [](double p) { return p > 0.0; });
+        const OutcomeSide side =
+            conquered == territories ? OutcomeSide::AttackerConquers : OutcomeSide::DefenderHolds;
+        for (auto left = first; left != last.base(); ++left) {
+            cells.push_back({side, conquered, static_cast<int>(left - row.begin()), *left});
+        }
     }
-    cells.push_back({OutcomeSide::AttackerConquers, territories, 0, result.winProbability});
     return cells;
 }
 
@@ -205,15 +218,8 @@ std::string leftOutNote(double leftOut) {
     if (leftOut <= 0.0) {
         return {};
     }
-    // "3.2e-7": two digits, the exponent without the C library's padding.
-    char mantissa[16];
-    int exponent = static_cast<int>(std::floor(std::log10(leftOut)));
-    if (leftOut / std::pow(10.0, exponent) >= 9.95) {
-        ++exponent; // 9.96e-7 reads 1.0e-6, not 10.0e-7
-    }
-    std::snprintf(mantissa, sizeof mantissa, "%.1f", leftOut / std::pow(10.0, exponent));
-    return std::string("Not shown: the least likely outcomes at either end, ") + mantissa + "e" +
-           std::to_string(exponent) + " of the chance in all.";
+    return "Not shown: the least likely outcomes at either end, " + formatTinyChance(leftOut) +
+           " of the chance in all.";
 }
 
 // The axis from 0 to a little above the highest bar, in steps of 1, 2, 2.5 or 5 times a power

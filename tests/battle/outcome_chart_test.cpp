@@ -38,6 +38,10 @@ const ChartCase chartCases[] = {
     {"lopsided_1_against_10000", 2, {10000}, 1, false},
     {"thousand_against_thousand", 1000, {1000}, 1, false},
     {"largest_battle", 10000, {10000}, 1, false},
+    {"chain_of_three", 20, {5, 3, 2}, 1, false},
+    {"chain_stopping_at_3", 30, {4, 6, 2}, 3, false},
+    {"chain_of_two_hundred_and_fifty", 2000, std::vector<int>(250, 4), 1, false},
+    {"chain_of_ten_thousand", 10000, std::vector<int>(10000, 1), 1, false},
 };
 
 class OutcomeChartOfBattles : public ::testing::TestWithParam<ChartCase> {
@@ -100,15 +104,19 @@ TEST_P(OutcomeChartOfBattles, BarsGoInOrderWithoutGapsOrOverlaps) {
         } else if (before.lastConquered == bar.firstConquered) {
             EXPECT_EQ(bar.firstTroops, before.lastTroops + 1) << "bar " << index;
         } else {
-            EXPECT_EQ(bar.firstConquered, before.lastConquered + 1) << "bar " << index;
+            EXPECT_GT(bar.firstConquered, before.lastConquered) << "bar " << index;
         }
     }
 }
 
 TEST_P(OutcomeChartOfBattles, LabelsNameRealTroopCounts) {
+    // A bar of several numbers of territories names them; any other names its troops.
     for (const OutcomeBar& bar : chart_.bars) {
-        EXPECT_NE(bar.label.find(std::to_string(bar.firstTroops)), std::string::npos) << bar.label;
-        EXPECT_NE(bar.label.find(std::to_string(bar.lastTroops)), std::string::npos) << bar.label;
+        const bool byTerritories = bar.firstConquered != bar.lastConquered;
+        for (int count : byTerritories ? std::vector{bar.firstConquered, bar.lastConquered}
+                                       : std::vector{bar.firstTroops, bar.lastTroops}) {
+            EXPECT_NE(bar.label.find(std::to_string(count)), std::string::npos) << bar.label;
+        }
     }
     std::set<std::string> labels;
     std::set<std::string> axisLabels;
@@ -196,6 +204,28 @@ TEST(OutcomeChart, LargestBattleMergesNeighboursIntoRanges) {
     EXPECT_LT(chart.bars.front().lastTroops, 5000);
     EXPECT_LT(chart.bars.back().lastTroops, 5000);
     EXPECT_FALSE(chart.note.empty());
+}
+
+// A chain's bars are the ends of attackerEnds: each number of territories taken with each
+// number of attacking troops left.
+TEST(OutcomeChart, ChainShowsHowTheAttackEnds) {
+    const BattleDice dice(defaultWindowContent());
+    const BattleRequest request{20, {5, 3, 2}, 1};
+    const BattleResult result = fightBattle(dice, request);
+    const OutcomeChart chart = buildOutcomeChart(request, result, {0.0, 240});
+    double shown = 0.0;
+    for (const OutcomeBar& bar : chart.bars) {
+        ASSERT_EQ(bar.firstConquered, bar.lastConquered);
+        ASSERT_EQ(bar.firstTroops, bar.lastTroops);
+        EXPECT_EQ(bar.chance, result.attackerEnds[static_cast<std::size_t>(bar.firstConquered)]
+                                                 [static_cast<std::size_t>(bar.firstTroops)]);
+        EXPECT_EQ(bar.side == OutcomeSide::AttackerConquers, bar.firstConquered == 3);
+        shown += bar.chance;
+    }
+    EXPECT_NEAR(shown, 1.0, 1e-12);
+    EXPECT_EQ(chart.bars.front().label, "0 taken, 1 left");
+    EXPECT_EQ(chart.bars.back().label,
+              "all taken, " + std::to_string(chart.bars.back().lastTroops) + " left");
 }
 
 TEST(OutcomeChart, ResultOfAnotherRequestIsRefused) {

@@ -3,6 +3,7 @@
 #include "battle_charts.h"
 
 #include <quarn/battle_failure.h>
+#include <quarn/chance_text.h>
 #include <quarn/outcome_chart.h>
 
 #include <QAbstractButton>
@@ -39,10 +40,6 @@ constexpr int progressSteps = 1000;
 constexpr int pollMilliseconds = 20;
 constexpr int chanceFigurePixels = 40;
 
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QLineEdit* countBox(const QString& accessibleName, const QString& text, int width,
                     QWidget& parent) {
     auto* box = new QLineEdit(text, &parent);
@@ -65,37 +62,19 @@ QTableWidgetItem* tableItem(const QString& text) {
 }
 
 QString armyText(const std::optional<int>& army) {
-    return army ? QString::number(*army) : BattleView::tr("more than %1").arg(largestArmy());
-}
-
-// The chance that not every territory falls, from the outcomes in which the defender holds so
-// that a tiny chance keeps its digits.
-double holdChance(const BattleResult& result) {
-    if (result.defenderRemaining.empty()) {
-        return 1.0 - result.winProbability;
-    }
-    double hold = 0.0;
-    for (std::size_t left = 1; left < result.defenderRemaining.size(); ++left) {
-        hold += result.defenderRemaining[left];
-    }
-    return hold;
-}
-
-// A chance too small to show in percent, written out in full ("3.1e-15").
-QString smallChanceText(double chance) {
-    return QString::number(chance, 'g', 2);
+    return army ? QString::number(*army) : BattleView::tr("more than %1").arg(maxArmySize);
 }
 
 // The line under the chance of conquest: the defender's chance of holding, with whichever side
-// is too small to read in percent written out in full.
+// is too small to read in percent written out in full ("3.1e-15").
 QString holdText(double win, double hold) {
-    const QString shown = formatChance(hold, win);
-    if (hold > 0.0 && hold < 5e-5) {
-        return BattleView::tr("The defender holds: %1").arg(smallChanceText(hold));
+    if (chanceBelowShownDigits(hold, ChanceStyle::Window)) {
+        return BattleView::tr("The defender holds: %1").arg(fromUtf8(formatTinyChance(hold)));
     }
-    if (win > 0.0 && win < 5e-5) {
+    const QString shown = formatChance(hold, win);
+    if (chanceBelowShownDigits(win, ChanceStyle::Window)) {
         return BattleView::tr("The defender holds: %1 (the attacker conquers: %2)")
-            .arg(shown, smallChanceText(win));
+            .arg(shown, fromUtf8(formatTinyChance(win)));
     }
     return BattleView::tr("The defender holds: %1").arg(shown);
 }
@@ -123,6 +102,11 @@ QString defenceText(const std::vector<int>& defenders) {
 
 } // namespace
 
+// The view's answerer unless a test puts in its own.
+BattleAnswer answerWithBattleLibrary(const BattleQuestion& question, RunProgress& progress) {
+    return answerBattleQuestion(question, &progress);
+}
+
 // What the worker hands the view: the answer and the figures of its charts, shaped on the
 // worker so that the view only draws them.
 struct BattleView::Figures {
@@ -143,7 +127,7 @@ struct BattleView::Work {
     using Outcome = std::variant<Figures, BattleProblem, RunCancelled>;
 
     BattleQuestion question;
-    std::shared_ptr<BattleProgress> progress = std::make_shared<BattleProgress>();
+    std::shared_ptr<RunProgress> progress = std::make_shared<RunProgress>();
     std::future<Outcome> outcome;
     QElapsedTimer clock;
     QPointer<QProgressDialog> dialog;
@@ -161,12 +145,11 @@ template <typename Outcome, typename Work> Outcome outcomeSafely(const Work& wor
         return work();
     } catch (const RunCancelled&) {
         return RunCancelled{};
+    } catch (const BattleInputError& error) {
+        return BattleProblem{fromUtf8(error.message())};
     } catch (const BattleFailure& failure) {
-        return BattleProblem{BattleView::tr("This battle cannot be worked out: %1.")
-                                 .arg(fromUtf8(failure.message()))};
-    } catch (const RunFailure& failure) {
-        return BattleProblem{BattleView::tr("This battle cannot be worked out: %1.")
-                                 .arg(fromUtf8(failureKindName(failure.kind)))};
+        return BattleProblem{BattleView::tr("This battle cannot be worked out: %1")
+                                 .arg(fromUtf8(describeBattleFailure(failure)))};
     } catch (const std::bad_alloc&) {
         return BattleProblem{BattleView::tr("There is not enough memory for this battle.")};
     } catch (const std::exception& failure) {
@@ -180,7 +163,7 @@ template <typename Outcome, typename Work> Outcome outcomeSafely(const Work& wor
 } // namespace
 
 BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
-    : QWidget(parent), calculator_(calculator), answerer_(answerBattleQuestion),
+    : QWidget(parent), calculator_(calculator), answerer_(answerWithBattleLibrary),
       longWorkThreshold_(longBattleWorkThreshold) {
     setObjectName(QStringLiteral("battleView"));
 
@@ -276,8 +259,9 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     neededTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     neededTable_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     for (std::size_t row = 0; row < troopsNeededChances.size(); ++row) {
-        neededTable_->setItem(static_cast<int>(row), 0,
-                              tableItem(formatWantedChance(troopsNeededChances[row])));
+        neededTable_->setItem(
+            static_cast<int>(row), 0,
+            tableItem(fromUtf8(formatWantedChance(troopsNeededChances[row], ChanceStyle::Window))));
     }
     neededTable_->resizeRowsToContents();
     neededTable_->setFixedHeight(neededTable_->horizontalHeader()->sizeHint().height() +
@@ -379,7 +363,7 @@ BattleView::~BattleView() {
 }
 
 void BattleView::setAnswerer(BattleAnswerer answerer) {
-    answerer_ = answerer ? std::move(answerer) : BattleAnswerer(answerBattleQuestion);
+    answerer_ = answerer ? std::move(answerer) : BattleAnswerer(answerWithBattleLibrary);
 }
 
 void BattleView::setLongWorkThreshold(double work) noexcept {
@@ -419,7 +403,7 @@ void BattleView::recompute(bool pressed) {
         return;
     }
     const auto& question = std::get<BattleQuestion>(read);
-    const bool isLong = expectedBattleWork(question) > longWorkThreshold_;
+    const bool isLong = battleQuestionWork(question) > longWorkThreshold_;
     if (isLong && !pressed) {
         retireWork();
         clearFigures();
@@ -436,18 +420,17 @@ void BattleView::startWork(const BattleQuestion& question, bool showProgressAtOn
     work->clock.start();
     // The worker shapes the charts' figures too: at the largest armies that is thousands of
     // outcomes, too many to go through on the window's thread.
-    work->outcome = std::async(std::launch::async, [answerer = answerer_, question,
-                                                    progress = work->progress] {
-        return outcomeSafely<Work::Outcome>([&]() -> Work::Outcome {
-            Figures figures;
-            figures.answer = answerer(question, *progress);
-            const BattleRequest request{question.attackers, question.defenders, question.stopAt};
-            figures.outcomes = buildOutcomeChart(request, figures.answer.result);
-            figures.curve =
-                buildConquestCurve(figures.answer.conquestByAttackers, question.attackers);
-            return figures;
+    work->outcome =
+        std::async(std::launch::async, [answerer = answerer_, question, progress = work->progress] {
+            return outcomeSafely<Work::Outcome>([&]() -> Work::Outcome {
+                Figures figures;
+                figures.answer = answerer(question, *progress);
+                figures.outcomes = buildOutcomeChart(question.request, figures.answer.result);
+                figures.curve = buildConquestCurve(figures.answer.conquestByAttackers,
+                                                   question.request.attackers);
+                return figures;
+            });
         });
-    });
     work_ = std::move(work);
     pollTimer_->start();
     if (showProgressAtOnce) {
@@ -457,7 +440,7 @@ void BattleView::startWork(const BattleQuestion& question, bool showProgressAtOn
 
 void BattleView::retireWork() {
     if (work_) {
-        work_->progress->run.requestCancel();
+        work_->progress->requestCancel();
         if (work_->dialog) {
             work_->dialog->hide();
             work_->dialog->deleteLater();
@@ -475,7 +458,7 @@ void BattleView::showProgress(Work& work) {
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
     connect(dialog, &QProgressDialog::canceled, this,
-            [progress = work.progress] { progress->run.requestCancel(); });
+            [progress = work.progress] { progress->requestCancel(); });
     work.dialog = dialog;
     showMessage(tr("Working out the whole battle..."), false);
     // A modal dialog's setValue handles pending events, the poll's timer included; the poll
@@ -519,7 +502,7 @@ void BattleView::finishWork() {
     }
     Work::Outcome outcome = work->outcome.get();
     // A Cancel that came after the last step still means the user wants no answer.
-    if (work->progress->run.cancelRequested()) {
+    if (work->progress->cancelRequested()) {
         outcome = RunCancelled{};
     }
     if (const auto* figures = std::get_if<Figures>(&outcome)) {
@@ -550,19 +533,22 @@ void BattleView::showFigures(const BattleQuestion& question, const Figures& figu
     const BattleAnswer& answer = figures.answer;
     const BattleResult& result = answer.result;
     showMessage({}, false);
-    const bool isChain = question.defenders.size() > 1;
+    const BattleRequest& request = question.request;
+    const bool isChain = request.defenders.size() > 1;
     chanceCaption_->setText(
-        isChain ? tr("Chance of conquering all %1 territories").arg(question.defenders.size())
+        isChain ? tr("Chance of conquering all %1 territories").arg(request.defenders.size())
                 : tr("Chance of conquest"));
-    chanceFigure_->setText(formatChance(result.winProbability, holdChance(result)));
-    holdLine_->setText(holdText(result.winProbability, holdChance(result)));
-    attackerLosses_->setText(tr("%1 troops").arg(formatTroops(result.expectedAttackerLosses)));
-    defenderLosses_->setText(tr("%1 troops").arg(formatTroops(result.expectedDefenderLosses)));
+    chanceFigure_->setText(formatChance(result.winProbability, result.holdProbability));
+    holdLine_->setText(holdText(result.winProbability, result.holdProbability));
+    attackerLosses_->setText(
+        tr("%1 troops").arg(fromUtf8(formatDecimal(result.expectedAttackerLosses, 2))));
+    defenderLosses_->setText(
+        tr("%1 troops").arg(fromUtf8(formatDecimal(result.expectedDefenderLosses, 2))));
 
     neededTable_->setHorizontalHeaderLabels(
-        {tr("Chance"), tr("Attackers to conquer %1").arg(defenceText(question.defenders)),
-         isChain ? tr("Defenders of one territory to hold against %1").arg(question.attackers)
-                 : tr("Defenders to hold against %1").arg(question.attackers)});
+        {tr("Chance"), tr("Attackers to conquer %1").arg(defenceText(request.defenders)),
+         isChain ? tr("Defenders of one territory to hold against %1").arg(request.attackers)
+                 : tr("Defenders to hold against %1").arg(request.attackers)});
     for (std::size_t row = 0; row < answer.troopsNeeded.size(); ++row) {
         const TroopsNeeded& needed = answer.troopsNeeded[row];
         neededTable_->setItem(static_cast<int>(row), 1, tableItem(armyText(needed.attackers)));
@@ -572,7 +558,7 @@ void BattleView::showFigures(const BattleQuestion& question, const Figures& figu
     outcomeChart_->showChart(figures.outcomes);
     outcomeNote_->setText(fromUtf8(figures.outcomes.note));
     outcomeNote_->setVisible(!figures.outcomes.note.empty());
-    conquestChart_->showCurve(figures.curve, question.attackers, result.winProbability);
+    conquestChart_->showCurve(figures.curve, request.attackers, result.winProbability);
 }
 
 void BattleView::showMessage(const QString& message, bool isProblem) {
@@ -607,9 +593,9 @@ QString BattleView::answerText() const {
     const Figures& figures = shown_->figures;
     QStringList lines;
     lines << tr("Attacking troops: %1. Defending troops: %2. Stop at: %3.")
-                 .arg(question.attackers)
-                 .arg(chainText(question.defenders))
-                 .arg(question.stopAt);
+                 .arg(question.request.attackers)
+                 .arg(chainText(question.request.defenders))
+                 .arg(question.request.stopAt);
     lines << diceLine_->text();
     lines << QStringLiteral("%1: %2").arg(chanceCaption_->text(), chanceFigure_->text());
     lines << holdLine_->text();
@@ -633,7 +619,8 @@ QString BattleView::answerText() const {
     lines << tr("How the battle ends");
     lines << tr("Outcome\tChance");
     for (const OutcomeBar& bar : figures.outcomes.bars) {
-        lines << QStringLiteral("%1\t%2").arg(fromUtf8(bar.label), formatChance(bar.chance));
+        lines << QStringLiteral("%1\t%2").arg(fromUtf8(bar.label),
+                                              formatChance(bar.chance, 1.0 - bar.chance));
     }
     if (!figures.outcomes.note.empty()) {
         lines << fromUtf8(figures.outcomes.note);

@@ -9,14 +9,16 @@
 // dice are set in one place. Every answer, and the figures of its charts, is worked out on a
 // worker thread, so that the window never stops to wait for it; a new question cancels the one
 // in flight and takes its place. A change is worked out after a short pause in the typing when
-// the work is quick (expectedBattleWork up to the threshold); longer work waits for Calculate.
+// the work is quick (battleQuestionWork up to the threshold); longer work waits for Calculate.
 // Work that is long, or that has already run for a moment, shows a window-modal progress
 // dialog with a Cancel button, as the calculator's long runs do. Bad input and failures show in
 // the view's message line; every box keeps what was typed. The figures come from
 // answerBattleQuestion.
 
-#include <quarn/battle_question.h>
+#include <quarn/battle_answer.h>
+#include <quarn/battle_texts.h>
 #include <quarn/calculator_window.h>
+#include <quarn/run_progress.h>
 
 #include <QWidget>
 
@@ -38,7 +40,17 @@ class ConquestChartView;
 /// Works out the answer to a question; the view's default is answerBattleQuestion, tests put
 /// in their own. Always called on a worker thread, never on the window's. May throw what
 /// answerBattleQuestion throws.
-using BattleAnswerer = std::function<BattleAnswer(const BattleQuestion&, BattleProgress&)>;
+using BattleAnswerer = std::function<BattleAnswer(const BattleQuestion&, RunProgress&)>;
+
+/// The view's own answerer: answerBattleQuestion with `progress`.
+BattleAnswer answerWithBattleLibrary(const BattleQuestion& question, RunProgress& progress);
+
+/// The work (battleQuestionWork, in states of the battle) above which the battle view waits for
+/// Calculate instead of working the battle out as it is typed, and shows its progress dialog at
+/// once: about a fifth of a second here (a state takes about 4 ns in the whole answer), so that
+/// a key typed into a big battle does not start seconds of work; 1000 against 1000 is still
+/// worked out as it is typed, 2000 against 2000 waits.
+inline constexpr double longBattleWorkThreshold = 5e7;
 
 /// How long the view waits after the last change before it works the battle out again.
 inline constexpr int battleRecomputeDelayMilliseconds = 250;
@@ -61,7 +73,7 @@ class BattleView : public QWidget {
     /// Replaces the engine call that answers a question.
     void setAnswerer(BattleAnswerer answerer);
 
-    /// Sets the work (expectedBattleWork) above which the view waits for Calculate and shows its
+    /// Sets the work (battleQuestionWork) above which the view waits for Calculate and shows its
     /// progress dialog at once. Negative values count as 0.
     void setLongWorkThreshold(double work) noexcept;
 
