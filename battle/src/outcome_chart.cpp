@@ -209,8 +209,12 @@ void labelBars(std::vector<OutcomeBar>& bars, bool isChain) {
         // The defender's troops fall from left to right, everything else rises.
         const int edgeTroops =
             !isChain && bar.side == OutcomeSide::DefenderHolds ? bar.lastTroops : bar.firstTroops;
-        bar.axisLabel = labelOf(bar.side, bar.firstConquered, bar.firstConquered, edgeTroops,
-                                edgeTroops, isChain);
+        // A chain's ticks are "territories, troops" under the axis title that says so: words
+        // would not fit under its narrow bars.
+        bar.axisLabel = isChain
+                            ? std::to_string(bar.firstConquered) + ", " + std::to_string(edgeTroops)
+                            : labelOf(bar.side, bar.firstConquered, bar.firstConquered, edgeTroops,
+                                      edgeTroops, false);
     }
 }
 
@@ -265,6 +269,7 @@ OutcomeChart buildOutcomeChart(const BattleRequest& request, const BattleResult&
         isChain ? chainCells(request, result) : territoryCells(request, result);
 
     OutcomeChart chart;
+    chart.isChain = isChain;
     chart.leftOut = trimEnds(cells, std::max(0.0, limits.leftOut));
     chart.note = leftOutNote(chart.leftOut);
     chart.bars = barsOf(cells, limits.mostBars);

@@ -123,7 +123,8 @@ TEST_P(OutcomeChartOfBattles, LabelsNameRealTroopCounts) {
     for (const OutcomeBar& bar : chart_.bars) {
         EXPECT_TRUE(labels.insert(bar.label).second) << "two bars read " << bar.label;
         EXPECT_TRUE(axisLabels.insert(bar.axisLabel).second) << "two ticks read " << bar.axisLabel;
-        if (bar.firstTroops == bar.lastTroops && bar.firstConquered == bar.lastConquered) {
+        if (bar.firstTroops == bar.lastTroops && bar.firstConquered == bar.lastConquered &&
+            request_.defenders.size() == 1) {
             EXPECT_EQ(bar.axisLabel, bar.label);
         }
     }
@@ -224,6 +225,7 @@ TEST(OutcomeChart, ChainShowsHowTheAttackEnds) {
     }
     EXPECT_NEAR(shown, 1.0, 1e-12);
     EXPECT_EQ(chart.bars.front().label, "0 taken, 1 left");
+    EXPECT_EQ(chart.bars.front().axisLabel, "0, 1");
     EXPECT_EQ(chart.bars.back().label,
               "all taken, " + std::to_string(chart.bars.back().lastTroops) + " left");
 }

@@ -92,7 +92,7 @@ void OutcomeChartView::clear() {
 void OutcomeChartView::showChart(const OutcomeChart& figures, std::optional<std::size_t> marked) {
     QChart* chart = emptyChart(tr("How the battle ends"));
     // Sets stacked, each bar holding one of them, so that each side has its colour.
-    const bool isChain = !figures.bars.empty() && figures.bars.back().lastConquered > 1;
+    const bool isChain = figures.isChain;
     auto* holds = barSet(isChain ? tr("The defender holds") : tr("The defender holds with D left"),
                          defenderColour);
     auto* conquers =

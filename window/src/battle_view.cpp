@@ -547,8 +547,11 @@ void BattleView::showFigures(const BattleQuestion& question, const Figures& figu
 
     neededTable_->setHorizontalHeaderLabels(
         {tr("Chance"), tr("Attackers to conquer %1").arg(defenceText(request.defenders)),
-         isChain ? tr("Defenders of one territory to hold against %1").arg(request.attackers)
-                 : tr("Defenders to hold against %1").arg(request.attackers)});
+         tr("Defenders to hold against %1").arg(request.attackers)});
+    // A chain's defenders needed are those of one territory, which the header has no room for.
+    neededTable_->horizontalHeaderItem(2)->setToolTip(
+        isChain ? tr("The fewest defenders of one territory that hold against the attack")
+                : QString());
     for (std::size_t row = 0; row < answer.troopsNeeded.size(); ++row) {
         const TroopsNeeded& needed = answer.troopsNeeded[row];
         neededTable_->setItem(static_cast<int>(row), 1, tableItem(armyText(needed.attackers)));

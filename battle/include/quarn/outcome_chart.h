@@ -45,6 +45,7 @@ struct ChanceAxis {
 
 /// The chart's figures, from the defender's best outcome (left) to the attacker's best (right).
 struct OutcomeChart {
+    bool isChain = false; ///< several territories: bars count the attacker's troops left
     std::vector<OutcomeBar> bars;
     std::string axisTitle; ///< what the bar labels count
     ChanceAxis chanceAxis;
