@@ -656,4 +656,14 @@ QString BattleView::exportCharts(const QString& fileName) const {
     return {};
 }
 
+BattleInputTexts BattleView::inputTexts() const {
+    return {attackersBox_->text(), defendersBox_->text(), stopAtBox_->text()};
+}
+
+void BattleView::setInputTexts(const BattleInputTexts& texts) {
+    attackersBox_->setText(texts.attackers);
+    defendersBox_->setText(texts.defenders);
+    stopAtBox_->setText(texts.stopAt);
+}
+
 } // namespace quarn

@@ -92,6 +92,13 @@ class BattleView : public QWidget {
     /// otherwise PNG. Returns an empty string, or a sentence saying why nothing was written.
     QString exportCharts(const QString& fileName) const;
 
+    /// The texts of the view's three boxes, exactly as typed.
+    BattleInputTexts inputTexts() const;
+
+    /// Puts the texts into the view's three boxes; the battle is worked out again as after
+    /// typing. Never fails.
+    void setInputTexts(const BattleInputTexts& texts);
+
   public slots:
     /// Works the battle out now, however long it takes, behind the progress dialog when long.
     void calculate();
