@@ -3,6 +3,8 @@
 // line with nothing typed lost, and long work behind a progress dialog with Cancel.
 
 #include <quarn/battle.h>
+#include <quarn/battle_luck.h>
+#include <quarn/battle_question.h>
 #include <quarn/battle_view.h>
 #include <quarn/calculator_window.h>
 #include <quarn/chance_text.h>
@@ -102,6 +104,8 @@ class BattleViewTest : public QObject {
     void holdChance();
     void outcomeChartReads_data();
     void outcomeChartReads();
+    void howLucky_data();
+    void howLucky();
     void troopsNeededTable();
     void badInput_data();
     void badInput();
@@ -205,9 +209,15 @@ void BattleViewTest::focusWalk_data() {
 void BattleViewTest::focusWalk() {
     QFETCH(bool, forwards);
     openBattleView();
-    QStringList expected{QStringLiteral("Defending troops"), QStringLiteral("Stop at"),
-                         QStringLiteral("Calculate"),        QStringLiteral("Set the dice"),
-                         QStringLiteral("Troops needed"),    QStringLiteral("Views")};
+    QStringList expected{QStringLiteral("Defending troops"),
+                         QStringLiteral("Stop at"),
+                         QStringLiteral("Calculate"),
+                         QStringLiteral("Set the dice"),
+                         QStringLiteral("Troops needed"),
+                         QStringLiteral("Attacking troops left"),
+                         QStringLiteral("Defending troops left"),
+                         QStringLiteral("Territories taken"),
+                         QStringLiteral("Views")};
     if (!forwards) {
         std::reverse(expected.begin(), expected.end());
     }
@@ -428,6 +438,119 @@ void BattleViewTest::outcomeChartReads() {
     QCOMPARE(labels.size(), chances->tickCount());
     QVERIFY(chances->tickCount() >= 3);
     QCOMPARE(findControl<QLabel>(view(), QStringLiteral("outcomeNote")).isVisible(), hasNote);
+}
+
+void BattleViewTest::howLucky_data() {
+    QTest::addColumn<QString>("attackers");
+    QTest::addColumn<QString>("defenders");
+    QTest::addColumn<QString>("attackersLeft");
+    QTest::addColumn<QString>("defendersLeft");
+    QTest::addColumn<QString>("conquered");
+    QTest::addColumn<QString>("problem"); // a fragment of the sentence, or empty
+    QTest::addColumn<bool>("onTheChart");
+    QTest::newRow("a conquest with 6 left") << "10"
+                                            << "10"
+                                            << "6"
+                                            << ""
+                                            << ""
+                                            << "" << true;
+    QTest::newRow("the defender holds with 3 left") << "10"
+                                                    << "10"
+                                                    << "1"
+                                                    << "3"
+                                                    << ""
+                                                    << "" << true;
+    QTest::newRow("a chain stopped in the second territory") << "20"
+                                                             << "5, 3, 2"
+                                                             << "1"
+                                                             << "2"
+                                                             << "1"
+                                                             << "" << true;
+    QTest::newRow("a chain taken with 12 left") << "20"
+                                                << "5, 3, 2"
+                                                << "12"
+                                                << "0"
+                                                << ""
+                                                << "" << true;
+    QTest::newRow("a conquest too lucky for the chart") << "1000"
+                                                        << "1000"
+                                                        << "1000"
+                                                        << "0"
+                                                        << ""
+                                                        << "" << false;
+    QTest::newRow("more troops left than there were") << "10"
+                                                      << "10"
+                                                      << "11"
+                                                      << "0"
+                                                      << ""
+                                                      << "11" << false;
+    QTest::newRow("troops left not a number") << "10"
+                                              << "10"
+                                              << "six"
+                                              << "0"
+                                              << ""
+                                              << "attacking troops left" << false;
+}
+
+// The percentile in words from the battle library's luck, and the outcome marked on the chart.
+void BattleViewTest::howLucky() {
+    QFETCH(QString, attackers);
+    QFETCH(QString, defenders);
+    QFETCH(QString, attackersLeft);
+    QFETCH(QString, defendersLeft);
+    QFETCH(QString, conquered);
+    QFETCH(QString, problem);
+    QFETCH(bool, onTheChart);
+    openBattleView();
+    type("attackersBox", attackers);
+    type("defendersBox", defenders);
+    QTest::keyClick(&box("defendersBox"), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!view().isWorking() && chance() != QStringLiteral("\u2013"), 60000);
+    type("attackersLeftBox", attackersLeft);
+    type("defendersLeftBox", defendersLeft);
+    type("conqueredBox", conquered);
+    const QString words = findControl<QLabel>(view(), QStringLiteral("luckLine")).text();
+
+    const QChart& chart = *findControl<QChartView>(view(), QStringLiteral("outcomeChart")).chart();
+    const auto* series = qobject_cast<QStackedBarSeries*>(chart.series().value(0));
+    QVERIFY(series != nullptr);
+    const bool marked = series->count() == 3;
+    if (!problem.isEmpty()) {
+        QVERIFY2(words.contains(problem), qPrintable(words));
+        QVERIFY(!marked);
+        QCOMPARE(box("attackersLeftBox").text(), attackersLeft);
+        return;
+    }
+    // The same judgement from the library, on the battle fought again.
+    const quarn::BattleRequest request{attackers.toInt(),
+                                       quarn::readDefenders(defenders.toStdString()), 1};
+    const quarn::BattleResult result = quarn::fightBattle(
+        quarn::BattleDice(quarn::gatherWindowContent(window_->calculator())), request);
+    quarn::AttackOutcome outcome{
+        conquered.isEmpty()
+            ? (defendersLeft.toInt() == 0 ? static_cast<int>(request.defenders.size()) : 0)
+            : conquered.toInt(),
+        attackersLeft.toInt(), defendersLeft.toInt()};
+    const quarn::BattleLuck luck = quarn::judgeLuck(request, result.endings, outcome);
+    QVERIFY2(words.startsWith(QStringLiteral("The attacker was luckier than %1 % of attacks.")
+                                  .arg(std::lround(luck.percentile))),
+             qPrintable(words));
+    QCOMPARE(marked, onTheChart);
+    QCOMPARE(words.contains(QStringLiteral("too unlikely")), !onTheChart);
+    if (marked) {
+        // The marked bar holds exactly the outcome's chance for a single territory this small;
+        // a chain's bar holds every number of defenders left where the attack stopped.
+        const QBarSet& mark = *series->barSets().at(2);
+        double markedChance = 0.0;
+        for (qsizetype bar = 0; bar < mark.count(); ++bar) {
+            markedChance += mark.at(static_cast<int>(bar));
+        }
+        if (request.defenders.size() == 1) {
+            QVERIFY(qAbs(markedChance - 100.0 * luck.sameProbability) < 1e-9);
+        } else {
+            QVERIFY(markedChance >= 100.0 * luck.sameProbability - 1e-9);
+        }
+    }
 }
 
 void BattleViewTest::troopsNeededTable() {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -53,7 +54,7 @@ QString readDialog(Dialog which, QWidget& parent) {
 }
 
 // Which text of a control the help must mention.
-enum class Part { LabelText, AccessibleName, ChartTitle, ExampleAfterColon, ActionText };
+enum class Part { LabelText, AccessibleName, ChartTitle, ExampleAfterColon, ActionText, BoxTitle };
 
 QString shownText(const QWidget& window, const QString& objectName, Part part) {
     if (part == Part::ActionText) {
@@ -77,6 +78,8 @@ QString shownText(const QWidget& window, const QString& objectName, Part part) {
         const QString example = qobject_cast<const QLineEdit*>(widget)->placeholderText();
         return example.mid(example.lastIndexOf(QLatin1Char(':')) + 1).trimmed();
     }
+    case Part::BoxTitle:
+        return qobject_cast<const QGroupBox*>(widget)->title();
     case Part::ActionText:
         break;
     }
@@ -126,6 +129,7 @@ void HelpDialogsTest::explainsWhatTheWindowShows_data() {
     QTest::newRow("the curve") << "conquestChart" << Part::ChartTitle;
     QTest::newRow("stop at") << "stopAtBox" << Part::AccessibleName;
     QTest::newRow("a chain, as the box's example") << "defendersBox" << Part::ExampleAfterColon;
+    QTest::newRow("how lucky") << "luckBox" << Part::BoxTitle;
     QTest::newRow("Edit > Copy") << "copyAction" << Part::ActionText;
     QTest::newRow("File > Export Chart") << "exportChartAction" << Part::ActionText;
 }

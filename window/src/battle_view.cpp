@@ -3,12 +3,14 @@
 #include "battle_charts.h"
 
 #include <quarn/battle_failure.h>
+#include <quarn/battle_luck.h>
 #include <quarn/chance_text.h>
 #include <quarn/outcome_chart.h>
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,7 +27,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <new>
 #include <numeric>
@@ -79,6 +83,38 @@ QString holdText(double win, double hold) {
     return BattleView::tr("The defender holds: %1").arg(shown);
 }
 
+// A count of troops left as typed: blanks around it, digits only, 0 to the largest army.
+std::variant<int, BattleProblem> readTroopsLeft(const QString& text, const QString& what) {
+    const QString count = text.trimmed();
+    const bool digitsOnly =
+        !count.isEmpty() && std::all_of(count.begin(), count.end(), [](QChar character) {
+            return character >= QLatin1Char('0') && character <= QLatin1Char('9');
+        });
+    bool fits = false;
+    const int value = digitsOnly ? count.toInt(&fits) : -1;
+    if (!fits || value > maxArmySize) {
+        return BattleProblem{BattleView::tr("The %1 must be a whole number from 0 to %2, not "
+                                            "\"%3\".")
+                                 .arg(what)
+                                 .arg(maxArmySize)
+                                 .arg(count)};
+    }
+    return value;
+}
+
+// The percentile in words: "The attacker was luckier than 83 % of attacks." A percentile that
+// rounds to 0 or 100 but is neither says so.
+QString luckWords(double percentile) {
+    const long rounded = std::lround(percentile);
+    QString share = QString::number(rounded);
+    if (rounded == 100 && percentile < 100.0) {
+        share = BattleView::tr("more than 99");
+    } else if (rounded == 0 && percentile > 0.0) {
+        share = BattleView::tr("less than 1");
+    }
+    return BattleView::tr("The attacker was luckier than %1 % of attacks.").arg(share);
+}
+
 QString chainText(const std::vector<int>& defenders) {
     QStringList counts;
     for (int count : defenders) {
@@ -98,6 +134,64 @@ QString defenceText(const std::vector<int>& defenders) {
             .arg(all);
     }
     return chainText(defenders);
+}
+
+} // namespace
+
+// A luck judged from the boxes: the outcome typed, where it sits on the chart, and its luck.
+struct TypedLuck {
+    AttackOutcome outcome;
+    OutcomeSide side = OutcomeSide::DefenderHolds;
+    int troops = 0; ///< the troops the chart's bars count for this outcome
+    BattleLuck luck;
+};
+
+namespace {
+
+// Reads the luck boxes and judges the outcome against the battle shown. Empty boxes are no
+// question yet (std::monostate); a box that is wrong, or an outcome that cannot happen, is a
+// problem in one sentence.
+std::variant<std::monostate, TypedLuck, BattleProblem>
+judgeTypedLuck(const BattleQuestion& question, const BattleResult& result,
+               const std::array<QString, 3>& texts) {
+    if (texts[0].trimmed().isEmpty() && texts[1].trimmed().isEmpty() &&
+        texts[2].trimmed().isEmpty()) {
+        return std::monostate{};
+    }
+    const auto attackerLeft = readTroopsLeft(texts[0], BattleView::tr("attacking troops left"));
+    if (const auto* problem = std::get_if<BattleProblem>(&attackerLeft)) {
+        return *problem;
+    }
+    const QString defenderText = texts[1].trimmed().isEmpty() ? QStringLiteral("0") : texts[1];
+    const auto defenderLeft = readTroopsLeft(defenderText, BattleView::tr("defending troops left"));
+    if (const auto* problem = std::get_if<BattleProblem>(&defenderLeft)) {
+        return *problem;
+    }
+    const BattleRequest& request = question.request;
+    const auto territories = static_cast<int>(request.defenders.size());
+    TypedLuck typed;
+    typed.outcome.attackerLeft = std::get<int>(attackerLeft);
+    typed.outcome.defenderLeft = std::get<int>(defenderLeft);
+    typed.outcome.conquered = typed.outcome.defenderLeft == 0 ? territories : 0;
+    if (!texts[2].trimmed().isEmpty()) {
+        const auto conquered = readTroopsLeft(texts[2], BattleView::tr("territories taken"));
+        if (const auto* problem = std::get_if<BattleProblem>(&conquered)) {
+            return *problem;
+        }
+        typed.outcome.conquered = std::get<int>(conquered);
+    }
+    try {
+        typed.luck = judgeLuck(request, result.endings, typed.outcome);
+    } catch (const BattleFailure& failure) {
+        return BattleProblem{fromUtf8(describeBattleFailure(failure))};
+    }
+    const bool conqueredAll = typed.outcome.conquered == territories;
+    typed.side = conqueredAll ? OutcomeSide::AttackerConquers : OutcomeSide::DefenderHolds;
+    // A single territory that holds is charted by its defenders left, everything else by the
+    // attacking troops left.
+    typed.troops =
+        territories == 1 && !conqueredAll ? typed.outcome.defenderLeft : typed.outcome.attackerLeft;
+    return typed;
 }
 
 } // namespace
@@ -275,6 +369,8 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     auto* neededColumn = new QVBoxLayout;
     neededColumn->addWidget(neededCaption);
     neededColumn->addWidget(neededTable_);
+    neededColumn->addSpacing(8);
+    neededColumn->addWidget(createLuckBox());
     neededColumn->addStretch(1);
 
     auto* answers = new QHBoxLayout;
@@ -321,6 +417,9 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     setTabOrder(stopAtBox_, calculateButton_);
     setTabOrder(calculateButton_, diceButton);
     setTabOrder(diceButton, neededTable_);
+    setTabOrder(neededTable_, attackersLeftBox_);
+    setTabOrder(attackersLeftBox_, defendersLeftBox_);
+    setTabOrder(defendersLeftBox_, conqueredBox_);
 
     recomputeTimer_ = new QTimer(this);
     recomputeTimer_->setSingleShot(true);
@@ -558,10 +657,80 @@ void BattleView::showFigures(const BattleQuestion& question, const Figures& figu
         neededTable_->setItem(static_cast<int>(row), 2, tableItem(armyText(needed.defenders)));
     }
 
-    outcomeChart_->showChart(figures.outcomes);
+    showLuck();
     outcomeNote_->setText(fromUtf8(figures.outcomes.note));
     outcomeNote_->setVisible(!figures.outcomes.note.empty());
     conquestChart_->showCurve(figures.curve, request.attackers, result.winProbability);
+}
+
+QWidget* BattleView::createLuckBox() {
+    auto* box = new QGroupBox(tr("How lucky?"), this);
+    box->setObjectName(QStringLiteral("luckBox"));
+    attackersLeftBox_ = countBox(tr("Attacking troops left"), QString(), 60, *box);
+    attackersLeftBox_->setObjectName(QStringLiteral("attackersLeftBox"));
+    attackersLeftBox_->setToolTip(tr("The troops left in the territory the attack last came "
+                                     "from, when your battle ended"));
+    defendersLeftBox_ = countBox(tr("Defending troops left"), QString(), 60, *box);
+    defendersLeftBox_->setObjectName(QStringLiteral("defendersLeftBox"));
+    defendersLeftBox_->setPlaceholderText(QStringLiteral("0"));
+    defendersLeftBox_->setToolTip(tr("The defenders left in the territory where the attack "
+                                     "stopped; 0 or empty when it conquered"));
+    conqueredBox_ = countBox(tr("Territories taken"), QString(), 50, *box);
+    conqueredBox_->setObjectName(QStringLiteral("conqueredBox"));
+    conqueredBox_->setToolTip(tr("For a chain: the territories conquered; empty means all of "
+                                 "them when no defender is left, none otherwise"));
+    luckLine_ = new QLabel(box);
+    luckLine_->setObjectName(QStringLiteral("luckLine"));
+    luckLine_->setAccessibleName(tr("Luck"));
+    luckLine_->setWordWrap(true);
+    luckLine_->setTextFormat(Qt::PlainText);
+
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(buddyLabel(tr("A&ttackers left:"), *attackersLeftBox_, *box));
+    boxes->addWidget(attackersLeftBox_);
+    boxes->addSpacing(8);
+    boxes->addWidget(buddyLabel(tr("D&efenders left:"), *defendersLeftBox_, *box));
+    boxes->addWidget(defendersLeftBox_);
+    boxes->addSpacing(8);
+    boxes->addWidget(buddyLabel(tr("Territories ta&ken:"), *conqueredBox_, *box));
+    boxes->addWidget(conqueredBox_);
+    boxes->addStretch(1);
+    auto* column = new QVBoxLayout(box);
+    column->addLayout(boxes);
+    column->addWidget(luckLine_);
+    for (QLineEdit* edit : {attackersLeftBox_, defendersLeftBox_, conqueredBox_}) {
+        connect(edit, &QLineEdit::textChanged, this, &BattleView::showLuck);
+    }
+    return box;
+}
+
+void BattleView::showLuck() {
+    if (!shown_) {
+        luckLine_->clear();
+        return;
+    }
+    const OutcomeChart& chart = shown_->figures.outcomes;
+    const auto judged = judgeTypedLuck(
+        shown_->question, shown_->figures.answer.result,
+        {attackersLeftBox_->text(), defendersLeftBox_->text(), conqueredBox_->text()});
+    std::optional<std::size_t> marked;
+    if (const auto* luck = std::get_if<TypedLuck>(&judged)) {
+        marked = findOutcomeBar(chart, luck->side, luck->outcome.conquered, luck->troops);
+        QString words = luckWords(luck->luck.percentile);
+        if (!marked) {
+            words += QLatin1Char(' ') + tr("It is too unlikely to show on the chart.");
+        }
+        luckLine_->setText(words);
+        luckLine_->setStyleSheet(QString());
+    } else if (const auto* problem = std::get_if<BattleProblem>(&judged)) {
+        luckLine_->setText(problem->message);
+        luckLine_->setStyleSheet(QStringLiteral("color: #a00000;"));
+    } else {
+        luckLine_->setText(tr("Enter the troops left after your battle to see how lucky it "
+                              "was."));
+        luckLine_->setStyleSheet(QString());
+    }
+    outcomeChart_->showChart(chart, marked);
 }
 
 void BattleView::showMessage(const QString& message, bool isProblem) {
@@ -583,6 +752,7 @@ void BattleView::clearFigures() {
         neededTable_->setItem(row, 2, tableItem(QString()));
     }
     outcomeChart_->clear();
+    luckLine_->clear();
     outcomeNote_->clear();
     outcomeNote_->hide();
     conquestChart_->clear();
@@ -604,6 +774,9 @@ QString BattleView::answerText() const {
     lines << holdLine_->text();
     lines << tr("Expected losses of the attacker: %1").arg(attackerLosses_->text());
     lines << tr("Expected losses of the defender: %1").arg(defenderLosses_->text());
+    if (!luckLine_->text().isEmpty() && luckLine_->styleSheet().isEmpty()) {
+        lines << tr("How lucky: %1").arg(luckLine_->text());
+    }
     lines << QString();
     lines << tr("Troops needed");
     QStringList header;

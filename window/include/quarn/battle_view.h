@@ -3,7 +3,9 @@
 // The whole-battle view: the odds of an attack fought to the end, on the dice set in the
 // calculator. Its boxes take the attacking troops, the defending troops (one territory or a
 // chain such as "5, 3, 2") and the troops at which the attacker stops; it shows the chance of
-// conquest, the expected losses, the troops-needed table and two charts.
+// conquest and of holding, the expected losses, the troops-needed table and two charts. Its
+// "How lucky?" box takes how a battle ended and says how lucky the attacker was (judgeLuck),
+// marking the outcome on the chart.
 //
 // It reads the dice from the calculator's boxes (gatherWindowContent) and watches them, so the
 // dice are set in one place. Every answer, and the figures of its charts, is worked out on a
@@ -123,6 +125,8 @@ class BattleView : public QWidget {
     void showProgress(Work& work);
     void finishWork();
     void showFigures(const BattleQuestion& question, const Figures& figures);
+    QWidget* createLuckBox();
+    void showLuck();
     void showMessage(const QString& message, bool isProblem);
     void clearFigures();
 
@@ -148,6 +152,10 @@ class BattleView : public QWidget {
     QLabel* attackerLosses_ = nullptr;
     QLabel* defenderLosses_ = nullptr;
     QTableWidget* neededTable_ = nullptr;
+    QLineEdit* attackersLeftBox_ = nullptr;
+    QLineEdit* defendersLeftBox_ = nullptr;
+    QLineEdit* conqueredBox_ = nullptr;
+    QLabel* luckLine_ = nullptr;
     OutcomeChartView* outcomeChart_ = nullptr;
     QLabel* outcomeNote_ = nullptr;
     QWidget* chartsArea_ = nullptr;
