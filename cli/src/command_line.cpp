@@ -52,6 +52,12 @@ const char* optionOf(BattleField field) noexcept {
         return "--defender-add";
     case BattleField::Troops:
         return "--troops";
+    case BattleField::AttackerLeft:
+        return "--attacker-left";
+    case BattleField::DefenderLeft:
+        return "--defender-left";
+    case BattleField::Conquered:
+        return "--conquered";
     }
     return "--";
 }
