@@ -216,10 +216,10 @@ void OddsTableViewTest::badInput_data() {
                                           << "10000";
     QTest::newRow("stop at zero") << "tableStopAtBox"
                                   << "0"
-                                  << "Stop at";
+                                  << "troops to stop at";
     QTest::newRow("letters") << "tableAttackersBox"
                              << "ten"
-                             << "not a whole number";
+                             << "must be whole numbers or ranges";
 }
 
 void OddsTableViewTest::badInput() {
