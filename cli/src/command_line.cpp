@@ -347,6 +347,12 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
                          "Print the version, the copyright and the licence");
     Options options;
     addSetupOptions(app, options);
+    app.footer("Examples:\n"
+               "  quarn-odds-cli battle --attackers 10 --defenders 10\n"
+               "  quarn-odds-cli luck --attackers 10 --defenders 10 --attacker-left 5\n"
+               "  quarn-odds-cli table --attackers 1..30 --defenders 1..30 --csv\n"
+               "  quarn-odds-cli --preset attacker-d8 needed --defenders 8 --chance 0.9\n"
+               "  quarn-odds-cli --settings my-setup.json battle --attackers 25");
 
     CLI::App* rollCommand = app.add_subcommand("roll", "The odds of one roll, as Run reports them");
     addDiceOptions(*rollCommand, options);
@@ -358,6 +364,8 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
     battleCommand->add_flag("--csv", options.csv,
                             "Print every end of the attack as CSV: territories conquered, "
                             "attacking troops left, defenders left, chance");
+    battleCommand->footer("Example: a chain of three territories, each end of it as CSV\n"
+                          "  quarn-odds-cli battle --attackers 20 --defenders 5,3,2 --csv");
 
     CLI::App* neededCommand = app.add_subcommand(
         "needed", "The smallest army that conquers (--defenders) or holds (--attackers)");
@@ -394,6 +402,9 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
                      "none for one territory)")
         ->type_name("K");
     addDiceOptions(*luckCommand, options);
+    luckCommand->footer(
+        "Example: 10 troops took a territory of 10 and kept 5; how lucky was that?\n"
+        "  quarn-odds-cli luck --attackers 10 --defenders 10 --attacker-left 5");
 
     CLI::App* tableCommand = app.add_subcommand(
         "table", "The chance of conquest for every pair of attacking and defending armies");
@@ -412,6 +423,10 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
         ->type_name("K");
     addDiceOptions(*tableCommand, options);
     tableCommand->add_flag("--csv", options.csv, "Print the table as CSV");
+    tableCommand->footer(
+        "Example: every army from 1 to 30 on each side, eight-sided attacker dice\n"
+        "  quarn-odds-cli table --attackers 1..30 --defenders 1..30 "
+        "--preset attacker-d8");
 
     // CLI11 would only say that a subcommand is required; name the one given, if any.
     const bool optionFirst = !arguments.empty() && arguments.front().starts_with("-");
