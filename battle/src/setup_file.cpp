@@ -140,6 +140,9 @@ std::string_view keyOf(BattleField field) {
     case BattleField::Troops:
         return "dice.troops";
     case BattleField::Chance:
+    case BattleField::AttackerLeft:
+    case BattleField::DefenderLeft:
+    case BattleField::Conquered:
         break;
     }
     return "a value";

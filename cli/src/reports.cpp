@@ -6,6 +6,8 @@
 #include "quarn/roll_count.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <string_view>
 
 namespace quarn::detail {
@@ -74,6 +76,24 @@ std::string row(std::string_view first, std::string_view second, std::size_t wid
     std::string text(first);
     text.resize(std::max(width, first.size() + 2), ' ');
     return text + std::string(second) + "\n";
+}
+
+// A chance for CSV: 17 significant digits, enough to read back the very double, as in the JSON.
+std::string csvNumber(double value) {
+    std::array<char, 40> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::general, 17);
+    return error == std::errc{} ? std::string(buffer.data(), end) : std::string("nan");
+}
+
+// Text padded on the left to `width`.
+std::string rightAligned(const std::string& text, std::size_t width) {
+    if (text.size() >= width) {
+        return text;
+    }
+    std::string padded(width - text.size(), ' ');
+    padded += text;
+    return padded;
 }
 
 // Rows below 0.001% are left out of the readable distributions.
@@ -215,6 +235,123 @@ std::string battleJson(const BattleRequest& request, const BattleResult& result)
     }
     json["attackerEnds"] = result.attackerEnds;
     return jsonText(json) + "\n";
+}
+
+std::string battleCsv(const BattleResult& result) {
+    std::string text = "territories_conquered,attacking_troops_left,defenders_left,chance\n";
+    for (const BattleEnding& ending : result.endings) {
+        text += std::to_string(ending.conquered);
+        text += ',';
+        text += std::to_string(ending.attackerLeft);
+        text += ',';
+        text += std::to_string(ending.defenderLeft);
+        text += ',';
+        text += csvNumber(ending.chance);
+        text += '\n';
+    }
+    return text;
+}
+
+std::string luckText(const BattleRequest& request, const AttackOutcome& outcome,
+                     const BattleLuck& luck) {
+    const std::size_t territories = request.defenders.size();
+    std::string ended;
+    if (outcome.conquered == static_cast<int>(territories)) {
+        ended = (territories == 1 ? std::string("conquered")
+                                  : "conquered all " + std::to_string(territories)) +
+                " with " + std::to_string(outcome.attackerLeft) + " attacking troops left";
+    } else {
+        ended = (territories == 1 ? std::string("held")
+                                  : "conquered " + std::to_string(outcome.conquered) + " of " +
+                                        std::to_string(territories) + ", then held") +
+                " with " + std::to_string(outcome.attackerLeft) + " attacking and " +
+                std::to_string(outcome.defenderLeft) + " defending troops left";
+    }
+    std::string text =
+        describe(request.attackers, request.defenders, request.stopAt) + ": " + ended + "\n\n";
+    constexpr std::size_t width = 34;
+    const double better = luck.betterProbability;
+    const double same = luck.sameProbability;
+    const double worse = luck.worseProbability;
+    text += row("Better for the attacker", percent(better, same + worse), width);
+    text += row("Exactly this outcome", percent(same, better + worse), width);
+    text += row("Worse for the attacker", percent(worse, better + same), width);
+    text += row("Percentile", decimal(luck.percentile, 1), width);
+    text += "\nThe attacker was " + describeLuck(luck, ChanceStyle::CommandLine) + ".\n";
+    return text;
+}
+
+std::string luckJson(const BattleRequest& request, const AttackOutcome& outcome,
+                     const BattleLuck& luck) {
+    Json json;
+    json["attackers"] = request.attackers;
+    json["defenders"] = request.defenders;
+    json["stopAt"] = request.stopAt;
+    json["conquered"] = outcome.conquered;
+    json["attackerLeft"] = outcome.attackerLeft;
+    json["defenderLeft"] = outcome.defenderLeft;
+    json["betterProbability"] = luck.betterProbability;
+    json["sameProbability"] = luck.sameProbability;
+    json["percentile"] = luck.percentile;
+    return jsonText(json) + "\n";
+}
+
+std::string tableText(const OddsTable& table) {
+    std::vector<std::vector<std::string>> cells;
+    std::size_t width = std::string("A \\ D").size();
+    for (std::size_t r = 0; r < table.attackers.size(); ++r) {
+        std::vector<std::string>& line = cells.emplace_back();
+        for (std::size_t c = 0; c < table.defenders.size(); ++c) {
+            line.push_back(percent(table.winProbability[r][c], table.holdProbability[r][c]));
+            width = std::max(width, line.back().size());
+        }
+    }
+    width = std::max(width, std::to_string(maxArmySize).size());
+    std::string text = "Chance of conquest: attackers (rows) against defenders (columns), stopping "
+                       "at " +
+                       std::to_string(table.stopAt) + "\n\n";
+    text += rightAligned("A \\ D", width);
+    for (const int defenders : table.defenders) {
+        text += "  ";
+        text += rightAligned(std::to_string(defenders), width);
+    }
+    text += '\n';
+    for (std::size_t r = 0; r < table.attackers.size(); ++r) {
+        text += rightAligned(std::to_string(table.attackers[r]), width);
+        for (const std::string& cell : cells[r]) {
+            text += "  ";
+            text += rightAligned(cell, width);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string tableJson(const OddsTable& table) {
+    Json json;
+    json["attackers"] = table.attackers;
+    json["defenders"] = table.defenders;
+    json["stopAt"] = table.stopAt;
+    json["winProbability"] = table.winProbability;
+    return jsonText(json) + "\n";
+}
+
+std::string tableCsv(const OddsTable& table) {
+    std::string text = "attackers\\defenders";
+    for (const int defenders : table.defenders) {
+        text += ',';
+        text += std::to_string(defenders);
+    }
+    text += '\n';
+    for (std::size_t r = 0; r < table.attackers.size(); ++r) {
+        text += std::to_string(table.attackers[r]);
+        for (const double chance : table.winProbability[r]) {
+            text += ',';
+            text += csvNumber(chance);
+        }
+        text += '\n';
+    }
+    return text;
 }
 
 std::string neededText(const NeededAnswer& answer) {

@@ -89,8 +89,8 @@ void OddsTableViewTest::compareWithTheLibrary(const QString& attackers, const QS
                                               int stopAt) const {
     const quarn::BattleDice dice(quarn::gatherWindowContent(window_->calculator()));
     const quarn::OddsTable expected = quarn::computeOddsTable(
-        dice, {quarn::readTableArmies(attackers.toStdString(), "a"),
-               quarn::readTableArmies(defenders.toStdString(), "d"), stopAt});
+        dice, quarn::readOddsTableRequest(attackers.toStdString(), defenders.toStdString(),
+                                          std::to_string(stopAt)));
     const QAbstractItemModel& model = *heatMap().model();
     QCOMPARE(model.rowCount(), static_cast<int>(expected.attackers.size()));
     QCOMPARE(model.columnCount(), static_cast<int>(expected.defenders.size()));
@@ -218,10 +218,10 @@ void OddsTableViewTest::badInput_data() {
                                           << "10000";
     QTest::newRow("stop at zero") << "tableStopAtBox"
                                   << "0"
-                                  << "Stop at";
+                                  << "troops to stop at";
     QTest::newRow("letters") << "tableAttackersBox"
                              << "ten"
-                             << "not a whole number";
+                             << "must be whole numbers or ranges";
 }
 
 void OddsTableViewTest::badInput() {

@@ -74,7 +74,20 @@ QString helpText() {
         "<p>Every answer is worked out while the window stays free to use; a long one shows its "
         "progress and can be cancelled. <b>Edit &gt; Copy</b> (Ctrl+C) copies the answer in "
         "view as text: the report, or the battle's figures, troops needed and outcomes. "
-        "<b>File &gt; Export Chart...</b> saves the battle's charts as a PNG or SVG image.</p>");
+        "<b>File &gt; Export Chart...</b> saves the battle's charts as a PNG or SVG image.</p>"
+        "<h3>The odds table</h3>"
+        "<p>The <b>Table</b> tab (Ctrl+3) shows the chance of conquering one territory for "
+        "many armies at once: attacking troops in the rows, defending troops in the columns, "
+        "each a range such as &ldquo;1..30&rdquo; or a list such as &ldquo;1, 2, 5&rdquo; (at "
+        "most 200 each). Blue cells favour the attacker, red ones the defender, white ones are "
+        "even; the dark line runs where the chance crosses 50 %.</p>"
+        "<h3>Settings and presets</h3>"
+        "<p><b>File &gt; Save Settings</b> (Ctrl+S) writes the dice and the battle to a file "
+        "that <b>File &gt; Open Settings</b> (Ctrl+O) and the command line "
+        "(<tt>quarn-odds-cli --settings FILE</tt>) read back; <b>Reset to Defaults</b> puts "
+        "the opening setup back. The last setup is remembered when the program closes. The "
+        "<b>Presets</b> menu sets the dice of a house rule in one click: an extra die, "
+        "eight-sided dice, +1 to a side's highest die or one troop per roll.</p>");
 }
 
 QString aboutText() {
