@@ -23,7 +23,11 @@ constexpr const char* usageText =
     "\n"
     "  --version            print the version, the copyright and the licence, then exit\n"
     "  --help               print this text, then exit\n"
-    "  --quit-after-start   open the window and quit as soon as it is shown (for checks)\n";
+    "  --quit-after-start   open the window and quit as soon as it is shown (for checks;\n"
+    "                       the last setup is then neither restored nor remembered)\n"
+    "\n"
+    "The last setup is remembered on exit in $XDG_CONFIG_HOME/quarn-odds/last-setup.json\n"
+    "(~/.config/quarn-odds/ by default) and restored at start.\n";
 
 // Qt aborts with a long message when it cannot reach a display; say it in one sentence instead.
 bool canReachDisplay() {
@@ -91,10 +95,18 @@ int main(int argc, char* argv[]) {
     }
 
     quarn::MainWindow window;
+    // A check run leaves the user's remembered setup alone.
+    if (!quitAfterStart) {
+        window.restoreRememberedSetup();
+    }
     window.show();
     if (quitAfterStart) {
         // Queued behind the events of showing the window, so it is built and painted first.
         QTimer::singleShot(0, &application, &QCoreApplication::quit);
     }
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    if (!quitAfterStart) {
+        window.rememberSetup();
+    }
+    return status;
 }

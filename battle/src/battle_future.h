@@ -56,11 +56,12 @@ template <class After> Future afterRoll(const RollChances& rolls, After after) {
 /// Whether a battle ends in `wanted` with a chance of at least `chance`, judged on the future
 /// of the end that is the less likely near the threshold: a chance close to 1 is worked out as
 /// 1 minus the small chance of the other end, which a double holds with all its digits, and a
-/// chance of exactly 1 means that the other end cannot happen at all.
+/// chance of exactly 1 means that the other end cannot happen at all. From 1/2 on the other end
+/// is judged, so that the usual chances asked together (1/2 to 0.99) need one pass only.
 class ChanceThreshold {
   public:
     ChanceThreshold(BattleEnd wanted, double chance) noexcept
-        : chance_(chance), direct_(chance <= 0.5),
+        : chance_(chance), direct_(chance < 0.5),
           sought_(direct_
                       ? wanted
                       : (wanted == BattleEnd::Conquest ? BattleEnd::Hold : BattleEnd::Conquest)) {}

@@ -2,11 +2,14 @@
 
 #include "chain_values.h"
 #include "configuration_table.h"
+#include "defender_columns.h"
 #include "request_checks.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <type_traits>
 
 namespace quarn {
@@ -88,12 +91,19 @@ BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
     }
 
     detail::ConfigurationTable table(dice, progress);
+    // Every end reached, by (territories conquered, attackers left, defenders left).
+    std::map<std::tuple<int, int, int>, double> ends;
     // A state that ends the battle: its chance goes to the losses and the distributions.
     const auto end = [&](std::size_t k, int a, int d, double p) {
         const int attackersLost = attackers - static_cast<int>(k) - a;
         const int defendersLost = territories[k].destroyedBefore + territories[k].defenders - d;
         result.expectedAttackerLosses += p * attackersLost;
         result.expectedDefenderLosses += p * defendersLost;
+        const int conquered = static_cast<int>(k) + (d == 0 ? 1 : 0);
+        ends[{conquered, a, -d}] += p;
+        if (d != 0) {
+            result.holdProbability += p;
+        }
         if (single) {
             result.attackerRemaining[static_cast<std::size_t>(a)] += p;
             result.defenderRemaining[static_cast<std::size_t>(d)] += p;
@@ -180,7 +190,28 @@ BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
     } else {
         pass(std::true_type{});
     }
+    // Rounding may carry a sum a hair past 1; a chance never is.
+    for (double& chance : result.conqueredProbabilities) {
+        chance = std::min(chance, 1.0);
+    }
+    result.holdProbability = std::min(result.holdProbability, 1.0);
     result.winProbability = result.conqueredProbabilities.back();
+
+    const std::size_t rowSize = static_cast<std::size_t>(attackers) + 1;
+    const bool full = (territoryCount + 1) * rowSize <= attackerEndsFullSize;
+    result.attackerEnds.assign(territoryCount + 1, std::vector<double>(full ? rowSize : 0, 0.0));
+    for (const auto& [key, chance] : ends) {
+        const auto [conquered, attackerLeft, negativeDefenderLeft] = key;
+        std::vector<double>& row = result.attackerEnds[static_cast<std::size_t>(conquered)];
+        const auto at = static_cast<std::size_t>(attackerLeft);
+        if (row.size() <= at) {
+            row.resize(at + 1, 0.0);
+        }
+        row[at] += chance;
+        if (chance > 0.0) {
+            result.endings.push_back({conquered, attackerLeft, -negativeDefenderLeft, chance});
+        }
+    }
     detail::reportProgress(progress, 1.0, 1.0);
     return result;
 }
@@ -198,6 +229,25 @@ std::vector<double> conquestChanceByAttackers(const BattleDice& dice,
     for (int a = 1; a <= maxAttackers; ++a) {
         detail::reportProgress(progress, a - 1, maxAttackers);
         chances[static_cast<std::size_t>(a)] = values.nextAttacker().chance;
+    }
+    detail::reportProgress(progress, 1.0, 1.0);
+    return chances;
+}
+
+std::vector<double> conquestChanceByDefenders(const BattleDice& dice, int attackers, int stopAt,
+                                              int maxDefenders, RunProgress* progress) {
+    detail::checkAttackers(attackers);
+    detail::checkStopAt(stopAt);
+    if (maxDefenders != 0) {
+        const std::array<int, 1> most{maxDefenders};
+        detail::checkDefenders(most);
+    }
+    std::vector<double> chances(static_cast<std::size_t>(maxDefenders) + 1, 1.0);
+    detail::DefenderColumns columns(dice, attackers, stopAt, detail::BattleEnd::Conquest, progress,
+                                    false);
+    for (int d = 1; d <= maxDefenders; ++d) {
+        detail::reportProgress(progress, d - 1, maxDefenders);
+        chances[static_cast<std::size_t>(d)] = columns.nextDefender().chance;
     }
     detail::reportProgress(progress, 1.0, 1.0);
     return chances;

@@ -3,90 +3,148 @@
 #include "battle_future.h"
 #include "chain_values.h"
 #include "configuration_table.h"
+#include "defender_columns.h"
 #include "request_checks.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace quarn {
+namespace {
+
+// The thresholds of several chances, judged on the futures of the passes they need (one per
+// end sought), until each has its answer.
+class Thresholds {
+  public:
+    Thresholds(detail::BattleEnd wanted, std::span<const double> chances) {
+        for (double chance : chances) {
+            detail::checkChance(chance);
+            thresholds_.emplace_back(wanted, chance);
+            needsPossible_ = needsPossible_ || chance >= 1.0;
+        }
+        answers_.assign(chances.size(), std::nullopt);
+    }
+
+    /// Whether a chance of exactly 1 is asked: only then must a pass tell a chance of 0 that
+    /// is possible from one that is not.
+    bool needsPossible() const noexcept { return needsPossible_; }
+
+    bool seeks(detail::BattleEnd end) const noexcept {
+        return std::any_of(thresholds_.begin(), thresholds_.end(),
+                           [end](const detail::ChanceThreshold& t) { return t.sought() == end; });
+    }
+
+    /// Records `troops` for every threshold still open that the futures reach; returns whether
+    /// every threshold has its answer.
+    bool record(int troops, const std::optional<detail::Future>& conquest,
+                const std::optional<detail::Future>& hold) {
+        bool all = true;
+        for (std::size_t i = 0; i < thresholds_.size(); ++i) {
+            if (answers_[i]) {
+                continue;
+            }
+            const auto& future =
+                thresholds_[i].sought() == detail::BattleEnd::Conquest ? conquest : hold;
+            if (thresholds_[i].reached(*future)) {
+                answers_[i] = troops;
+            } else {
+                all = false;
+            }
+        }
+        return all;
+    }
+
+    std::vector<std::optional<int>> answers() && { return std::move(answers_); }
+
+  private:
+    std::vector<detail::ChanceThreshold> thresholds_;
+    std::vector<std::optional<int>> answers_;
+    bool needsPossible_ = false;
+};
+
+} // namespace
+
+std::vector<std::optional<int>> attackersNeededForChances(const BattleDice& dice,
+                                                          std::span<const int> defenders,
+                                                          std::span<const double> chances,
+                                                          int stopAt, RunProgress* progress) {
+    detail::checkDefenders(defenders);
+    detail::checkStopAt(stopAt);
+    Thresholds thresholds(detail::BattleEnd::Conquest, chances);
+    std::optional<detail::ChainValues> conquest;
+    std::optional<detail::ChainValues> hold;
+    if (thresholds.seeks(detail::BattleEnd::Conquest)) {
+        conquest.emplace(dice, defenders, stopAt, detail::BattleEnd::Conquest, progress);
+    }
+    if (thresholds.seeks(detail::BattleEnd::Hold)) {
+        hold.emplace(dice, defenders, stopAt, detail::BattleEnd::Hold, progress);
+    }
+    for (int a = 1; a <= maxArmySize && !chances.empty(); ++a) {
+        detail::reportProgress(progress, a - 1, maxArmySize);
+        std::optional<detail::Future> conquestFuture;
+        std::optional<detail::Future> holdFuture;
+        if (conquest) {
+            conquestFuture = conquest->nextAttacker();
+        }
+        if (hold) {
+            holdFuture = hold->nextAttacker();
+        }
+        if (thresholds.record(a, conquestFuture, holdFuture)) {
+            break;
+        }
+    }
+    return std::move(thresholds).answers();
+}
+
+std::vector<std::optional<int>> defendersNeededForChances(const BattleDice& dice, int attackers,
+                                                          std::span<const double> chances,
+                                                          int stopAt, RunProgress* progress) {
+    detail::checkAttackers(attackers);
+    detail::checkStopAt(stopAt);
+    Thresholds thresholds(detail::BattleEnd::Hold, chances);
+    std::optional<detail::DefenderColumns> conquest;
+    std::optional<detail::DefenderColumns> hold;
+    if (thresholds.seeks(detail::BattleEnd::Conquest)) {
+        conquest.emplace(dice, attackers, stopAt, detail::BattleEnd::Conquest, progress,
+                         thresholds.needsPossible());
+    }
+    if (thresholds.seeks(detail::BattleEnd::Hold)) {
+        hold.emplace(dice, attackers, stopAt, detail::BattleEnd::Hold, progress,
+                     thresholds.needsPossible());
+    }
+    for (int d = 1; d <= maxArmySize && !chances.empty(); ++d) {
+        detail::reportProgress(progress, d - 1, maxArmySize);
+        std::optional<detail::Future> conquestFuture;
+        std::optional<detail::Future> holdFuture;
+        if (conquest) {
+            conquestFuture = conquest->nextDefender();
+        }
+        if (hold) {
+            holdFuture = hold->nextDefender();
+        }
+        if (thresholds.record(d, conquestFuture, holdFuture)) {
+            break;
+        }
+    }
+    return std::move(thresholds).answers();
+}
 
 std::optional<int> attackersNeeded(const BattleDice& dice, std::span<const int> defenders,
                                    double chance, int stopAt, RunProgress* progress) {
     detail::checkDefenders(defenders);
     detail::checkChance(chance);
-    detail::checkStopAt(stopAt);
-    const detail::ChanceThreshold threshold(detail::BattleEnd::Conquest, chance);
-    detail::ChainValues values(dice, defenders, stopAt, threshold.sought(), progress);
-    for (int a = 1; a <= maxArmySize; ++a) {
-        detail::reportProgress(progress, a - 1, maxArmySize);
-        if (threshold.reached(values.nextAttacker())) {
-            return a;
-        }
-    }
-    return std::nullopt;
+    const std::array<double, 1> chances{chance};
+    return attackersNeededForChances(dice, defenders, chances, stopAt, progress).front();
 }
 
 std::optional<int> defendersNeeded(const BattleDice& dice, int attackers, double chance, int stopAt,
                                    RunProgress* progress) {
     detail::checkAttackers(attackers);
     detail::checkChance(chance);
-    detail::checkStopAt(stopAt);
-    const detail::ChanceThreshold threshold(detail::BattleEnd::Hold, chance);
-    const detail::BattleEnd sought = threshold.sought();
-
-    // Column d holds the future of every number of attackers a up to `attackers` against d
-    // defenders; column d needs only columns d - 1 and d - 2.
-    const auto size = static_cast<std::size_t>(attackers) + 1;
-    std::array<std::vector<detail::Future>, 3> columns;
-    for (std::vector<detail::Future>& column : columns) {
-        column.assign(size, detail::Future{});
-    }
-    for (std::size_t a = 1; a < size; ++a) {
-        columns[0][a] = detail::endedIn(detail::BattleEnd::Conquest, sought);
-    }
-    detail::ConfigurationTable table(dice, progress);
-    const auto slotOf = [](int troops) { return static_cast<std::size_t>(troops % 3); };
-    for (int d = 1; d <= maxArmySize; ++d) {
-        detail::reportProgress(progress, d - 1, maxArmySize);
-        std::vector<detail::Future>& column = columns[slotOf(d)];
-        const std::vector<detail::Future>& column1 = columns[slotOf(d + 2)]; // d - 1
-        const std::vector<detail::Future>& column2 = columns[slotOf(d + 1)]; // d - 2
-        std::array<bool, 6> looked{};
-        std::array<int, 6> indexes{};
-        std::array<const RollChances*, 6> chances{};
-        for (std::size_t a = 0; a < size; ++a) {
-            if (static_cast<int>(a) <= stopAt) {
-                column[a] = detail::endedIn(detail::BattleEnd::Hold, sought);
-                continue;
-            }
-            // An attacker never throws more than four dice: from five troops on, one configuration.
-            const std::size_t key = std::min<std::size_t>(a, 5);
-            if (!looked[key]) {
-                indexes[key] = table.indexOf(static_cast<int>(a), d);
-                chances[key] = table.lookup(indexes[key]);
-                looked[key] = true;
-            }
-            const RollChances* rolls = chances[key];
-            if (rolls == nullptr) {
-                column[a] = detail::failedAt(indexes[key]);
-                continue;
-            }
-            column[a] = detail::afterRoll(*rolls, [&](int attackersLost, int defendersLost) {
-                const std::vector<detail::Future>& from =
-                    defendersLost == 0 ? column : (defendersLost == 1 ? column1 : column2);
-                return from[a - static_cast<std::size_t>(attackersLost)];
-            });
-        }
-        const detail::Future& start = column[size - 1];
-        if (start.failure != detail::ConfigurationTable::noFailure) {
-            table.throwFailure(start.failure);
-        }
-        if (threshold.reached(start)) {
-            return d;
-        }
-    }
-    return std::nullopt;
+    const std::array<double, 1> chances{chance};
+    return defendersNeededForChances(dice, attackers, chances, stopAt, progress).front();
 }
 
 } // namespace quarn

@@ -1,10 +1,12 @@
 #include "quarn/command_line.h"
 
 #include "quarn/battle.h"
-#include "quarn/dice_options.h"
+#include "quarn/battle_question.h"
+#include "quarn/dice_text.h"
 #include "quarn/odds_report.h"
 #include "quarn/outcome_counting.h"
 #include "quarn/roll_enumeration.h"
+#include "quarn/roll_question.h"
 #include "quarn/run_command.h"
 #include "quarn/run_failure.h"
 #include "quarn/version.h"
@@ -13,14 +15,46 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <climits>
 #include <optional>
 #include <set>
+#include <stdexcept>
 
 namespace quarn {
 namespace {
 
 constexpr const char* programName = "quarn-odds-cli";
+
+// Bad input that only the command line can have (an option missing, two that exclude each
+// other); the message names the option.
+class CommandLineError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The option that gives a field of the question.
+const char* optionOf(BattleField field) noexcept {
+    switch (field) {
+    case BattleField::Attackers:
+        return "--attackers";
+    case BattleField::Defenders:
+        return "--defenders";
+    case BattleField::StopAt:
+        return "--stop-at";
+    case BattleField::Chance:
+        return "--chance";
+    case BattleField::AttackerDice:
+        return "--attacker";
+    case BattleField::DefenderDice:
+        return "--defender";
+    case BattleField::AttackerAdd:
+        return "--attacker-add";
+    case BattleField::DefenderAdd:
+        return "--defender-add";
+    case BattleField::Troops:
+        return "--troops";
+    }
+    return "--";
+}
 
 // The options that take a value. CLI11 would take a value such as "-2..2" for an option of its
 // own, so "--attacker -2..2" is joined into "--attacker=-2..2" before CLI11 sees it.
@@ -68,12 +102,14 @@ struct Options {
 void addDiceOptions(CLI::App& command, Options& options) {
     command
         .add_option("--attacker", options.dice.attacker,
-                    "Attacker dice in use, LOW..HIGH each in slot order (default 1..6,1..6,1..6)")
-        ->type_name("LIST");
+                    "Attacker dice in use in slot order: LOW..HIGH each, NdM for N dice of 1..M, "
+                    "NxLOW..HIGH (default 3d6)")
+        ->type_name("DICE");
     command
         .add_option("--defender", options.dice.defender,
-                    "Defender dice in use, LOW..HIGH each in slot order (default 1..6,1..6)")
-        ->type_name("LIST");
+                    "Defender dice in use in slot order: LOW..HIGH each, NdM for N dice of 1..M, "
+                    "NxLOW..HIGH (default 2d6)")
+        ->type_name("DICE");
     command
         .add_option("--attacker-add", options.dice.attackerAdd,
                     "Amounts added to the attacker's highest and second-highest die (default 0,0)")
@@ -94,20 +130,24 @@ const std::string& required(const std::optional<std::string>& value, const char*
     return *value;
 }
 
-std::vector<int> readDefenders(const std::string& text) {
-    return parseCountList(text, "--defenders", 1, maxArmySize);
+int stopAtOf(const Options& options) {
+    return options.stopAt ? readStopAt(*options.stopAt) : 1;
 }
 
-int readStopAt(const std::optional<std::string>& text) {
-    return text ? parseCount(*text, "--stop-at", 1, INT_MAX) : 1;
+// The dice of a whole battle: each side needs a die.
+WindowContent battleDiceOf(const Options& options) {
+    WindowContent content = contentFromDiceOptions(options.dice);
+    requireDiceForBattle(content);
+    return content;
 }
 
 CommandLineStatus roll(const Options& options, std::ostream& out, std::ostream& err) {
     const WindowContent content = contentFromDiceOptions(options.dice);
+    requireRollExists(content);
     if (!options.json) {
         const auto outcome = RunCommand(content);
         if (const auto* failure = std::get_if<RunFailure>(&outcome)) {
-            err << failureKindName(failure->kind) << '\n';
+            err << programName << ": " << describeRunFailure(content, *failure) << '\n';
             return CommandLineStatus::RunFailed;
         }
         out << detail::rollText(std::get<ResultField>(outcome));
@@ -121,18 +161,17 @@ CommandLineStatus roll(const Options& options, std::ostream& out, std::ostream& 
         out << detail::rollJson(tally, summary, settings.troopMode);
         return CommandLineStatus::Success;
     } catch (const RunFailure& failure) {
-        err << failureKindName(failure.kind) << '\n';
+        err << programName << ": " << describeRunFailure(content, failure) << '\n';
         return CommandLineStatus::RunFailed;
     }
 }
 
 CommandLineStatus battle(const Options& options, std::ostream& out) {
     BattleRequest request;
-    request.attackers =
-        parseCount(required(options.attackers, "--attackers"), "--attackers", 1, maxArmySize);
+    request.attackers = readAttackers(required(options.attackers, "--attackers"));
     request.defenders = readDefenders(required(options.defenders, "--defenders"));
-    request.stopAt = readStopAt(options.stopAt);
-    const BattleDice dice(contentFromDiceOptions(options.dice));
+    request.stopAt = stopAtOf(options);
+    const BattleDice dice(battleDiceOf(options));
     const BattleResult result = fightBattle(dice, request);
     out << (options.json ? detail::battleJson(request, result)
                          : detail::battleText(request, result));
@@ -146,13 +185,13 @@ CommandLineStatus needed(const Options& options, std::ostream& out) {
     }
     detail::NeededAnswer answer;
     answer.defendersView = options.attackers.has_value();
-    answer.chance = parseChance(required(options.chance, "--chance"));
-    answer.stopAt = readStopAt(options.stopAt);
-    const BattleDice dice(contentFromDiceOptions(options.dice));
+    answer.chance = readChance(required(options.chance, "--chance"));
+    answer.stopAt = stopAtOf(options);
+    const BattleDice dice(battleDiceOf(options));
     BattleRequest request;
     request.stopAt = answer.stopAt;
     if (answer.defendersView) {
-        answer.attackers = parseCount(*options.attackers, "--attackers", 1, maxArmySize);
+        answer.attackers = readAttackers(*options.attackers);
         answer.needed = defendersNeeded(dice, answer.attackers, answer.chance, answer.stopAt);
         request.attackers = answer.attackers;
         request.defenders = {answer.needed.value_or(1)};
@@ -163,7 +202,9 @@ CommandLineStatus needed(const Options& options, std::ostream& out) {
         request.defenders = answer.defenders;
     }
     if (answer.needed) {
-        answer.winProbability = fightBattle(dice, request).winProbability;
+        const BattleResult result = fightBattle(dice, request);
+        answer.winProbability = result.winProbability;
+        answer.holdProbability = result.holdProbability;
     }
     out << (options.json ? detail::neededJson(answer) : detail::neededText(answer));
     return CommandLineStatus::Success;
@@ -181,6 +222,10 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
     app.set_version_flag("--version", versionLines,
                          "Print the version, the copyright and the licence");
     Options options;
+    app.footer("Examples:\n"
+               "  quarn-odds-cli roll --attacker 3d8 --defender 2d6\n"
+               "  quarn-odds-cli battle --attackers 10 --defenders 5,3,2\n"
+               "  quarn-odds-cli needed --defenders 10 --chance 90%");
 
     CLI::App* rollCommand = app.add_subcommand("roll", "The odds of one roll, as Run reports them");
     addDiceOptions(*rollCommand, options);
@@ -211,7 +256,9 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
         ->add_option("--attackers", options.attackers,
                      "The attack to hold against: the defenders needed are found")
         ->type_name("A");
-    neededCommand->add_option("--chance", options.chance, "The chance wanted, from 0 to 1")
+    neededCommand
+        ->add_option("--chance", options.chance,
+                     "The chance wanted, from 0 to 1 (0.9) or a percentage (90%)")
         ->type_name("P");
     neededCommand
         ->add_option("--stop-at", options.stopAt,
@@ -260,8 +307,11 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
     } catch (const CommandLineError& error) {
         err << programName << ": " << error.what() << '\n';
         return CommandLineStatus::BadInput;
+    } catch (const BattleInputError& error) {
+        err << programName << ": " << optionOf(error.field()) << ": " << error.message() << '\n';
+        return CommandLineStatus::BadInput;
     } catch (const BattleFailure& failure) {
-        err << programName << ": " << failure.message() << '\n';
+        err << programName << ": " << describeBattleFailure(failure) << '\n';
         return failure.kind() == BattleFailureKind::Overflow ||
                        failure.kind() == BattleFailureKind::DivisionByZero
                    ? CommandLineStatus::RunFailed

@@ -2,9 +2,10 @@
 
 #include "json_text.h"
 #include "quarn/army_limits.h"
+#include "quarn/chance_text.h"
 #include "quarn/roll_count.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <string_view>
 
 namespace quarn::detail {
@@ -12,17 +13,31 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A chance as a percentage with three decimals: "47.994%".
+// A chance as a percentage with three decimals ("47.994%"), never a plain 100% or 0% for an
+// outcome that may or may not happen.
+std::string percent(double chance, double complement) {
+    return formatChance(chance, complement, ChanceStyle::CommandLine);
+}
+
+// The chance of one outcome among others.
 std::string percent(double chance) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.3f%%", chance * 100.0);
-    return buffer;
+    return percent(chance, 1.0 - chance);
 }
 
 std::string decimal(double value, int decimals) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return buffer;
+    return formatDecimal(value, decimals);
+}
+
+// The chance of conquest, with the other side in scientific form when the percentage can only
+// say "< 0.001%" or "> 99.999%".
+std::string conquestChance(const BattleResult& result) {
+    std::string text = percent(result.winProbability, result.holdProbability);
+    if (chanceBelowShownDigits(result.holdProbability, ChanceStyle::CommandLine)) {
+        text += " (the defender holds: " + formatTinyChance(result.holdProbability) + ")";
+    } else if (chanceBelowShownDigits(result.winProbability, ChanceStyle::CommandLine)) {
+        text += " (the attacker conquers: " + formatTinyChance(result.winProbability) + ")";
+    }
+    return text;
 }
 
 std::string joined(const std::vector<int>& counts) {
@@ -95,15 +110,47 @@ std::string rollJson(const OddsTally& tally, const OddsSummary& summary, TroopMo
 std::string battleText(const BattleRequest& request, const BattleResult& result) {
     std::string text = describe(request.attackers, request.defenders, request.stopAt) + "\n\n";
     constexpr std::size_t width = 34;
-    text += row("Chance of conquest", percent(result.winProbability), width);
+    text += row("Chance of conquest", conquestChance(result), width);
     text += row("Expected attacking troops lost", decimal(result.expectedAttackerLosses, 3), width);
     text += row("Expected defending troops lost", decimal(result.expectedDefenderLosses, 3), width);
     if (request.defenders.size() > 1) {
         text += '\n';
         text += row("Territories conquered", "Chance", width);
         for (std::size_t k = 0; k < result.conqueredProbabilities.size(); ++k) {
-            text += row("at least " + std::to_string(k + 1),
-                        percent(result.conqueredProbabilities[k]), width);
+            const double atLeast = result.conqueredProbabilities[k];
+            text += row("at least " + std::to_string(k + 1), percent(atLeast), width);
+        }
+        // How the attack ends, the likeliest first.
+        std::vector<std::pair<double, std::string>> ends;
+        const std::size_t territories = request.defenders.size();
+        for (std::size_t k = 0; k < result.attackerEnds.size(); ++k) {
+            for (std::size_t i = 0; i < result.attackerEnds[k].size(); ++i) {
+                const double chance = result.attackerEnds[k][i];
+                if (chance <= 0.0) {
+                    continue;
+                }
+                const std::string troops = std::to_string(i) + " left";
+                const std::string conquered = k == territories ? "conquers all " + std::to_string(k)
+                                              : k == 0         ? std::string("conquers none")
+                                                       : "conquers " + std::to_string(k) + " of " +
+                                                             std::to_string(territories);
+                ends.emplace_back(chance, conquered + ", " + troops);
+            }
+        }
+        std::stable_sort(ends.begin(), ends.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        text += '\n';
+        text += row("How the attack ends", "Chance", width);
+        bool leftOut = false;
+        for (const auto& [chance, ending] : ends) {
+            if (chance >= smallestShown) {
+                text += row(ending, percent(chance), width);
+            } else {
+                leftOut = true;
+            }
+        }
+        if (leftOut) {
+            text += "(endings below 0.001% are not shown)\n";
         }
         return text;
     }
@@ -137,6 +184,7 @@ std::string battleJson(const BattleRequest& request, const BattleResult& result)
     json["defenders"] = request.defenders;
     json["stopAt"] = request.stopAt;
     json["winProbability"] = result.winProbability;
+    json["holdProbability"] = result.holdProbability;
     json["conqueredProbabilities"] = result.conqueredProbabilities;
     json["expectedAttackerLosses"] = result.expectedAttackerLosses;
     json["expectedDefenderLosses"] = result.expectedDefenderLosses;
@@ -144,6 +192,7 @@ std::string battleJson(const BattleRequest& request, const BattleResult& result)
         json["attackerRemaining"] = result.attackerRemaining;
         json["defenderRemaining"] = result.defenderRemaining;
     }
+    json["attackerEnds"] = result.attackerEnds;
     return jsonText(json) + "\n";
 }
 
@@ -157,16 +206,16 @@ std::string neededText(const NeededAnswer& answer) {
             "Attackers needed to conquer " + joined(answer.defenders) +
             (answer.defenders.size() == 1 && answer.defenders[0] == 1 ? " defender" : " defenders");
     }
-    char chance[64];
-    std::snprintf(chance, sizeof chance, "%.15g%%", answer.chance * 100.0);
-    text += " with a chance of at least " + std::string(chance) + ", stopping at " +
+    text += " with a chance of at least " +
+            formatWantedChance(answer.chance, ChanceStyle::CommandLine) + ", stopping at " +
             std::to_string(answer.stopAt) + ": ";
     if (!answer.needed) {
         return text + "none up to " + std::to_string(maxArmySize) + "\n";
     }
-    const double shown = answer.defendersView ? 1.0 - answer.winProbability : answer.winProbability;
+    const double shown = answer.defendersView ? answer.holdProbability : answer.winProbability;
+    const double other = answer.defendersView ? answer.winProbability : answer.holdProbability;
     return text + std::to_string(*answer.needed) + " (" +
-           (answer.defendersView ? "holds " : "conquers ") + percent(shown) + ")\n";
+           (answer.defendersView ? "holds " : "conquers ") + percent(shown, other) + ")\n";
 }
 
 std::string neededJson(const NeededAnswer& answer) {
@@ -177,6 +226,7 @@ std::string neededJson(const NeededAnswer& answer) {
     json["stopAt"] = answer.stopAt;
     if (answer.needed) {
         json["winProbability"] = answer.winProbability;
+        json["holdProbability"] = answer.holdProbability;
     }
     return jsonText(json) + "\n";
 }

@@ -27,6 +27,7 @@ struct NeededAnswer {
     double chance = 0.0;
     std::optional<int> needed;
     double winProbability = 0.0;
+    double holdProbability = 0.0;
 };
 
 std::string neededText(const NeededAnswer& answer);

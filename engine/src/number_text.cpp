@@ -66,4 +66,19 @@ std::string writeWholeDouble(double value) {
     return text;
 }
 
+std::string writeFixedDouble(double value, int decimals) {
+    if (decimals < 0 || decimals > 30) {
+        throw std::invalid_argument("writeFixedDouble takes 0 to 30 decimals");
+    }
+    std::string text;
+    fmt::format_to(std::back_inserter(text), "{:.{}f}", value, decimals);
+    return text;
+}
+
+std::string writeShortestDouble(double value) {
+    std::string text;
+    fmt::format_to(std::back_inserter(text), "{}", value);
+    return text;
+}
+
 } // namespace quarn

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <numeric>
 #include <tuple>
@@ -83,7 +84,7 @@ TEST_P(HandBattles, GiveTheHandFigures) {
         }
     };
     expectNear(result.conqueredProbabilities, row.conquered);
-    EXPECT_EQ(result.winProbability, result.conqueredProbabilities.back());
+    EXPECT_NEAR(result.holdProbability, 1.0 - row.conquered.back(), 1e-15);
     expectNear(result.attackerRemaining, row.attackerRemaining);
     expectNear(result.defenderRemaining, row.defenderRemaining);
     EXPECT_NEAR(result.expectedAttackerLosses, row.attackerLosses, 1e-15);
@@ -149,10 +150,79 @@ class ReferenceBattle {
 
     double conquest() { return conquest(0, request_.attackers, request_.defenders[0]); }
 
+    /// The chance that the attack ends as `ending` says, from a troops against d defenders in
+    /// territory k: the sum of its paths, each a product of chances, so that a tiny chance
+    /// keeps its digits.
+    double endsAs(const BattleEnding& ending, std::size_t k, int a, int d) {
+        if (d == 0 && k + 1 == request_.defenders.size()) {
+            return ending.conquered == static_cast<int>(k) + 1 && ending.attackerLeft == a &&
+                           ending.defenderLeft == 0
+                       ? 1.0
+                       : 0.0;
+        }
+        if (d == 0) {
+            return endsAs(ending, k + 1, a - 1, request_.defenders[k + 1]);
+        }
+        if (a <= request_.stopAt) {
+            return ending.conquered == static_cast<int>(k) && ending.attackerLeft == a &&
+                           ending.defenderLeft == d
+                       ? 1.0
+                       : 0.0;
+        }
+        const auto key = std::make_tuple(k, a, d);
+        if (const auto found = endMemo_.find(key); found != endMemo_.end()) {
+            return found->second;
+        }
+        const RollChances& c =
+            dice_.chances(dice_.attackerDiceThrown(a), dice_.defenderDiceThrown(d));
+        const double value = c.troopMode == TroopMode::TwoTroops
+                                 ? c.attackerTakesTwo * endsAs(ending, k, a, d - 2) +
+                                       c.splits * endsAs(ending, k, a - 1, d - 1) +
+                                       c.defenderTakesTwo * endsAs(ending, k, a - 2, d)
+                                 : c.attackerWins * endsAs(ending, k, a, d - 1) +
+                                       c.defenderWins * endsAs(ending, k, a - 1, d);
+        endMemo_[key] = value;
+        return value;
+    }
+
+    double endsAs(const BattleEnding& ending) {
+        endMemo_.clear(); // the memo holds the chances of one ending
+        return endsAs(ending, 0, request_.attackers, request_.defenders[0]);
+    }
+
+    /// The chance that not every territory falls, added up from the holding ends only.
+    double hold(std::size_t k, int a, int d) {
+        if (d == 0) {
+            return k + 1 == request_.defenders.size()
+                       ? 0.0
+                       : hold(k + 1, a - 1, request_.defenders[k + 1]);
+        }
+        if (a <= request_.stopAt) {
+            return 1.0;
+        }
+        const auto key = std::make_tuple(k, a, d);
+        if (const auto found = holdMemo_.find(key); found != holdMemo_.end()) {
+            return found->second;
+        }
+        const RollChances& c =
+            dice_.chances(dice_.attackerDiceThrown(a), dice_.defenderDiceThrown(d));
+        const double value =
+            c.troopMode == TroopMode::TwoTroops
+                ? c.attackerTakesTwo * hold(k, a, d - 2) + c.splits * hold(k, a - 1, d - 1) +
+                      c.defenderTakesTwo * hold(k, a - 2, d)
+                : c.attackerWins * hold(k, a, d - 1) + c.defenderWins * hold(k, a - 1, d);
+        holdMemo_[key] = value;
+        return value;
+    }
+
+    double hold() { return hold(0, request_.attackers, request_.defenders[0]); }
+
   private:
     BattleDice dice_;
     BattleRequest request_;
     std::map<std::tuple<std::size_t, int, int>, double> memo_;
+    std::map<std::tuple<std::size_t, int, int>, double> holdMemo_;
+    std::map<std::tuple<std::size_t, int, int>, double> endMemo_;
 };
 
 const Variant variants[] = {
@@ -227,7 +297,7 @@ TEST_P(BattleVariants, DistributionsAddUpToOneAndToTheLosses) {
     EXPECT_NEAR(sum(result.defenderRemaining), 1.0, 1e-14);
     EXPECT_NEAR(sum(result.attackerRemainingWhenConquered), result.winProbability, 1e-14);
     EXPECT_EQ(result.attackerRemaining[0], 0.0); // one troop always stays behind
-    EXPECT_EQ(result.defenderRemaining[0], result.winProbability);
+    EXPECT_NEAR(result.defenderRemaining[0], 1.0 - result.holdProbability, 1e-14);
     double attackerLosses = 0.0;
     for (int a = 0; a <= attackers; ++a) {
         attackerLosses += (attackers - a) * result.attackerRemaining[static_cast<std::size_t>(a)];
@@ -238,6 +308,46 @@ TEST_P(BattleVariants, DistributionsAddUpToOneAndToTheLosses) {
     }
     EXPECT_NEAR(result.expectedAttackerLosses, attackerLosses, 1e-12);
     EXPECT_NEAR(result.expectedDefenderLosses, defenderLosses, 1e-12);
+}
+
+TEST_P(BattleVariants, EndingsAgreeWithThePlainRecursion) {
+    const auto& [variant, request] = GetParam();
+    const WindowContent content = test::contentOf(variant);
+    const BattleResult result = fightBattle(BattleDice(content), request);
+    ReferenceBattle reference(content, request);
+    EXPECT_NEAR(result.holdProbability, reference.hold(), 1e-13);
+    EXPECT_NEAR(result.winProbability + result.holdProbability, 1.0, 1e-14);
+
+    // Every ending listed is one the recursion reaches, with its chance; the endings add up to
+    // 1 and, summed over the defenders left, give attackerEnds.
+    ASSERT_EQ(result.attackerEnds.size(), request.defenders.size() + 1);
+    std::vector<std::vector<double>> fromEndings(
+        result.attackerEnds.size(), std::vector<double>(result.attackerEnds[0].size()));
+    double total = 0.0;
+    for (std::size_t e = 0; e < result.endings.size(); ++e) {
+        const BattleEnding& ending = result.endings[e];
+        EXPECT_NEAR(ending.chance, reference.endsAs(ending), 1e-13)
+            << ending.conquered << " conquered, " << ending.attackerLeft << " v "
+            << ending.defenderLeft;
+        fromEndings[static_cast<std::size_t>(ending.conquered)]
+                   [static_cast<std::size_t>(ending.attackerLeft)] += ending.chance;
+        total += ending.chance;
+        if (e > 0) { // from the attacker's worst to its best
+            const BattleEnding& before = result.endings[e - 1];
+            EXPECT_LT(std::make_tuple(before.conquered, before.attackerLeft, -before.defenderLeft),
+                      std::make_tuple(ending.conquered, ending.attackerLeft, -ending.defenderLeft));
+        }
+    }
+    EXPECT_NEAR(total, 1.0, 1e-13);
+    for (std::size_t k = 0; k < fromEndings.size(); ++k) {
+        ASSERT_EQ(result.attackerEnds[k].size(), static_cast<std::size_t>(request.attackers) + 1);
+        for (std::size_t i = 0; i < fromEndings[k].size(); ++i) {
+            EXPECT_NEAR(result.attackerEnds[k][i], fromEndings[k][i], 1e-15) << k << ", " << i;
+        }
+    }
+    if (request.defenders.size() == 1) {
+        EXPECT_EQ(result.attackerEnds[1], result.attackerRemainingWhenConquered);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BattleVariants,
@@ -252,6 +362,59 @@ INSTANTIATE_TEST_SUITE_P(Rows, BattleVariants,
                              }
                              return name + "_stop_" + std::to_string(request.stopAt);
                          });
+
+// Battles whose other end is far too small for 1 minus a double near 1: the chance is added up
+// from its own outcomes and keeps its digits, checked against the plain recursion.
+struct LopsidedBattle {
+    const char* name;
+    int attackers;
+    int defenders;
+};
+void PrintTo(const LopsidedBattle& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LopsidedBattles : public ::testing::TestWithParam<LopsidedBattle> {};
+
+TEST_P(LopsidedBattles, KeepTheDigitsOfTheUnlikelyEnd) {
+    const LopsidedBattle& row = GetParam();
+    const BattleRequest request{row.attackers, {row.defenders}, 1};
+    const BattleResult result = fightBattle(BattleDice(defaultWindowContent()), request);
+    ReferenceBattle reference(defaultWindowContent(), request);
+    const double hold = reference.hold();
+    const double conquest = reference.conquest();
+    const double tiny = std::min(hold, conquest);
+    ASSERT_GT(tiny, 1e-300);
+    ASSERT_LT(tiny, 1e-15);
+    EXPECT_NEAR(result.holdProbability, hold, 1e-9 * hold);
+    EXPECT_NEAR(result.winProbability, conquest, 1e-9 * conquest);
+    EXPECT_NEAR(result.winProbability + result.holdProbability, 1.0, 1e-14);
+    EXPECT_LE(result.winProbability, 1.0);
+    EXPECT_LE(result.holdProbability, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LopsidedBattles,
+                         ::testing::Values(LopsidedBattle{"hundred_against_ten", 100, 10},
+                                           LopsidedBattle{"six_hundred_against_twenty", 600, 20},
+                                           LopsidedBattle{"a_thousand_against_thirty", 1000, 30},
+                                           LopsidedBattle{"two_against_three_hundred", 2, 300},
+                                           LopsidedBattle{"two_against_five_hundred", 2, 500}),
+                         test::RowName{});
+
+TEST_P(BattleVariants, ChanceByDefendersIsTheBattleOfEachSize) {
+    const auto& [variant, request] = GetParam();
+    const BattleDice dice(test::contentOf(variant));
+    const int attackers = 3 * request.attackers; // long enough to use every column's steady part
+    const std::vector<double> curve =
+        conquestChanceByDefenders(dice, attackers, request.stopAt, 30);
+    ASSERT_EQ(curve.size(), 31u);
+    EXPECT_EQ(curve[0], 1.0);
+    for (int d = 1; d <= 30; ++d) {
+        EXPECT_NEAR(curve[static_cast<std::size_t>(d)],
+                    fightBattle(dice, {attackers, {d}, request.stopAt}).winProbability, 1e-14)
+            << d << " defenders";
+    }
+}
 
 TEST(ConquestChanceByAttackers, EveryElementIsTheBattleOfThatSize) {
     const BattleDice dice(defaultWindowContent());

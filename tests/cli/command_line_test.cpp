@@ -40,7 +40,7 @@ void PrintTo(const BadInput& row, std::ostream* out) {
     *out << row.name;
 }
 
-std::string rowName(const ::testing::TestParamInfo<BadInput>& row) {
+template <class Row> std::string rowName(const ::testing::TestParamInfo<Row>& row) {
     return row.param.name;
 }
 
@@ -90,13 +90,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"chain_above_the_limit",
                  {"battle", "--attackers", "5", "--defenders", "6000,5000"},
                  bad,
-                 "add up"},
+                 "10000 defending troops in all"},
         BadInput{"stop_at_zero",
                  {"battle", "--attackers", "5", "--defenders", "3", "--stop-at", "0"},
                  bad,
                  "--stop-at"},
+        BadInput{"stop_at_above_the_largest_army",
+                 {"battle", "--attackers", "5", "--defenders", "3", "--stop-at", "2000000000"},
+                 bad,
+                 "--stop-at: The troops to stop at must be from 1 to 10000"},
         BadInput{
             "chance_above_one", {"needed", "--defenders", "3", "--chance", "1.5"}, bad, "--chance"},
+        BadInput{"chance_above_a_hundred_percent",
+                 {"needed", "--defenders", "3", "--chance", "101%"},
+                 bad,
+                 "100%"},
         BadInput{
             "chance_negative", {"needed", "--defenders", "3", "--chance", "-0.5"}, bad, "--chance"},
         BadInput{"chance_missing", {"needed", "--defenders", "3"}, bad, "--chance"},
@@ -109,6 +117,23 @@ INSTANTIATE_TEST_SUITE_P(
                  {"roll", "--attacker", "1..6,1..6,1..6,1..6,1..6"},
                  bad,
                  "at most 4"},
+        BadInput{
+            "five_attacker_dice_in_notation", {"roll", "--attacker", "2d6,3d8"}, bad, "at most 4"},
+        BadInput{"no_dice_in_notation", {"roll", "--defender", "0d6"}, bad, "--defender"},
+        BadInput{"dice_without_faces", {"roll", "--defender", "2d0"}, bad, "face"},
+        BadInput{"notation_malformed", {"roll", "--attacker", "3e6"}, bad, "3d6"},
+        BadInput{"battle_without_attacker_dice",
+                 {"battle", "--attackers", "5", "--defenders", "3", "--attacker", "none"},
+                 bad,
+                 "--attacker: The attacker needs at least one die"},
+        BadInput{"battle_without_defender_dice",
+                 {"battle", "--attackers", "5", "--defenders", "3", "--defender", ""},
+                 bad,
+                 "--defender: The defender needs at least one die"},
+        BadInput{"needed_without_defender_dice",
+                 {"needed", "--attackers", "5", "--chance", "0.5", "--defender", "none"},
+                 bad,
+                 "The defender needs at least one die"},
         BadInput{"three_amounts", {"roll", "--defender-add", "1,2,3"}, bad, "--defender-add"},
         BadInput{"three_troops", {"roll", "--troops", "3"}, bad, "--troops"},
         BadInput{"battle_without_a_roll",
@@ -119,17 +144,33 @@ INSTANTIATE_TEST_SUITE_P(
                  {"battle", "--attackers", "5", "--defenders", "3", "--defender", "1..40000"},
                  failed,
                  "Overflow"},
-        BadInput{"roll_without_a_roll", {"roll", "--attacker", "7..6"}, failed, "Overflow"},
+        BadInput{"roll_without_a_roll",
+                 {"roll", "--attacker", "1..6,7..6"},
+                 bad,
+                 "Attacker die 2 has its Low (7) above its High (6)"},
+        BadInput{"roll_without_a_roll_on_defence",
+                 {"roll", "--json", "--defender", "1.5..1"},
+                 bad,
+                 "Defender die 1 has its Low (1.5) above its High (1)"},
+        BadInput{"roll_with_a_face_beyond_sixteen_bits",
+                 {"roll", "--attacker", "1..6,1..40000"},
+                 failed,
+                 "Overflow: attacker die 2 has a face"},
         BadInput{"roll_past_the_one_roll_limit",
                  {"roll", "--json", "--troops", "1", "--attacker", "1..100,1..100,1..100,1..100",
                   "--defender", "1..100,1..100,1..100"},
                  failed,
-                 "Overflow"}),
-    rowName);
+                 "Overflow: the defender wins more than 2,147,483,647 rolls"},
+        BadInput{"roll_without_attacker_dice",
+                 {"roll", "--attacker", "none"},
+                 failed,
+                 "Division by zero: the attacker has no die"}),
+    rowName<BadInput>);
 
-TEST(CommandLine, RollFailureIsItsNameAlone) {
-    const ProgramRun result = run({"roll", "--attacker", "7..6"});
-    EXPECT_EQ(result.err, "Overflow\n");
+TEST(CommandLine, RollFailureStartsWithItsName) {
+    const ProgramRun result = run({"roll", "--attacker", "1..40000"});
+    EXPECT_EQ(result.err,
+              "quarn-odds-cli: Overflow: attacker die 1 has a face outside -32768..32767.\n");
 }
 
 TEST(CommandLine, RollPrintsTheReportLineByLine) {
@@ -190,10 +231,86 @@ TEST(CommandLine, DiceTextsReadAsTheWindowReadsThem) {
         jsonOf({"battle", "--attackers", "2", "--defenders", "1", "--attacker", "1..6",
                 "--defender", "1.5..6", "--troops", "1", "--json"});
     EXPECT_DOUBLE_EQ(json["winProbability"].get<double>(), 0.4);
-    // No defender die: the attacker's 1 beats the defender's 0 every time.
-    const nlohmann::json alone =
-        jsonOf({"battle", "--attackers", "4", "--defenders", "3", "--defender", "none", "--json"});
-    EXPECT_EQ(alone["winProbability"].get<double>(), 1.0);
+}
+
+struct DiceNotation {
+    const char* name;
+    const char* option;
+    const char* notation;
+    const char* ranges; // the same dice as LOW..HIGH entries
+};
+void PrintTo(const DiceNotation& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class DiceNotations : public ::testing::TestWithParam<DiceNotation> {};
+
+TEST_P(DiceNotations, ReadAsTheRangesTheyStandFor) {
+    const DiceNotation& row = GetParam();
+    const std::vector<std::string> battle{"battle",      "--attackers", "7",
+                                          "--defenders", "5",           "--json"};
+    std::vector<std::string> withNotation = battle;
+    withNotation.insert(withNotation.end(), {row.option, row.notation});
+    std::vector<std::string> withRanges = battle;
+    withRanges.insert(withRanges.end(), {row.option, row.ranges});
+    const nlohmann::json expected = jsonOf(withRanges);
+    EXPECT_EQ(jsonOf(withNotation), expected);
+    EXPECT_NE(expected["winProbability"], jsonOf(battle)["winProbability"]); // not the defaults
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DiceNotations,
+    ::testing::Values(DiceNotation{"three_eight_sided", "--attacker", "3d8", "1..8,1..8,1..8"},
+                      DiceNotation{"mixed_sizes", "--attacker", "2d6,1d8", "1..6,1..6,1..8"},
+                      DiceNotation{"one_die_without_a_count", "--defender", "d8", "1..8"},
+                      DiceNotation{"capital_d_and_blanks", "--defender", " 2D10 ", "1..10,1..10"},
+                      DiceNotation{"repeated_range", "--attacker", "3x2..7", "2..7,2..7,2..7"},
+                      DiceNotation{"repeated_range_beside_a_die", "--defender", "1..4,2x2..5",
+                                   "1..4,2..5,2..5"}),
+    rowName<DiceNotation>);
+
+TEST(CommandLine, BattleTextNeverCallsAPossibleOutcomeCertain) {
+    const ProgramRun sure = run({"battle", "--attackers", "100", "--defenders", "10"});
+    EXPECT_NE(sure.out.find("Chance of conquest                > 99.999% (the defender holds: "
+                            "5.2e-19)"),
+              std::string::npos)
+        << sure.out;
+    const ProgramRun hopeless = run({"battle", "--attackers", "2", "--defenders", "300"});
+    EXPECT_NE(hopeless.out.find("< 0.001% (the attacker conquers: 9.7e-179)"), std::string::npos)
+        << hopeless.out;
+    for (const std::string& text : {sure.out, hopeless.out}) {
+        EXPECT_EQ(text.find(" 100.000%"), std::string::npos) << text;
+        EXPECT_EQ(text.find(" 0.000%"), std::string::npos) << text;
+    }
+}
+
+TEST(CommandLine, BattleJsonKeepsTheTinyChanceOfHolding) {
+    const nlohmann::json json =
+        jsonOf({"battle", "--attackers", "100", "--defenders", "10", "--json"});
+    EXPECT_EQ(json["winProbability"].get<double>(), 1.0);
+    const double hold = json["holdProbability"].get<double>();
+    EXPECT_GT(hold, 5.0e-19);
+    EXPECT_LT(hold, 5.3e-19);
+}
+
+TEST(CommandLine, ChainTextShowsHowTheAttackEnds) {
+    const ProgramRun result = run({"battle", "--attackers", "8", "--defenders", "3,3"});
+    EXPECT_NE(result.out.find("How the attack ends"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("conquers 1 of 2, 1 left           34.673%"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("conquers none, 1 left             9.006%"), std::string::npos)
+        << result.out;
+    const nlohmann::json json =
+        jsonOf({"battle", "--attackers", "8", "--defenders", "3,3", "--json"});
+    ASSERT_EQ(json["attackerEnds"].size(), 3u);
+    double total = 0.0;
+    for (const auto& row : json["attackerEnds"]) {
+        EXPECT_EQ(row.size(), 9u);
+        for (const auto& chance : row) {
+            total += chance.get<double>();
+        }
+    }
+    EXPECT_NEAR(total, 1.0, 1e-14);
 }
 
 TEST(CommandLine, NeededAnswersBothViews) {
@@ -210,7 +327,8 @@ TEST(CommandLine, NeededAnswersBothViews) {
 TEST(CommandLine, VersionNamesTheProjectsVersionAndLicence) {
     const ProgramRun result = run({"--version"});
     EXPECT_EQ(result.status, CommandLineStatus::Success);
-    EXPECT_EQ(result.out, versionText("quarn-odds-cli"));
+    EXPECT_NE(result.out.find("\nCopyright (c) 2026 The Quarn Odds developers\n"),
+              std::string::npos);
     EXPECT_EQ(result.out.rfind("quarn-odds-cli " + std::string(version) + "\n", 0), 0U);
     EXPECT_NE(result.out.find("MIT licence"), std::string::npos);
     EXPECT_EQ(result.err, "");

@@ -476,4 +476,14 @@ void BattleView::clearFigures() {
     conquestChart_->clear();
 }
 
+BattleInputTexts BattleView::inputTexts() const {
+    return {attackersBox_->text(), defendersBox_->text(), stopAtBox_->text()};
+}
+
+void BattleView::setInputTexts(const BattleInputTexts& texts) {
+    attackersBox_->setText(texts.attackers);
+    defendersBox_->setText(texts.defenders);
+    stopAtBox_->setText(texts.stopAt);
+}
+
 } // namespace quarn

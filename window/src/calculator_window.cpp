@@ -176,6 +176,23 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
     auto& run = control<QPushButton>(*this, "cmdRun");
     connect(&run, &QPushButton::clicked, this, &CalculatorWindow::runPressed);
     run.setFocus();
+
+    for (const WindowContentField& field : windowContentFields) {
+        switch (field.kind) {
+        case FieldKind::CheckState:
+            connect(&control<QCheckBox>(*this, field.controlName), &QCheckBox::stateChanged, this,
+                    &CalculatorWindow::contentChanged);
+            break;
+        case FieldKind::Text:
+            connect(&control<QLineEdit>(*this, field.controlName), &QLineEdit::textChanged, this,
+                    &CalculatorWindow::contentChanged);
+            break;
+        case FieldKind::Option:
+            connect(&control<QRadioButton>(*this, field.controlName), &QRadioButton::toggled, this,
+                    &CalculatorWindow::contentChanged);
+            break;
+        }
+    }
 }
 
 CalculatorWindow::~CalculatorWindow() {
@@ -342,6 +359,33 @@ WindowContent gatherWindowContent(const CalculatorWindow& window) {
         }
     }
     return content;
+}
+
+void setWindowContent(CalculatorWindow& window, const WindowContent& content) {
+    for (const WindowContentField& field : windowContentFields) {
+        switch (field.kind) {
+        case FieldKind::CheckState:
+            control<QCheckBox>(window, field.controlName)
+                .setChecked(content.*field.checkState == 1);
+            break;
+        case FieldKind::Text: {
+            auto& box = control<QLineEdit>(window, field.controlName);
+            const QString text = toQString(content.*field.text);
+            if (box.text() != text) {
+                box.setText(text);
+            }
+            break;
+        }
+        case FieldKind::Option:
+            // The troop options are one group: checking one clears the other.
+            if (content.*field.option) {
+                control<QRadioButton>(window, field.controlName).setChecked(true);
+            } else {
+                control<QRadioButton>(window, "optOne").setChecked(true);
+            }
+            break;
+        }
+    }
 }
 
 } // namespace quarn

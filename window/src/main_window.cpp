@@ -4,23 +4,36 @@
 #include "quarn/calculator_window.h"
 #include "quarn/die_icon.h"
 #include "quarn/help_dialogs.h"
+#include "quarn/odds_table_view.h"
+
+#include <quarn/dice_presets.h>
+#include <quarn/setup_file.h>
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <filesystem>
+#include <string>
 
 namespace quarn {
 namespace {
 
 constexpr int calculatorTab = 0;
 constexpr int battleTab = 1;
+constexpr int tableTab = 2;
 
 // Room for the battle view's boxes, figures and two charts side by side.
 constexpr int openingWidth = 1000;
@@ -35,9 +48,25 @@ QWidget* calculatorPage(CalculatorWindow& calculator) {
     return page;
 }
 
+void showProblemBox(QWidget& window, const QString& message) {
+    QMessageBox::warning(&window, MainWindow::tr("Quarn Odds"), message);
+}
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::filesystem::path pathOf(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
+}
+
+const QString settingsFilter() {
+    return MainWindow::tr("Quarn Odds settings (*.json);;All files (*)");
+}
+
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), reportProblem_(showProblemBox) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(tr("Quarn Odds"));
     setWindowIcon(dieIcon());
@@ -45,18 +74,22 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // Made without a parent, so that it is laid out inside the tab as a plain child widget.
     calculator_ = new CalculatorWindow;
     battleView_ = new BattleView(*calculator_);
+    tableView_ = new OddsTableView(*calculator_);
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabs"));
     tabs_->setDocumentMode(true);
     tabs_->addTab(calculatorPage(*calculator_), tr("&One roll"));
     tabs_->addTab(battleView_, tr("&Whole battle"));
+    tabs_->addTab(tableView_, tr("&Table"));
     tabs_->setTabToolTip(calculatorTab, tr("The odds of one roll of the dice (Ctrl+1)"));
     tabs_->setTabToolTip(battleTab, tr("The odds of an attack fought to the end (Ctrl+2)"));
+    tabs_->setTabToolTip(tableTab, tr("The chance of conquest for many armies at once (Ctrl+3)"));
     tabs_->tabBar()->setAccessibleName(tr("Views"));
     setCentralWidget(tabs_);
 
     connect(battleView_, &BattleView::diceChangeRequested, this, &MainWindow::showCalculator);
+    connect(tableView_, &OddsTableView::diceChangeRequested, this, &MainWindow::showCalculator);
     createMenus();
     resize(openingWidth, openingHeight);
     showCalculator();
@@ -64,10 +97,20 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
 MainWindow::~MainWindow() {
     battleView_->cancelWork();
+    tableView_->cancelWork();
 }
 
 void MainWindow::createMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
+    QAction* open = file->addAction(tr("&Open Settings..."), this, &MainWindow::askToOpenSettings);
+    open->setObjectName(QStringLiteral("openSettings"));
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    QAction* save = file->addAction(tr("&Save Settings..."), this, &MainWindow::askToSaveSettings);
+    save->setObjectName(QStringLiteral("saveSettings"));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QAction* reset = file->addAction(tr("&Reset to Defaults"), this, &MainWindow::resetToDefaults);
+    reset->setObjectName(QStringLiteral("resetToDefaults"));
+    file->addSeparator();
     QAction* quit = file->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
@@ -78,19 +121,40 @@ void MainWindow::createMenus() {
     oneRoll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
     QAction* wholeBattle = view->addAction(tr("&Whole battle"), this, &MainWindow::showBattleView);
     wholeBattle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
-    for (QAction* action : {oneRoll, wholeBattle}) {
+    QAction* table = view->addAction(tr("&Table"), this, &MainWindow::showTableView);
+    table->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_3));
+    for (QAction* action : {oneRoll, wholeBattle, table}) {
         action->setCheckable(true);
         views->addAction(action);
     }
     oneRoll->setChecked(true);
-    connect(tabs_, &QTabWidget::currentChanged, this, [this, oneRoll, wholeBattle](int index) {
-        (index == battleTab ? wholeBattle : oneRoll)->setChecked(true);
-        // A tab chosen with the keyboard or a menu hands the focus to its page; one clicked or
-        // walked to on the tab bar keeps it there.
-        if (!tabs_->tabBar()->hasFocus()) {
-            focusPage(index);
-        }
-    });
+    connect(tabs_, &QTabWidget::currentChanged, this,
+            [this, oneRoll, wholeBattle, table](int index) {
+                (index == battleTab  ? wholeBattle
+                 : index == tableTab ? table
+                                     : oneRoll)
+                    ->setChecked(true);
+                // A tab chosen with the keyboard or a menu hands the focus to its page; one clicked
+                // or walked to on the tab bar keeps it there.
+                if (!tabs_->tabBar()->hasFocus()) {
+                    focusPage(index);
+                }
+            });
+
+    // One item per house rule, from the table; a preset sets only the calculator's dice.
+    QMenu* presets = menuBar()->addMenu(tr("&Presets"));
+    for (const DicePreset& preset : dicePresets) {
+        QAction* item = presets->addAction(
+            QString::fromUtf8(preset.title.data(), static_cast<qsizetype>(preset.title.size())));
+        item->setObjectName(
+            QStringLiteral("preset-") +
+            QString::fromLatin1(preset.name.data(), static_cast<qsizetype>(preset.name.size())));
+        connect(item, &QAction::triggered, this, [this, &preset] {
+            WindowContent content = gatherWindowContent(*calculator_);
+            applyDicePreset(preset, content);
+            setWindowContent(*calculator_, content);
+        });
+    }
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     QAction* helpText = help->addAction(tr("Quarn Odds &Help"), this, [this] { showHelp(*this); });
@@ -109,9 +173,18 @@ void MainWindow::showBattleView() {
     focusPage(battleTab);
 }
 
+void MainWindow::showTableView() {
+    tabs_->setCurrentIndex(tableTab);
+    focusPage(tableTab);
+}
+
 void MainWindow::focusPage(int index) {
     if (index == battleTab) {
         battleView_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (index == tableTab) {
+        tableView_->setFocus(Qt::OtherFocusReason);
         return;
     }
     // Back to the control that had the focus in the calculator, Run at first.
@@ -124,11 +197,95 @@ void MainWindow::focusPage(int index) {
     }
 }
 
+SetupTexts MainWindow::currentSetup() const {
+    const BattleInputTexts battle = battleView_->inputTexts();
+    return setupFromContent(gatherWindowContent(*calculator_), battle.attackers.toStdString(),
+                            battle.defenders.toStdString(), battle.stopAt.toStdString());
+}
+
+void MainWindow::applySetup(const SetupTexts& setup, const std::string& fileName) {
+    checkSetup(setup, fileName);
+    setWindowContent(*calculator_, setupDice(setup));
+    battleView_->setInputTexts(
+        {fromUtf8(setup.attackers), fromUtf8(setup.defenders), fromUtf8(setup.stopAt)});
+}
+
+bool MainWindow::saveSettings(const QString& path) {
+    try {
+        saveSetupFile(pathOf(path), currentSetup());
+        return true;
+    } catch (const SetupFileError& error) {
+        reportProblem_(*this, fromUtf8(error.message()));
+        return false;
+    }
+}
+
+bool MainWindow::openSettings(const QString& path) {
+    try {
+        const std::filesystem::path file = pathOf(path);
+        applySetup(readSetupFile(file), file.string());
+        return true;
+    } catch (const SetupFileError& error) {
+        reportProblem_(*this, fromUtf8(error.message()));
+        return false;
+    }
+}
+
+void MainWindow::resetToDefaults() {
+    applySetup(SetupTexts{}, {});
+}
+
+void MainWindow::setSettingsProblemReporter(SettingsProblemReporter reporter) {
+    reportProblem_ = reporter ? std::move(reporter) : SettingsProblemReporter(showProblemBox);
+}
+
+QString MainWindow::rememberedSetupPath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("quarn-odds/last-setup.json"));
+}
+
+void MainWindow::restoreRememberedSetup() {
+    const QString path = rememberedSetupPath();
+    if (QFileInfo::exists(path)) {
+        openSettings(path);
+    }
+}
+
+bool MainWindow::rememberSetup() const {
+    const QString path = rememberedSetupPath();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        return false;
+    }
+    try {
+        saveSetupFile(pathOf(path), currentSetup());
+        return true;
+    } catch (const SetupFileError&) {
+        return false;
+    }
+}
+
+void MainWindow::askToOpenSettings() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Open Settings"), QString(), settingsFilter());
+    if (!path.isEmpty()) {
+        openSettings(path);
+    }
+}
+
+void MainWindow::askToSaveSettings() {
+    QString path = QFileDialog::getSaveFileName(
+        this, tr("Save Settings"), QStringLiteral("quarn-odds-settings.json"), settingsFilter());
+    if (!path.isEmpty()) {
+        saveSettings(path);
+    }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The calculator and the view end what they run on their worker threads.
     QCloseEvent calculatorClosing;
     QApplication::sendEvent(calculator_, &calculatorClosing);
     battleView_->cancelWork();
+    tableView_->cancelWork();
     QMainWindow::closeEvent(event);
 }
 

@@ -4,6 +4,7 @@
 #include "quarn/battle_dice.h"
 #include "quarn/run_progress.h"
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -20,9 +21,26 @@ struct BattleRequest {
     int stopAt = 1;
 };
 
+/// One way an attack can end: how many territories it conquered, the troops left in the
+/// territory it last attacked from (for a conquest of the whole chain: the territory the last
+/// one was conquered from, before any troop moves in; for an attack that stops because too few
+/// troops moved in to go on: the territory they moved into), and the defending troops left in
+/// the territory where it stopped (0 when every territory is conquered).
+struct BattleEnding {
+    int conquered = 0;
+    int attackerLeft = 0;
+    int defenderLeft = 0;
+    double chance = 0.0;
+
+    friend bool operator==(const BattleEnding&, const BattleEnding&) = default;
+};
+
 /// The exact outcome of a BattleRequest (up to floating-point rounding).
 struct BattleResult {
     double winProbability = 0.0; ///< every territory conquered
+    /// Not every territory conquered, added up from the outcomes where the defender holds, so
+    /// that a tiny chance keeps its digits; winProbability + holdProbability is 1 to rounding.
+    double holdProbability = 0.0;
     /// Element k: at least k + 1 territories conquered; one element per territory.
     std::vector<double> conqueredProbabilities;
     double expectedAttackerLosses = 0.0; ///< attacking troops destroyed, over the whole chain
@@ -38,7 +56,20 @@ struct BattleResult {
     /// conquers with i troops in its territory, 0..attackers; with defenderRemaining[1..]
     /// (the defender holds with j troops) these are the battle's outcomes, adding up to 1.
     std::vector<double> attackerRemainingWhenConquered;
+    /// Element [k][i]: the attack ends with exactly k territories conquered (k = 0..n) and i
+    /// troops in the territory it last attacked from (i = 0..attackers; see BattleEnding). All
+    /// elements add up to 1, and for one territory row 1 is attackerRemainingWhenConquered.
+    /// When (n + 1) x (attackers + 1) passes attackerEndsFullSize, each row stops at its last
+    /// element above 0 (a chain of thousands of territories would otherwise take gigabytes).
+    std::vector<std::vector<double>> attackerEnds;
+    /// Every end the attack reaches with a chance above 0, from the attacker's worst to its best:
+    /// fewer territories conquered first, then fewer attacking troops left, then more defending
+    /// troops left.
+    std::vector<BattleEnding> endings;
 };
+
+/// The largest number of elements of BattleResult::attackerEnds kept in full.
+inline constexpr std::size_t attackerEndsFullSize = 4'000'000;
 
 /// Throws BattleFailure{InvalidRequest} unless 1 <= attackers <= maxArmySize, the chain has at
 /// least one territory, each territory 1..maxArmySize defenders, the chain at most maxArmySize
@@ -59,5 +90,12 @@ BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
 std::vector<double> conquestChanceByAttackers(const BattleDice& dice,
                                               std::span<const int> defenders, int stopAt,
                                               int maxAttackers, RunProgress* progress = nullptr);
+
+/// The chance that `attackers` conquer one territory of d defenders for each d at once: element
+/// d (0..maxDefenders) is the chance against d defenders (element 0 is 1). Throws like
+/// fightBattle, for 0 <= maxDefenders <= maxArmySize; a configuration that fails counts only
+/// when some number of defenders reaches it.
+std::vector<double> conquestChanceByDefenders(const BattleDice& dice, int attackers, int stopAt,
+                                              int maxDefenders, RunProgress* progress = nullptr);
 
 } // namespace quarn

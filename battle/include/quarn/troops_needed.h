@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace quarn {
 
@@ -23,5 +24,20 @@ std::optional<int> attackersNeeded(const BattleDice& dice, std::span<const int> 
 /// attackersNeeded, for 1 <= attackers <= maxArmySize.
 std::optional<int> defendersNeeded(const BattleDice& dice, int attackers, double chance,
                                    int stopAt = 1, RunProgress* progress = nullptr);
+
+/// attackersNeeded for several chances at once, in one pass over the attackers: element i is
+/// the answer for chances[i]. Throws like attackersNeeded.
+std::vector<std::optional<int>> attackersNeededForChances(const BattleDice& dice,
+                                                          std::span<const int> defenders,
+                                                          std::span<const double> chances,
+                                                          int stopAt = 1,
+                                                          RunProgress* progress = nullptr);
+
+/// defendersNeeded for several chances at once, in one pass over the defenders: element i is
+/// the answer for chances[i]. Throws like defendersNeeded.
+std::vector<std::optional<int>> defendersNeededForChances(const BattleDice& dice, int attackers,
+                                                          std::span<const double> chances,
+                                                          int stopAt = 1,
+                                                          RunProgress* progress = nullptr);
 
 } // namespace quarn

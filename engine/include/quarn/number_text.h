@@ -25,4 +25,13 @@ std::string writeDouble(double value, int significantDigits);
 /// std::invalid_argument when `value` is not a whole number (a fraction, an infinity or NaN).
 std::string writeWholeDouble(double value);
 
+/// Writes `value` with `decimals` digits after the point, as "%.*f" writes it in the "C" locale
+/// ("47.99", "0.000"), rounding the exact value of the double, whatever the user's locale.
+/// Throws std::invalid_argument when `decimals` is not 0 to 30.
+std::string writeFixedDouble(double value, int decimals);
+
+/// Writes `value` in the shortest form that reads back as the very double ("7", "1.5",
+/// "1e+20"), whatever the user's locale. Never throws but for memory.
+std::string writeShortestDouble(double value);
+
 } // namespace quarn

@@ -65,6 +65,13 @@ class BattleView : public QWidget {
     /// Stops work on the worker thread, if any, and waits for it to end. Nothing is shown.
     void cancelWork() noexcept;
 
+    /// The texts of the view's three boxes, exactly as typed.
+    BattleInputTexts inputTexts() const;
+
+    /// Puts the texts into the view's three boxes; the battle is worked out again as after
+    /// typing. Never fails.
+    void setInputTexts(const BattleInputTexts& texts);
+
   public slots:
     /// Works the battle out now: at once when quick, otherwise on the worker thread.
     void calculate();

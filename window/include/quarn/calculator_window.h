@@ -64,6 +64,11 @@ class CalculatorWindow : public QWidget {
     /// True while a run on the worker thread has not ended.
     bool isRunning() const noexcept;
 
+  signals:
+    /// A box's text, a Use box or the troop choice changed, by the user or by
+    /// setWindowContent (once for each control that changed).
+    void contentChanged();
+
   protected:
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
@@ -88,5 +93,11 @@ class CalculatorWindow : public QWidget {
 /// name as UTF-8, character for character; each Use field 0 (clear) or 1 (checked); optTwo true
 /// when "2 Troops" is selected. Never fails.
 WindowContent gatherWindowContent(const CalculatorWindow& window);
+
+/// Puts `content` into the window's boxes, the reverse of gatherWindowContent: each text field's
+/// text in its box, each Use box checked when its state is 1 and clear otherwise (as the engine
+/// reads it; the window's boxes have no greyed state), the troop option. The results box is left as
+/// it is. Never fails.
+void setWindowContent(CalculatorWindow& window, const WindowContent& content);
 
 } // namespace quarn

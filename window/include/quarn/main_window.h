@@ -1,11 +1,22 @@
 #pragma once
 
-// The program's main window: a menu bar over two tabs, "One roll" holding the calculator
-// (CalculatorWindow, unchanged at its fixed size) and "Whole battle" holding the battle view,
-// which takes its dice from the calculator. Menus: File > Quit (Ctrl+Q); View > One roll
-// (Ctrl+1) and Whole battle (Ctrl+2); Help > Quarn Odds Help (F1) and About Quarn Odds.
+// The program's main window: a menu bar over three tabs, "One roll" holding the calculator
+// (CalculatorWindow, unchanged at its fixed size), "Whole battle" holding the battle view and
+// "Table" holding the odds table, both of which take their dice from the calculator. Menus:
+// File > Open Settings... (Ctrl+O), Save Settings... (Ctrl+S), Reset to Defaults, Quit (Ctrl+Q);
+// View > One roll (Ctrl+1), Whole battle (Ctrl+2), Table (Ctrl+3); Presets, one item per house
+// rule of dicePresets; Help > Quarn Odds Help (F1) and About Quarn Odds.
+//
+// The whole setup (the calculator's dice and the battle view's boxes) is one SetupTexts: saved
+// and opened as a settings file, and remembered in the user's configuration folder on exit and
+// restored at start.
+
+#include <quarn/setup_file.h>
 
 #include <QMainWindow>
+#include <QString>
+
+#include <functional>
 
 class QCloseEvent;
 class QTabWidget;
@@ -14,6 +25,11 @@ namespace quarn {
 
 class BattleView;
 class CalculatorWindow;
+class OddsTableView;
+
+/// Shows a problem with a settings file to the user: one sentence that names the file. The
+/// window's default is a warning box titled "Quarn Odds"; tests put in their own.
+using SettingsProblemReporter = std::function<void(QWidget& window, const QString& message)>;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -29,6 +45,7 @@ class MainWindow : public QMainWindow {
 
     CalculatorWindow& calculator() const noexcept { return *calculator_; }
     BattleView& battleView() const noexcept { return *battleView_; }
+    OddsTableView& tableView() const noexcept { return *tableView_; }
 
     /// Brings the calculator's tab to the front and focuses its Run button.
     void showCalculator();
@@ -36,16 +53,56 @@ class MainWindow : public QMainWindow {
     /// Brings the battle view's tab to the front and focuses its first box.
     void showBattleView();
 
+    /// Brings the odds table's tab to the front and focuses its first box.
+    void showTableView();
+
+    /// The whole setup on show: the calculator's dice and the battle view's boxes.
+    SetupTexts currentSetup() const;
+
+    /// Puts `setup` into the calculator and the battle view. Throws SetupFileError{BadValue}
+    /// naming `fileName` when a value does not read (checkSetup), and then changes nothing.
+    void applySetup(const SetupTexts& setup, const std::string& fileName);
+
+    /// Writes the setup on show to the settings file `path`. A failure is reported (the
+    /// reporter) and returns false.
+    bool saveSettings(const QString& path);
+
+    /// Reads the settings file `path` and puts its setup in. A bad file is reported (the
+    /// reporter), changes nothing and returns false.
+    bool openSettings(const QString& path);
+
+    /// Puts the opening setup back: the standard dice and 10 against 10, stopping at 1.
+    void resetToDefaults();
+
+    /// Replaces the warning box that reports a bad settings file.
+    void setSettingsProblemReporter(SettingsProblemReporter reporter);
+
+    /// Where the last setup is remembered: "quarn-odds/last-setup.json" in the user's
+    /// configuration folder (QStandardPaths::GenericConfigLocation, ~/.config on Linux).
+    static QString rememberedSetupPath();
+
+    /// Puts in the setup remembered on the last exit, if any. A missing file changes nothing; a
+    /// bad one is reported and changes nothing.
+    void restoreRememberedSetup();
+
+    /// Remembers the setup on show for the next start, creating the folder when needed. Returns
+    /// false, reporting nothing, when it cannot be written: the program is closing.
+    bool rememberSetup() const;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void createMenus();
+    void askToOpenSettings();
+    void askToSaveSettings();
     void focusPage(int index);
 
     QTabWidget* tabs_ = nullptr;
     CalculatorWindow* calculator_ = nullptr;
     BattleView* battleView_ = nullptr;
+    OddsTableView* tableView_ = nullptr;
+    SettingsProblemReporter reportProblem_;
 };
 
 } // namespace quarn

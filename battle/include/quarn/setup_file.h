@@ -1,0 +1,117 @@
+#pragma once
+
+// A whole setup in one file: the dice of the calculator and the battle of the battle view, as
+// the texts the command line's options take. The format is versioned JSON:
+//
+//   {"format": "quarn-odds-settings", "version": 1,
+//    "dice": {"attacker": "1..6,1..6,1..6", "defender": "1..6,1..6", "attacker-add": "0,0",
+//             "defender-add": "0,0", "troops": 2},
+//    "battle": {"attackers": "10", "defenders": "10", "stop-at": "1"}}
+//
+// A key left out keeps its default (the program's opening setup); keys this version does not
+// know are ignored, so that a later version's file with only additions still reads.
+
+#include "quarn/battle_settings.h"
+#include "quarn/dice_text.h"
+
+#include <cstddef>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace quarn {
+
+/// The "format" of a settings file and the newest "version" this program reads and writes.
+inline constexpr std::string_view setupFormatName = "quarn-odds-settings";
+inline constexpr int setupFormatVersion = 1;
+
+/// The largest settings file read: 64 KiB. A setup takes a few hundred bytes; anything much
+/// larger is not one.
+inline constexpr std::size_t maxSetupFileSize = 64 * 1024;
+
+/// A whole setup, every value a text as its command-line option takes it. The defaults are the
+/// program's opening setup.
+struct SetupTexts {
+    std::string attacker = "1..6,1..6,1..6"; ///< --attacker
+    std::string defender = "1..6,1..6";      ///< --defender
+    std::string attackerAdd = "0,0";         ///< --attacker-add
+    std::string defenderAdd = "0,0";         ///< --defender-add
+    std::string troops = "2";                ///< --troops
+    std::string attackers = "10";            ///< --attackers
+    std::string defenders = "10";            ///< --defenders
+    std::string stopAt = "1";                ///< --stop-at
+
+    friend bool operator==(const SetupTexts&, const SetupTexts&) = default;
+};
+
+/// What is wrong with a settings file.
+enum class SetupFileProblem {
+    Missing,      ///< no file of that name
+    Unreadable,   ///< the file exists but cannot be read (a folder, no permission)
+    TooLarge,     ///< larger than maxSetupFileSize
+    Malformed,    ///< not JSON
+    WrongKind,    ///< JSON, but not a settings file of this program
+    NewerVersion, ///< a settings file of a newer version than setupFormatVersion
+    BadValue,     ///< a known key with a value of the wrong type
+    Unwritable,   ///< writing the file failed
+};
+
+/// A settings file that cannot be read or written: its problem and one sentence for the user that
+/// names the file and what is wrong.
+class SetupFileError : public std::exception {
+  public:
+    SetupFileError(SetupFileProblem problem, std::string message);
+
+    SetupFileProblem problem() const noexcept { return problem_; }
+    /// One sentence with its full stop, e.g. `The settings file "a.json" is not valid JSON.`
+    const std::string& message() const noexcept { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+  private:
+    SetupFileProblem problem_;
+    std::string message_;
+};
+
+/// Reads a setup from the bytes of a settings file called `fileName` (for messages only). Keys
+/// left out keep their defaults; unknown keys are ignored. A value is a JSON string, or for
+/// "troops" also a whole number, and must read as its option reads it (checkSetup). Throws
+/// SetupFileError (TooLarge, Malformed, WrongKind, NewerVersion, BadValue).
+SetupTexts readSetup(std::string_view bytes, std::string_view fileName);
+
+/// Throws SetupFileError{BadValue}, one sentence naming `fileName`, the key and what is wrong,
+/// unless every value of `setup` reads as its command-line option reads it: the dice and the
+/// amounts (contentFromDiceOptions), the troops, the attackers, the defenders and stop at.
+void checkSetup(const SetupTexts& setup, std::string_view fileName);
+
+/// The dice texts of `setup` as DiceOptions, every one given.
+DiceOptions setupDiceOptions(const SetupTexts& setup);
+
+/// The calculator's content of the setup's dice. Throws BattleInputError as
+/// contentFromDiceOptions.
+WindowContent setupDice(const SetupTexts& setup);
+
+/// The setup of the calculator's content `dice` and the battle's texts (as typed), such that
+/// setupDice gives the same figures as `dice` for one roll and for every battle. A box's text is
+/// kept as typed when it is a plain number; any other text (one with a comma or "..", which the
+/// dice texts use as separators, or with letters) is written as the number the window reads from
+/// it. Defender die 3, whose Low the window rounds to a whole number, keeps that whole number when
+/// it moves to a lower slot (a die out of use before it). Never fails.
+SetupTexts setupFromContent(const WindowContent& dice, std::string attackers, std::string defenders,
+                            std::string stopAt);
+
+/// Reads the settings file at `path`. Throws SetupFileError: Missing, Unreadable, or what
+/// readSetup throws.
+SetupTexts readSetupFile(const std::filesystem::path& path);
+
+/// The settings file of `setup`, as JSON text with two-space indents and a final line break:
+/// "format", "version", then "dice" and "battle" with every key. Reads back as `setup`. Never
+/// fails.
+std::string writeSetup(const SetupTexts& setup);
+
+/// Writes the settings file of `setup` to `path`, through a temporary file beside it that then
+/// takes its name, so that a failure never leaves half a file. Throws
+/// SetupFileError{Unwritable}.
+void saveSetupFile(const std::filesystem::path& path, const SetupTexts& setup);
+
+} // namespace quarn

@@ -1,0 +1,189 @@
+#include "quarn/dice_text.h"
+
+#include "quarn/battle_question.h"
+#include "quarn/window_content_fields.h"
+#include "text_pieces.h"
+
+#include <vector>
+
+namespace quarn {
+namespace {
+
+struct DieTexts {
+    std::string low;
+    std::string high;
+};
+
+struct Side {
+    const char* name; // "attacker"
+    int dice;
+    BattleField field;
+    BattleField addField;
+};
+
+constexpr Side attackerSide{"attacker", 4, BattleField::AttackerDice, BattleField::AttackerAdd};
+constexpr Side defenderSide{"defender", 3, BattleField::DefenderDice, BattleField::DefenderAdd};
+
+void setField(WindowContent& content, const std::string& name, const std::string& text) {
+    content.*windowContentField(name).text = text;
+}
+
+// The number of dice in front of "x" or "d": digits, at least 1 (an empty count is one die).
+int diceCount(std::string_view digits, std::string_view entry, const Side& side) {
+    if (digits.empty()) {
+        return 1;
+    }
+    const bool fits = digits.size() <= 2 && detail::isDigits(digits);
+    const int count = fits ? std::stoi(std::string(digits)) : side.dice + 1;
+    if (count < 1) {
+        throw BattleInputError(side.field, "The number of dice in \"" + std::string(entry) +
+                                               "\" must be at least 1.");
+    }
+    return count;
+}
+
+// The dice of one entry of a list: "LOW..HIGH", "NdM" or "NxLOW..HIGH".
+std::vector<DieTexts> diceOfEntry(std::string_view entry, int position, const Side& side) {
+    const std::string_view plain = detail::trimmed(entry);
+    const std::size_t dots = entry.find("..");
+    if (dots != std::string_view::npos) {
+        // "3x2..7": a count, an x, then the range.
+        const std::size_t times = plain.find_first_of("xX");
+        if (times != std::string_view::npos && times < plain.find("..") &&
+            detail::isDigits(detail::trimmed(plain.substr(0, times)))) {
+            const int count = diceCount(detail::trimmed(plain.substr(0, times)), plain, side);
+            const std::string_view range = plain.substr(times + 1);
+            const std::size_t rangeDots = range.find("..");
+            return std::vector<DieTexts>(static_cast<std::size_t>(count),
+                                         DieTexts{std::string(range.substr(0, rangeDots)),
+                                                  std::string(range.substr(rangeDots + 2))});
+        }
+        // The first ".." ends the Low text, so "1.5..6" is 1.5 to 6; the texts stay as typed.
+        return {DieTexts{std::string(entry.substr(0, dots)), std::string(entry.substr(dots + 2))}};
+    }
+    const std::size_t d = plain.find_first_of("dD");
+    if (d != std::string_view::npos && detail::isDigits(detail::trimmed(plain.substr(d + 1))) &&
+        (d == 0 || detail::isDigits(detail::trimmed(plain.substr(0, d))))) {
+        const int count = diceCount(detail::trimmed(plain.substr(0, d)), plain, side);
+        const std::string faces(detail::trimmed(plain.substr(d + 1)));
+        if (faces.find_first_not_of('0') == std::string::npos) {
+            throw BattleInputError(side.field, "Dice of \"" + std::string(plain) +
+                                                   "\" need at least one face.");
+        }
+        return std::vector<DieTexts>(static_cast<std::size_t>(count), DieTexts{"1", faces});
+    }
+    throw BattleInputError(side.field, "The " + std::string(side.name) + "'s dice entry " +
+                                           std::to_string(position) + " is \"" +
+                                           std::string(entry) +
+                                           "\", not LOW..HIGH (1..6) or dice such as 3d6.");
+}
+
+// Puts the dice of one side in use and the rest out of use.
+void fillDice(WindowContent& content, const std::string& list, const Side& side) {
+    std::vector<DieTexts> dice;
+    const std::string_view whole = detail::trimmed(list);
+    if (!whole.empty() && whole != "none") {
+        int position = 0;
+        for (std::string_view entry : detail::splitAtCommas(list)) {
+            for (DieTexts& die : diceOfEntry(entry, ++position, side)) {
+                dice.push_back(std::move(die));
+            }
+            if (static_cast<int>(dice.size()) > side.dice) {
+                break;
+            }
+        }
+    }
+    if (static_cast<int>(dice.size()) > side.dice) {
+        throw BattleInputError(side.field, "The " + std::string(side.name) + " has at most " +
+                                               std::to_string(side.dice) + " dice; \"" + list +
+                                               "\" gives more.");
+    }
+    const std::string prefix(side.name);
+    for (int die = 1; die <= side.dice; ++die) {
+        const std::string number = std::to_string(die);
+        const bool inUse = die <= static_cast<int>(dice.size());
+        content.*windowContentField(prefix + "-use-" + number).checkState = inUse ? 1 : 0;
+        if (inUse) {
+            const DieTexts& texts = dice[static_cast<std::size_t>(die - 1)];
+            setField(content, prefix + "-low-" + number, texts.low);
+            setField(content, prefix + "-high-" + number, texts.high);
+        }
+    }
+}
+
+void fillAmounts(WindowContent& content, const std::string& list, const Side& side) {
+    const std::vector<std::string_view> entries = detail::splitAtCommas(list);
+    if (entries.size() > 2 || detail::trimmed(list).empty()) {
+        throw BattleInputError(side.addField, "The " + std::string(side.name) + "'s amounts \"" +
+                                                  list + "\" are not HIGHEST,SECOND such as 1,0.");
+    }
+    const std::string prefix(side.name);
+    setField(content, prefix + "-add-1", std::string(entries[0]));
+    setField(content, prefix + "-add-2", entries.size() == 2 ? std::string(entries[1]) : "0");
+}
+
+std::string diceText(const WindowContent& content, const Side& side) {
+    std::string text;
+    const std::string prefix(side.name);
+    for (int die = 1; die <= side.dice; ++die) {
+        const std::string number = std::to_string(die);
+        if (content.*windowContentField(prefix + "-use-" + number).checkState != 1) {
+            continue;
+        }
+        if (!text.empty()) {
+            text += ',';
+        }
+        text += content.*windowContentField(prefix + "-low-" + number).text + ".." +
+                content.*windowContentField(prefix + "-high-" + number).text;
+    }
+    return text.empty() ? "none" : text;
+}
+
+std::string addText(const WindowContent& content, const Side& side) {
+    const std::string prefix(side.name);
+    return content.*windowContentField(prefix + "-add-1").text + "," +
+           content.*windowContentField(prefix + "-add-2").text;
+}
+
+} // namespace
+
+WindowContent contentFromDiceOptions(const DiceOptions& options) {
+    WindowContent content = defaultWindowContent();
+    if (options.attacker) {
+        fillDice(content, *options.attacker, attackerSide);
+    }
+    if (options.defender) {
+        fillDice(content, *options.defender, defenderSide);
+    }
+    if (options.attackerAdd) {
+        fillAmounts(content, *options.attackerAdd, attackerSide);
+    }
+    if (options.defenderAdd) {
+        fillAmounts(content, *options.defenderAdd, defenderSide);
+    }
+    if (options.troops) {
+        const std::string_view troops = detail::trimmed(*options.troops);
+        if (troops != "1" && troops != "2") {
+            throw BattleInputError(BattleField::Troops,
+                                   "The troops at stake in a roll must be 1 or 2, not \"" +
+                                       *options.troops + "\".");
+        }
+        content.*windowContentField("two-troops").option = troops == "2";
+    }
+    return content;
+}
+
+std::string attackerDiceText(const WindowContent& content) {
+    return diceText(content, attackerSide);
+}
+std::string defenderDiceText(const WindowContent& content) {
+    return diceText(content, defenderSide);
+}
+std::string attackerAddText(const WindowContent& content) {
+    return addText(content, attackerSide);
+}
+std::string defenderAddText(const WindowContent& content) {
+    return addText(content, defenderSide);
+}
+
+} // namespace quarn

@@ -1,0 +1,209 @@
+#include "quarn/odds_table.h"
+
+#include "battle_future.h"
+#include "configuration_table.h"
+#include "quarn/army_limits.h"
+#include "quarn/battle_failure.h"
+#include "request_checks.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <string>
+
+namespace quarn {
+namespace {
+
+[[noreturn]] void fail(std::string_view what, const std::string& message) {
+    throw BattleFailure(BattleFailureKind::InvalidRequest, std::string(what) + message);
+}
+
+std::string_view trimmed(std::string_view text) noexcept {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+int readArmy(std::string_view text, std::string_view what) {
+    const std::string_view number = trimmed(text);
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (number.empty() || end != number.data() + number.size() ||
+        (error != std::errc{} && error != std::errc::result_out_of_range)) {
+        fail(what,
+             ": \"" + std::string(text) + "\" is not a whole number or a range such as 1..30");
+    }
+    if (error == std::errc::result_out_of_range || value < 1 || value > maxArmySize) {
+        fail(what,
+             " must be from 1 to " + std::to_string(maxArmySize) + ", not " + std::string(number));
+    }
+    return static_cast<int>(value);
+}
+
+void checkArmies(const std::vector<int>& armies, std::string_view what) {
+    if (armies.empty()) {
+        fail(what, ": no value given");
+    }
+    if (armies.size() > static_cast<std::size_t>(maxTableArmies)) {
+        fail(what, ": at most " + std::to_string(maxTableArmies) + " values, not " +
+                       std::to_string(armies.size()));
+    }
+    for (const int army : armies) {
+        if (army < 1 || army > maxArmySize) {
+            fail(what, " must be from 1 to " + std::to_string(maxArmySize) + ", not " +
+                           std::to_string(army));
+        }
+    }
+}
+
+} // namespace
+
+std::vector<int> readTableArmies(std::string_view text, std::string_view what) {
+    std::vector<int> armies;
+    if (trimmed(text).empty()) {
+        fail(what, ": no value given");
+    }
+    std::size_t begin = 0;
+    while (begin <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', begin), text.size());
+        const std::string_view entry = text.substr(begin, comma - begin);
+        const std::size_t dots = entry.find("..");
+        int first = 0;
+        int last = 0;
+        if (dots == std::string_view::npos) {
+            first = last = readArmy(entry, what);
+        } else {
+            first = readArmy(entry.substr(0, dots), what);
+            last = readArmy(entry.substr(dots + 2), what);
+            if (last < first) {
+                fail(what, ": the range " + std::string(trimmed(entry)) + " runs backwards");
+            }
+        }
+        // Checked before the range is spread out, so that 1..10000 is refused without 10,000
+        // values in memory.
+        if (armies.size() + static_cast<std::size_t>(last - first) + 1 >
+            static_cast<std::size_t>(maxTableArmies)) {
+            fail(what,
+                 ": at most " + std::to_string(maxTableArmies) + " values, not " +
+                     std::to_string(armies.size() + static_cast<std::size_t>(last - first) + 1) +
+                     " or more");
+        }
+        for (int army = first; army <= last; ++army) {
+            armies.push_back(army);
+        }
+        begin = comma + 1;
+    }
+    return armies;
+}
+
+void checkOddsTableRequest(const OddsTableRequest& request) {
+    checkArmies(request.attackers, "attackers");
+    checkArmies(request.defenders, "defenders");
+    detail::checkStopAt(request.stopAt);
+}
+
+OddsTable computeOddsTable(const BattleDice& dice, const OddsTableRequest& request,
+                           RunProgress* progress) {
+    checkOddsTableRequest(request);
+    OddsTable table;
+    table.attackers = request.attackers;
+    table.defenders = request.defenders;
+    table.stopAt = request.stopAt;
+    const std::size_t rows = request.attackers.size();
+    const std::size_t columnCount = request.defenders.size();
+    table.winProbability.assign(rows, std::vector<double>(columnCount, 0.0));
+    table.holdProbability.assign(rows, std::vector<double>(columnCount, 0.0));
+
+    const int mostAttackers = *std::max_element(request.attackers.begin(), request.attackers.end());
+    const int mostDefenders = *std::max_element(request.defenders.begin(), request.defenders.end());
+    const int stopAt = request.stopAt;
+
+    // Column d holds the future of every number of attackers against d defenders, as in the
+    // defender's troops-needed search; column d needs only columns d - 1 and d - 2. Both ends
+    // are worked out, each on its own, so that a chance close to 1 is 1 minus a small chance
+    // that a double holds with all its digits.
+    const auto size = static_cast<std::size_t>(mostAttackers) + 1;
+    constexpr std::array<detail::BattleEnd, 2> ends{detail::BattleEnd::Conquest,
+                                                    detail::BattleEnd::Hold};
+    std::array<std::array<std::vector<detail::Future>, 3>, 2> columns;
+    for (std::size_t end = 0; end < ends.size(); ++end) {
+        for (std::vector<detail::Future>& column : columns[end]) {
+            column.assign(size, detail::Future{});
+        }
+        for (std::size_t a = 1; a < size; ++a) {
+            columns[end][0][a] = detail::endedIn(detail::BattleEnd::Conquest, ends[end]);
+        }
+    }
+
+    detail::ConfigurationTable configurations(dice, progress);
+    const auto slotOf = [](int troops) { return static_cast<std::size_t>(troops % 3); };
+    for (int d = 1; d <= mostDefenders; ++d) {
+        detail::reportProgress(progress, d - 1, mostDefenders);
+        std::array<bool, 6> looked{};
+        std::array<int, 6> indexes{};
+        std::array<const RollChances*, 6> chances{};
+        for (std::size_t end = 0; end < ends.size(); ++end) {
+            std::vector<detail::Future>& column = columns[end][slotOf(d)];
+            const std::vector<detail::Future>& column1 = columns[end][slotOf(d + 2)]; // d - 1
+            const std::vector<detail::Future>& column2 = columns[end][slotOf(d + 1)]; // d - 2
+            for (std::size_t a = 0; a < size; ++a) {
+                if (static_cast<int>(a) <= stopAt) {
+                    column[a] = detail::endedIn(detail::BattleEnd::Hold, ends[end]);
+                    continue;
+                }
+                // From five attackers on, the attacker throws all its dice: one configuration.
+                const std::size_t key = std::min<std::size_t>(a, 5);
+                if (!looked[key]) {
+                    indexes[key] = configurations.indexOf(static_cast<int>(a), d);
+                    chances[key] = configurations.lookup(indexes[key]);
+                    looked[key] = true;
+                }
+                const RollChances* rolls = chances[key];
+                if (rolls == nullptr) {
+                    column[a] = detail::failedAt(indexes[key]);
+                    continue;
+                }
+                column[a] = detail::afterRoll(*rolls, [&](int attackersLost, int defendersLost) {
+                    const std::vector<detail::Future>& from =
+                        defendersLost == 0 ? column : (defendersLost == 1 ? column1 : column2);
+                    return from[a - static_cast<std::size_t>(attackersLost)];
+                });
+            }
+        }
+        for (std::size_t c = 0; c < columnCount; ++c) {
+            if (request.defenders[c] != d) {
+                continue;
+            }
+            for (std::size_t r = 0; r < rows; ++r) {
+                const auto a = static_cast<std::size_t>(request.attackers[r]);
+                const detail::Future& conquest = columns[0][slotOf(d)][a];
+                if (conquest.failure != detail::ConfigurationTable::noFailure) {
+                    configurations.throwFailure(conquest.failure);
+                }
+                table.winProbability[r][c] = conquest.chance;
+                table.holdProbability[r][c] = columns[1][slotOf(d)][a].chance;
+            }
+        }
+    }
+    detail::reportProgress(progress, mostDefenders, mostDefenders);
+    return table;
+}
+
+double oddsTableWork(const OddsTableRequest& request) noexcept {
+    if (request.attackers.empty() || request.defenders.empty()) {
+        return 0.0;
+    }
+    const int mostAttackers = *std::max_element(request.attackers.begin(), request.attackers.end());
+    const int mostDefenders = *std::max_element(request.defenders.begin(), request.defenders.end());
+    // Two ends, each about four nanoseconds a state here (9801..10000 against 9801..10000, 10^8
+    // states, takes about 0.85 s of processor time).
+    return 2.0 * 4.0 * static_cast<double>(mostAttackers) * static_cast<double>(mostDefenders);
+}
+
+} // namespace quarn

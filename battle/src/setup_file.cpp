@@ -1,0 +1,309 @@
+#include "quarn/setup_file.h"
+
+#include "quarn/battle_question.h"
+#include "quarn/run_failure.h"
+#include "quarn/window_content_fields.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <utility>
+
+namespace quarn {
+namespace {
+
+std::string quoted(std::string_view fileName) {
+    return "The settings file \"" + std::string(fileName) + "\"";
+}
+
+[[noreturn]] void fail(SetupFileProblem problem, std::string_view fileName,
+                       const std::string& what) {
+    throw SetupFileError(problem, quoted(fileName) + " " + what + ".");
+}
+
+// The keys of a section and the members they fill, in the order they are written.
+struct Key {
+    std::string_view name;
+    std::string SetupTexts::*member;
+};
+constexpr std::array<Key, 5> diceKeys{{
+    {"attacker", &SetupTexts::attacker},
+    {"defender", &SetupTexts::defender},
+    {"attacker-add", &SetupTexts::attackerAdd},
+    {"defender-add", &SetupTexts::defenderAdd},
+    {"troops", &SetupTexts::troops},
+}};
+constexpr std::array<Key, 3> battleKeys{{
+    {"attackers", &SetupTexts::attackers},
+    {"defenders", &SetupTexts::defenders},
+    {"stop-at", &SetupTexts::stopAt},
+}};
+
+template <std::size_t Count>
+void readSection(const nlohmann::json& file, std::string_view section,
+                 const std::array<Key, Count>& keys, SetupTexts& setup, std::string_view fileName) {
+    const auto found = file.find(section);
+    if (found == file.end()) {
+        return;
+    }
+    if (!found->is_object()) {
+        fail(SetupFileProblem::BadValue, fileName,
+             "has \"" + std::string(section) + "\" as " + std::string(found->type_name()) +
+                 ", where an object of settings belongs");
+    }
+    for (const Key& key : keys) {
+        const auto value = found->find(key.name);
+        if (value == found->end()) {
+            continue;
+        }
+        const std::string where = std::string(section) + "." + std::string(key.name);
+        if (value->is_string()) {
+            setup.*key.member = value->get<std::string>();
+        } else if (key.name == "troops" && value->is_number_integer()) {
+            setup.*key.member = std::to_string(value->get<std::int64_t>());
+        } else {
+            fail(SetupFileProblem::BadValue, fileName,
+                 "has \"" + where + "\" as " + std::string(value->type_name()) +
+                     ", where a text belongs");
+        }
+    }
+}
+
+// A box's text that goes into a dice or amount text as it is: a plain number, with neither the
+// separators of those texts ("," and "..", or a point that would join the "..") nor letters
+// that could read as dice such as 3d6.
+bool keepsAsTyped(std::string_view text) {
+    const auto plain = [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' ||
+               c == '.' || c == 'e' || c == 'E' || c == ' ';
+    };
+    return std::all_of(text.begin(), text.end(), plain) &&
+           text.find("..") == std::string_view::npos && !text.starts_with('.') &&
+           !text.ends_with('.');
+}
+
+// The shortest text that reads back as `value`, bit for bit.
+std::string numberText(double value) {
+    std::array<char, 32> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return error == std::errc{} ? std::string(buffer.data(), end) : std::string("0");
+}
+
+std::string writableText(const std::string& text) {
+    return keepsAsTyped(text) ? text : numberText(readNumber(text));
+}
+
+// The content with every text the dice texts take written so that it reads back to the same
+// number, and defender die 3's Low as the whole number the window reads it as, when the die
+// will move to a lower slot.
+WindowContent writableContent(WindowContent content) {
+    for (const WindowContentField& field : windowContentFields) {
+        if (field.kind == FieldKind::Text) {
+            content.*field.text = writableText(content.*field.text);
+        }
+    }
+    const DieFields& third = defenderDieFields[2];
+    const bool thirdMoves = content.*third.use == 1 && (content.*defenderDieFields[0].use != 1 ||
+                                                        content.*defenderDieFields[1].use != 1);
+    if (thirdMoves) {
+        try {
+            content.*third.low = std::to_string(roundToInt16(readNumber(content.*third.low)));
+        } catch (const RunFailure&) {
+            // Out of 16 bits: the figures fail with Overflow in either slot.
+        }
+    }
+    return content;
+}
+
+std::string_view keyOf(BattleField field) {
+    switch (field) {
+    case BattleField::Attackers:
+        return "battle.attackers";
+    case BattleField::Defenders:
+        return "battle.defenders";
+    case BattleField::StopAt:
+        return "battle.stop-at";
+    case BattleField::AttackerDice:
+        return "dice.attacker";
+    case BattleField::DefenderDice:
+        return "dice.defender";
+    case BattleField::AttackerAdd:
+        return "dice.attacker-add";
+    case BattleField::DefenderAdd:
+        return "dice.defender-add";
+    case BattleField::Troops:
+        return "dice.troops";
+    case BattleField::Chance:
+        break;
+    }
+    return "a value";
+}
+
+} // namespace
+
+SetupFileError::SetupFileError(SetupFileProblem problem, std::string message)
+    : problem_(problem), message_(std::move(message)) {}
+
+SetupTexts readSetup(std::string_view bytes, std::string_view fileName) {
+    if (bytes.size() > maxSetupFileSize) {
+        fail(SetupFileProblem::TooLarge, fileName,
+             "is larger than 64 KiB, far more than a setup takes, so it is not read");
+    }
+    nlohmann::json file;
+    try {
+        file = nlohmann::json::parse(bytes.begin(), bytes.end());
+    } catch (const nlohmann::json::parse_error& error) {
+        fail(SetupFileProblem::Malformed, fileName,
+             "is not valid JSON (at byte " + std::to_string(error.byte) + ")");
+    }
+    const auto format = file.is_object() ? file.find("format") : file.end();
+    if (format == file.end() || !format->is_string() ||
+        format->get<std::string>() != setupFormatName) {
+        fail(SetupFileProblem::WrongKind, fileName,
+             "is not a Quarn Odds settings file (its \"format\" is not \"" +
+                 std::string(setupFormatName) + "\")");
+    }
+    const auto version = file.find("version");
+    if (version == file.end() || !version->is_number_integer() ||
+        version->get<std::int64_t>() < 1) {
+        fail(SetupFileProblem::WrongKind, fileName,
+             "has no valid \"version\" (a whole number from 1), so it is not a settings file "
+             "this program can read");
+    }
+    if (version->get<std::int64_t>() > setupFormatVersion) {
+        fail(SetupFileProblem::NewerVersion, fileName,
+             "was written by a newer version of Quarn Odds (settings version " +
+                 std::to_string(version->get<std::int64_t>()) + "; this one reads up to " +
+                 std::to_string(setupFormatVersion) + ")");
+    }
+    SetupTexts setup;
+    readSection(file, "dice", diceKeys, setup, fileName);
+    readSection(file, "battle", battleKeys, setup, fileName);
+    checkSetup(setup, fileName);
+    return setup;
+}
+
+void checkSetup(const SetupTexts& setup, std::string_view fileName) {
+    try {
+        (void)setupDice(setup);
+        (void)readAttackers(setup.attackers);
+        (void)readDefenders(setup.defenders);
+        (void)readStopAt(setup.stopAt);
+    } catch (const BattleInputError& error) {
+        std::string reason = error.message();
+        if (!reason.empty() && reason.back() == '.') {
+            reason.pop_back();
+        }
+        if (reason.size() > 1 && std::isupper(static_cast<unsigned char>(reason[0])) != 0 &&
+            std::islower(static_cast<unsigned char>(reason[1])) != 0) {
+            reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+        }
+        fail(SetupFileProblem::BadValue, fileName,
+             "is wrong in \"" + std::string(keyOf(error.field())) + "\": " + reason);
+    }
+}
+
+DiceOptions setupDiceOptions(const SetupTexts& setup) {
+    return {setup.attacker, setup.defender, setup.attackerAdd, setup.defenderAdd, setup.troops};
+}
+
+WindowContent setupDice(const SetupTexts& setup) {
+    return contentFromDiceOptions(setupDiceOptions(setup));
+}
+
+SetupTexts setupFromContent(const WindowContent& dice, std::string attackers, std::string defenders,
+                            std::string stopAt) {
+    const WindowContent content = writableContent(dice);
+    SetupTexts setup;
+    setup.attacker = attackerDiceText(content);
+    setup.defender = defenderDiceText(content);
+    setup.attackerAdd = attackerAddText(content);
+    setup.defenderAdd = defenderAddText(content);
+    setup.troops = content.optTwo ? "2" : "1";
+    setup.attackers = std::move(attackers);
+    setup.defenders = std::move(defenders);
+    setup.stopAt = std::move(stopAt);
+    return setup;
+}
+
+SetupTexts readSetupFile(const std::filesystem::path& path) {
+    const std::string name = path.string();
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        fail(SetupFileProblem::Missing, name, "does not exist");
+    }
+    if (error || status.type() == std::filesystem::file_type::directory) {
+        fail(SetupFileProblem::Unreadable, name,
+             status.type() == std::filesystem::file_type::directory ? "is a folder, not a file"
+                                                                    : "cannot be read");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        fail(SetupFileProblem::Unreadable, name, "cannot be read");
+    }
+    // One byte more than the limit is enough to tell that the file is too large.
+    std::string bytes(maxSetupFileSize + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
+        fail(SetupFileProblem::Unreadable, name, "cannot be read");
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return readSetup(bytes, name);
+}
+
+std::string writeSetup(const SetupTexts& setup) {
+    nlohmann::ordered_json file;
+    file["format"] = setupFormatName;
+    file["version"] = setupFormatVersion;
+    nlohmann::ordered_json dice = nlohmann::ordered_json::object();
+    for (const Key& key : diceKeys) {
+        const std::string& text = setup.*key.member;
+        // The troops as the whole number they are, as in the format's examples.
+        if (key.name == "troops" && (text == "1" || text == "2")) {
+            dice[std::string(key.name)] = text == "1" ? 1 : 2;
+        } else {
+            dice[std::string(key.name)] = text;
+        }
+    }
+    nlohmann::ordered_json battle = nlohmann::ordered_json::object();
+    for (const Key& key : battleKeys) {
+        battle[std::string(key.name)] = setup.*key.member;
+    }
+    file["dice"] = std::move(dice);
+    file["battle"] = std::move(battle);
+    // Bytes that are not UTF-8 become U+FFFD rather than failing: texts come from the command
+    // line and the window, and a setup must always save.
+    return file.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+void saveSetupFile(const std::filesystem::path& path, const SetupTexts& setup) {
+    const std::string name = path.string();
+    std::filesystem::path temporary = path;
+    temporary += ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        const std::string bytes = writeSetup(setup);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            fail(SetupFileProblem::Unwritable, name, "cannot be written");
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        fail(SetupFileProblem::Unwritable, name, "cannot be written");
+    }
+}
+
+} // namespace quarn

@@ -1,0 +1,223 @@
+#include "battle_test_support.h"
+
+#include <quarn/battle_failure.h>
+#include <quarn/battle_luck.h>
+#include <quarn/battle_odds.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace quarn {
+namespace {
+
+using test::setText;
+using test::Variant;
+
+using Ending = std::tuple<int, int, int>; // conquered, attacker left, defender left
+
+// Every end of an attack and its chance, by following the rolls from each state: the rules
+// written out once more, apart from the library's passes.
+class ReferenceEndings {
+  public:
+    ReferenceEndings(const WindowContent& content, BattleRequest request)
+        : dice_(content), request_(std::move(request)) {}
+
+    std::map<Ending, double> endings() {
+        std::map<Ending, double> all;
+        spread(0, request_.attackers, request_.defenders[0], 1.0, all);
+        return all;
+    }
+
+  private:
+    void spread(std::size_t k, int a, int d, double p, std::map<Ending, double>& all) {
+        if (d == 0) {
+            if (k + 1 == request_.defenders.size()) {
+                all[{static_cast<int>(k) + 1, a, 0}] += p;
+            } else {
+                spread(k + 1, a - 1, request_.defenders[k + 1], p, all);
+            }
+            return;
+        }
+        if (a <= request_.stopAt) {
+            all[{static_cast<int>(k), a, d}] += p;
+            return;
+        }
+        const RollChances& c =
+            dice_.chances(dice_.attackerDiceThrown(a), dice_.defenderDiceThrown(d));
+        if (c.troopMode == TroopMode::TwoTroops) {
+            spread(k, a, d - 2, p * c.attackerTakesTwo, all);
+            spread(k, a - 1, d - 1, p * c.splits, all);
+            spread(k, a - 2, d, p * c.defenderTakesTwo, all);
+        } else {
+            spread(k, a, d - 1, p * c.attackerWins, all);
+            spread(k, a - 1, d, p * c.defenderWins, all);
+        }
+    }
+
+    BattleDice dice_;
+    BattleRequest request_;
+};
+
+// Better for the attacker, written as the rule reads: more territories, then more troops
+// left, then fewer defenders left.
+bool better(const Ending& x, const Ending& y) {
+    const auto& [xk, xa, xd] = x;
+    const auto& [yk, ya, yd] = y;
+    if (xk != yk) {
+        return xk > yk;
+    }
+    if (xa != ya) {
+        return xa > ya;
+    }
+    return xd < yd;
+}
+
+struct LuckBattle {
+    const char* name;
+    BattleRequest request;
+};
+void PrintTo(const LuckBattle& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const Variant luckVariants[] = {
+    {"opening_dice", [](WindowContent&) {}},
+    {"one_troop", [](WindowContent& c) { c.optTwo = false; }},
+    {"defender_amount", [](WindowContent& c) { setText(c, "defender-add-1", "1"); }},
+    {"one_die_each", test::oneDieEach},
+};
+
+const LuckBattle luckBattles[] = {
+    {"seven_against_five", {7, {5}, 1}},
+    {"twelve_against_nine_stop_three", {12, {9}, 3}},
+    {"chain", {11, {3, 2, 4}, 1}},
+    {"chain_stop_two", {14, {2, 5, 1}, 2}},
+};
+
+class LuckOfEveryEnding : public ::testing::TestWithParam<std::tuple<Variant, LuckBattle>> {};
+
+TEST_P(LuckOfEveryEnding, RanksItAmongTheReferenceEndings) {
+    const auto& [variant, battle] = GetParam();
+    const WindowContent content = test::contentOf(variant);
+    const std::map<Ending, double> reference = ReferenceEndings(content, battle.request).endings();
+    const BattleDice dice(content);
+    for (const auto& [ending, chance] : reference) {
+        if (chance == 0.0) {
+            continue;
+        }
+        const auto& [k, a, d] = ending;
+        double betterChance = 0.0;
+        for (const auto& [other, otherChance] : reference) {
+            if (better(other, ending)) {
+                betterChance += otherChance;
+            }
+        }
+        const BattleLuck luck = battleLuck(dice, battle.request, {k, a, d});
+        EXPECT_NEAR(luck.sameProbability, chance, 1e-13) << k << " " << a << " " << d;
+        EXPECT_NEAR(luck.betterProbability, betterChance, 1e-13) << k << " " << a << " " << d;
+        EXPECT_NEAR(luck.percentile, 100.0 * (1.0 - betterChance - chance / 2.0), 1e-11);
+    }
+}
+
+TEST_P(LuckOfEveryEnding, RefusesWhatNoRollEndsIn) {
+    const auto& [variant, battle] = GetParam();
+    const WindowContent content = test::contentOf(variant);
+    const std::map<Ending, double> reference = ReferenceEndings(content, battle.request).endings();
+    const BattleDice dice(content);
+    const int territories = static_cast<int>(battle.request.defenders.size());
+    for (int k = 0; k <= territories; ++k) {
+        for (int a = 0; a <= battle.request.attackers + 1; ++a) {
+            const int most =
+                k < territories ? battle.request.defenders[static_cast<std::size_t>(k)] : 0;
+            for (int d = 0; d <= most + 1; ++d) {
+                const auto found = reference.find({k, a, d});
+                if (found != reference.end() && found->second > 0.0) {
+                    continue;
+                }
+                EXPECT_THROW(battleLuck(dice, battle.request, {k, a, d}), BattleFailure)
+                    << k << " " << a << " " << d;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LuckOfEveryEnding,
+                         ::testing::Combine(::testing::ValuesIn(luckVariants),
+                                            ::testing::ValuesIn(luckBattles)),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                    std::get<1>(row.param).name;
+                         });
+
+TEST(BattleLuck, TheBestEndIsTheLuckiestAndTheWorstTheLeastLucky) {
+    const BattleDice dice(defaultWindowContent());
+    const BattleRequest request{10, {10}, 1};
+    const BattleResult result = fightBattle(dice, request);
+    const BattleLuck best = battleLuck(dice, request, {1, 10, 0});
+    EXPECT_EQ(best.betterProbability, 0.0);
+    EXPECT_NEAR(best.percentile, 100.0 * (1.0 - best.sameProbability / 2.0), 1e-12);
+    const BattleLuck worst = battleLuck(dice, request, {0, 1, 10});
+    EXPECT_NEAR(worst.betterProbability + worst.sameProbability, 1.0, 1e-14);
+    EXPECT_LT(worst.percentile, 1.0);
+    // Every conquest is better than every hold: a conquest with the fewest troops left ranks
+    // just above the chance of holding.
+    const BattleLuck narrow = battleLuck(dice, request, {1, 2, 0});
+    EXPECT_NEAR(narrow.betterProbability + narrow.sameProbability, result.winProbability, 1e-14);
+}
+
+struct ImpossibleOutcome {
+    const char* name;
+    BattleRequest request;
+    AttackOutcome outcome;
+    const char* reason; // part of the sentence
+};
+void PrintTo(const ImpossibleOutcome& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ImpossibleOutcomes : public ::testing::TestWithParam<ImpossibleOutcome> {};
+
+TEST_P(ImpossibleOutcomes, AreRefusedWithTheirReason) {
+    const ImpossibleOutcome& row = GetParam();
+    try {
+        battleLuck(BattleDice(defaultWindowContent()), row.request, row.outcome);
+        FAIL() << "accepted";
+    } catch (const BattleFailure& failure) {
+        EXPECT_EQ(failure.kind(), BattleFailureKind::InvalidRequest);
+        EXPECT_NE(failure.message().find(row.reason), std::string::npos) << failure.message();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ImpossibleOutcomes,
+    ::testing::Values(
+        ImpossibleOutcome{
+            "more_attackers_left_than_there_were", {10, {10}, 1}, {1, 11, 0}, "only 10 troops"},
+        ImpossibleOutcome{
+            "more_defenders_left_than_there_were", {10, {10}, 1}, {0, 1, 11}, "only 10 troops"},
+        ImpossibleOutcome{
+            "no_defender_left_without_conquest", {10, {10}, 1}, {0, 1, 0}, "was conquered"},
+        ImpossibleOutcome{
+            "defenders_left_after_conquest", {10, {10}, 1}, {1, 5, 3}, "no defender is left"},
+        ImpossibleOutcome{
+            "more_territories_than_the_chain", {10, {3, 3}, 1}, {3, 5, 0}, "from 0 to 2"},
+        ImpossibleOutcome{"no_troop_left_behind", {10, {10}, 1}, {0, 0, 4}, "stays behind"},
+        ImpossibleOutcome{
+            "conquest_without_troops_above_stop", {10, {10}, 3}, {1, 3, 0}, "more than 3 troops"},
+        ImpossibleOutcome{
+            "stopped_with_troops_to_go_on", {10, {10}, 3}, {0, 5, 4}, "cannot stop with 5"},
+        ImpossibleOutcome{
+            "troops_left_after_conquests", {10, {2, 2}, 1}, {2, 10, 0}, "at most 9 troops"},
+        ImpossibleOutcome{
+            "defender_of_the_next_territory", {10, {2, 3}, 1}, {1, 1, 4}, "territory 2 had only 3"},
+        ImpossibleOutcome{
+            "no_roll_ends_that_way", {10, {10}, 5}, {0, 1, 10}, "cannot happen on these dice"},
+        ImpossibleOutcome{"bad_request", {0, {10}, 1}, {0, 1, 10}, "attackers must be"}),
+    test::RowName{});
+
+} // namespace
+} // namespace quarn

@@ -1,0 +1,386 @@
+#include "quarn/odds_table_view.h"
+
+#include "odds_heat_map.h"
+
+#include <quarn/battle_failure.h>
+#include <quarn/battle_question.h>
+#include <quarn/calculator_window.h>
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QTimer>
+#include <QTimerEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <new>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+namespace quarn {
+namespace {
+
+constexpr int progressSteps = 1000;
+constexpr int progressPollMilliseconds = 50;
+constexpr int recomputeDelayMilliseconds = 250;
+
+struct TableProblem {
+    QString message;
+};
+using TableOutcome = std::variant<OddsTable, TableProblem, RunCancelled>;
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Every way the work can end becomes a value, so that nothing thrown reaches Qt's event loop.
+TableOutcome computeSafely(const WindowContent& content, const OddsTableRequest& request,
+                           RunProgress* progress) {
+    try {
+        const BattleDice dice(content);
+        return computeOddsTable(dice, request, progress);
+    } catch (const RunCancelled&) {
+        return RunCancelled{};
+    } catch (const BattleFailure& failure) {
+        return TableProblem{OddsTableView::tr("This table cannot be worked out: %1.")
+                                .arg(fromUtf8(failure.message()))};
+    } catch (const RunFailure& failure) {
+        return TableProblem{OddsTableView::tr("This table cannot be worked out: %1.")
+                                .arg(fromUtf8(failureKindName(failure.kind)))};
+    } catch (const std::bad_alloc&) {
+        return TableProblem{OddsTableView::tr("There is not enough memory for this table.")};
+    } catch (const std::exception& failure) {
+        return TableProblem{OddsTableView::tr("This table cannot be worked out: %1.")
+                                .arg(fromUtf8(failure.what()))};
+    }
+}
+
+// The request of the boxes, or the problem of the first box that is wrong.
+std::variant<OddsTableRequest, TableProblem>
+readRequest(const QString& attackers, const QString& defenders, const QString& stopAt) {
+    try {
+        OddsTableRequest request;
+        request.attackers = readTableArmies(attackers.toStdString(), "attacking troops");
+        request.defenders = readTableArmies(defenders.toStdString(), "defending troops");
+        bool isNumber = false;
+        request.stopAt = stopAt.trimmed().toInt(&isNumber);
+        if (!isNumber || request.stopAt < 1) {
+            return TableProblem{OddsTableView::tr("Stop at must be a whole number from 1.")};
+        }
+        return request;
+    } catch (const BattleFailure& failure) {
+        QString message = fromUtf8(failure.message());
+        message[0] = message[0].toUpper();
+        return TableProblem{message + QStringLiteral(".")};
+    }
+}
+
+QLineEdit* inputBox(const QString& accessibleName, const QString& text, int width,
+                    QWidget& parent) {
+    auto* box = new QLineEdit(text, &parent);
+    box->setAccessibleName(accessibleName);
+    box->setFixedWidth(width);
+    return box;
+}
+
+QLabel* buddyLabel(const QString& caption, QWidget& buddy, QWidget& parent) {
+    auto* label = new QLabel(caption, &parent);
+    label->setBuddy(&buddy);
+    return label;
+}
+
+} // namespace
+
+// Work on the worker thread: it owns copies of the dice and the request and shares the
+// progress; the view polls both on a timer so that its own thread never blocks.
+struct OddsTableView::LongWork {
+    std::shared_ptr<RunProgress> progress = std::make_shared<RunProgress>();
+    std::future<TableOutcome> outcome;
+    QPointer<QProgressDialog> dialog;
+    int timerId = 0;
+};
+
+OddsTableView::OddsTableView(const CalculatorWindow& calculator, QWidget* parent)
+    : QWidget(parent), calculator_(calculator) {
+    setObjectName(QStringLiteral("oddsTableView"));
+
+    attackersBox_ = inputBox(tr("Attacking troops of the rows"),
+                             QString::fromLatin1(openingTableAttackers), 140, *this);
+    attackersBox_->setObjectName(QStringLiteral("tableAttackersBox"));
+    attackersBox_->setToolTip(tr("The attacking armies of the rows: a range such as 1..30, or a "
+                                 "list such as 1, 2, 5 (at most %1 values)")
+                                  .arg(maxTableArmies));
+    defendersBox_ = inputBox(tr("Defending troops of the columns"),
+                             QString::fromLatin1(openingTableDefenders), 140, *this);
+    defendersBox_->setObjectName(QStringLiteral("tableDefendersBox"));
+    defendersBox_->setToolTip(tr("The defending armies of the columns, one territory each: a "
+                                 "range such as 1..30, or a list such as 1, 2, 5"));
+    stopAtBox_ = inputBox(tr("Stop at"), QStringLiteral("1"), 50, *this);
+    stopAtBox_->setObjectName(QStringLiteral("tableStopAtBox"));
+    stopAtBox_->setToolTip(tr("The attacker keeps attacking while it has more troops than this "
+                              "in the attacking territory"));
+    calculateButton_ = new QPushButton(tr("&Calculate"), this);
+    calculateButton_->setObjectName(QStringLiteral("tableCalculateButton"));
+    calculateButton_->setAccessibleName(tr("Calculate"));
+    calculateButton_->setAutoDefault(false);
+    auto* diceButton = new QPushButton(tr("Set the d&ice..."), this);
+    diceButton->setObjectName(QStringLiteral("tableDiceButton"));
+    diceButton->setAccessibleName(tr("Set the dice"));
+    diceButton->setAutoDefault(false);
+    diceButton->setToolTip(tr("The dice are set in the calculator, on the One roll tab"));
+
+    auto* inputs = new QHBoxLayout;
+    inputs->addWidget(buddyLabel(tr("&Attacking troops:"), *attackersBox_, *this));
+    inputs->addWidget(attackersBox_);
+    inputs->addSpacing(12);
+    inputs->addWidget(buddyLabel(tr("&Defending troops:"), *defendersBox_, *this));
+    inputs->addWidget(defendersBox_);
+    inputs->addSpacing(12);
+    inputs->addWidget(buddyLabel(tr("&Stop at:"), *stopAtBox_, *this));
+    inputs->addWidget(stopAtBox_);
+    inputs->addSpacing(12);
+    inputs->addWidget(calculateButton_);
+    inputs->addStretch(1);
+
+    diceLine_ = new QLabel(this);
+    diceLine_->setObjectName(QStringLiteral("tableDiceLine"));
+    auto* diceRow = new QHBoxLayout;
+    diceRow->addWidget(diceLine_);
+    diceRow->addSpacing(12);
+    diceRow->addWidget(diceButton);
+    diceRow->addStretch(1);
+
+    messageLine_ = new QLabel(this);
+    messageLine_->setObjectName(QStringLiteral("tableMessageLine"));
+    messageLine_->setAccessibleName(tr("Message"));
+    messageLine_->setWordWrap(true);
+    messageLine_->setTextFormat(Qt::PlainText);
+
+    auto* legend = new QLabel(tr("Chance of conquest: rows are attacking troops, columns "
+                                 "defending troops. Blue: the attacker is favoured, red: the "
+                                 "defender; the dark line is where the chance crosses 50 %."),
+                              this);
+    legend->setWordWrap(true);
+
+    model_ = new OddsHeatMapModel(this);
+    heatMap_ = new QTableView(this);
+    heatMap_->setObjectName(QStringLiteral("heatMap"));
+    heatMap_->setAccessibleName(tr("Odds table"));
+    heatMap_->setModel(model_);
+    heatMap_->setItemDelegate(new HeatMapDelegate(heatMap_));
+    heatMap_->setShowGrid(false);
+    heatMap_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    heatMap_->setSelectionMode(QAbstractItemView::SingleSelection);
+    heatMap_->setTabKeyNavigation(false);
+    heatMap_->setCornerButtonEnabled(false);
+    heatMap_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    heatMap_->horizontalHeader()->setDefaultSectionSize(72);
+    heatMap_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    heatMap_->verticalHeader()->setDefaultSectionSize(22);
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(inputs);
+    page->addLayout(diceRow);
+    page->addWidget(messageLine_);
+    page->addWidget(legend);
+    page->addWidget(heatMap_, 1);
+
+    setFocusProxy(attackersBox_);
+    setTabOrder(attackersBox_, defendersBox_);
+    setTabOrder(defendersBox_, stopAtBox_);
+    setTabOrder(stopAtBox_, calculateButton_);
+    setTabOrder(calculateButton_, diceButton);
+    setTabOrder(diceButton, heatMap_);
+
+    recomputeTimer_ = new QTimer(this);
+    recomputeTimer_->setSingleShot(true);
+    recomputeTimer_->setInterval(recomputeDelayMilliseconds);
+    connect(recomputeTimer_, &QTimer::timeout, this, [this] {
+        if (isVisible()) {
+            recompute(false);
+        } else {
+            recomputePending_ = true; // worked out when the view shows
+        }
+    });
+    for (QLineEdit* box : {attackersBox_, defendersBox_, stopAtBox_}) {
+        connect(box, &QLineEdit::textChanged, this, &OddsTableView::scheduleRecompute);
+        connect(box, &QLineEdit::returnPressed, this, &OddsTableView::calculate);
+    }
+    connect(calculateButton_, &QPushButton::clicked, this, &OddsTableView::calculate);
+    connect(diceButton, &QPushButton::clicked, this, &OddsTableView::diceChangeRequested);
+    connect(&calculator_, &CalculatorWindow::contentChanged, this,
+            &OddsTableView::scheduleRecompute);
+    clearTable();
+}
+
+OddsTableView::~OddsTableView() {
+    cancelWork();
+}
+
+const OddsTable* OddsTableView::table() const noexcept {
+    return table_ ? &*table_ : nullptr;
+}
+
+void OddsTableView::setLongWorkThreshold(double work) noexcept {
+    longWorkThreshold_ = work > 0.0 ? work : 0.0;
+}
+
+bool OddsTableView::isWorking() const noexcept {
+    return longWork_ != nullptr;
+}
+
+void OddsTableView::calculate() {
+    recompute(true);
+}
+
+void OddsTableView::scheduleRecompute() {
+    recomputeTimer_->start();
+}
+
+void OddsTableView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (recomputePending_ && !longWork_) {
+        recompute(false);
+    }
+}
+
+void OddsTableView::recompute(bool pressed) {
+    recomputeTimer_->stop();
+    if (longWork_) {
+        recomputePending_ = true;
+        return; // one piece of work at a time
+    }
+    recomputePending_ = false;
+    const WindowContent dice = gatherWindowContent(calculator_);
+    diceLine_->setText(describeDice(dice));
+    const auto read = readRequest(attackersBox_->text(), defendersBox_->text(), stopAtBox_->text());
+    if (const auto* problem = std::get_if<TableProblem>(&read)) {
+        clearTable();
+        showMessage(problem->message, true);
+        return;
+    }
+    const auto& request = std::get<OddsTableRequest>(read);
+    if (oddsTableWork(request) > longWorkThreshold_) {
+        if (pressed) {
+            startLongWork(dice, request);
+        } else {
+            clearTable();
+            showMessage(tr("This table takes a while to work out: press Calculate."), false);
+        }
+        return;
+    }
+    TableOutcome outcome = computeSafely(dice, request, nullptr);
+    if (auto* table = std::get_if<OddsTable>(&outcome)) {
+        showTable(std::move(*table));
+    } else {
+        clearTable();
+        showMessage(std::get<TableProblem>(outcome).message, true);
+    }
+}
+
+void OddsTableView::startLongWork(const WindowContent& dice, const OddsTableRequest& request) {
+    auto work = std::make_unique<LongWork>();
+    work->outcome = std::async(std::launch::async, [dice, request, progress = work->progress] {
+        return computeSafely(dice, request, progress.get());
+    });
+    auto* dialog = new QProgressDialog(tr("Working out the odds table..."), tr("Cancel"), 0,
+                                       progressSteps, this);
+    dialog->setWindowTitle(tr("Quarn Odds"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(0);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    connect(dialog, &QProgressDialog::canceled, this,
+            [progress = work->progress] { progress->requestCancel(); });
+    work->dialog = dialog;
+    work->timerId = startTimer(progressPollMilliseconds);
+    // Set before the dialog shows: showing it may handle pending input, Calculate included.
+    longWork_ = std::move(work);
+    showMessage(tr("Working out the odds table..."), false);
+    dialog->setValue(0);
+    dialog->show();
+}
+
+void OddsTableView::timerEvent(QTimerEvent* event) {
+    if (!longWork_ || event->timerId() != longWork_->timerId) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    if (longWork_->outcome.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        finishLongWork();
+        return;
+    }
+    QProgressDialog* dialog = longWork_->dialog.data();
+    if (dialog != nullptr && !dialog->wasCanceled()) {
+        double fraction = longWork_->progress->fractionDone();
+        fraction = fraction >= 0.0 ? std::min(fraction, 1.0) : 0.0; // NaN too
+        dialog->setValue(static_cast<int>(fraction * progressSteps));
+    }
+}
+
+void OddsTableView::finishLongWork() {
+    const std::unique_ptr<LongWork> work = std::move(longWork_);
+    killTimer(work->timerId);
+    if (work->dialog) {
+        work->dialog->hide();
+        work->dialog->deleteLater();
+    }
+    TableOutcome outcome = work->outcome.get();
+    // A Cancel that came after the last step still means the user wants no table.
+    if (work->progress->cancelRequested()) {
+        outcome = RunCancelled{};
+    }
+    if (auto* table = std::get_if<OddsTable>(&outcome)) {
+        showTable(std::move(*table));
+    } else if (const auto* problem = std::get_if<TableProblem>(&outcome)) {
+        clearTable();
+        showMessage(problem->message, true);
+    } else {
+        clearTable();
+        showMessage(tr("Cancelled. Press Calculate to work the table out."), false);
+    }
+    if (recomputePending_) {
+        scheduleRecompute();
+    }
+}
+
+void OddsTableView::cancelWork() noexcept {
+    if (!longWork_) {
+        return;
+    }
+    const std::unique_ptr<LongWork> work = std::move(longWork_);
+    work->progress->requestCancel();
+    killTimer(work->timerId);
+    if (work->outcome.valid()) {
+        work->outcome.wait();
+    }
+    delete work->dialog.data();
+}
+
+void OddsTableView::showTable(OddsTable table) {
+    showMessage({}, false);
+    table_ = table;
+    model_->setTable(std::move(table));
+}
+
+void OddsTableView::clearTable() {
+    table_.reset();
+    model_->setTable({});
+}
+
+void OddsTableView::showMessage(const QString& message, bool isProblem) {
+    messageLine_->setText(message);
+    messageLine_->setStyleSheet(isProblem ? QStringLiteral("color: #a00000;") : QString());
+}
+
+} // namespace quarn
