@@ -1,16 +1,11 @@
 // The Whole battle view: the chance of conquest, the expected losses, the troops needed and
 // the two charts of an attack fought to the end on the dice of the One roll view.
-import { diceArguments, diceObject, diceOfList } from './state.js';
-import { formatChance, sentenceOf } from './messages.js';
+import { diceObject, diceOfList } from './state.js';
 import { drawBars, drawCurve } from './charts.js';
 
 const recomputeDelay = 250; // milliseconds after the last key, as the desktop view waits
 const progressDelay = 300; // show progress only for work that is not done at once
 const fields = ['attackers', 'defenders', 'stop-at'];
-
-function troops(value) {
-  return `${value.toFixed(2)} troops`;
-}
 
 function army(value) {
   return value === null ? 'more than 10000' : String(value);
@@ -81,8 +76,8 @@ export class BattleView {
   question() {
     const s = this.state;
     return {
-      attackers: s.attackers, defenders: s.defenders, stopAt: s['stop-at'],
-      dice: diceArguments(s), diceObject: diceObject(s),
+      texts: { attackers: s.attackers, defenders: s.defenders, stopAt: s['stop-at'] },
+      dice: diceObject(s),
     };
   }
 
@@ -99,12 +94,12 @@ export class BattleView {
     this.stopProgress();
     this.shownQuestion = JSON.stringify(question);
     this.clearFieldMessages();
-    if (answer.failure) {
-      this.showFailure(answer.failure);
-      return;
+    if (answer.answer) {
+      this.message.textContent = '';
+      this.showAnswer(answer.request, answer.answer);
+    } else {
+      this.showProblem(answer);
     }
-    this.message.textContent = '';
-    this.showAnswer(answer);
   }
 
   stopProgress() {
@@ -130,43 +125,40 @@ export class BattleView {
     }
   }
 
-  showFailure(failure) {
+  /// Blanks the figures and shows what is wrong: by its box when it is one of the view's, under
+  /// the form otherwise (the dice, or an engine that cannot fight the battle).
+  showProblem({ problem, failure }) {
     this.figures.classList.add('blank');
     for (const chart of ['ends-chart', 'curve-chart']) document.getElementById(chart).replaceChildren();
     document.querySelector('#needed tbody').replaceChildren();
-    if (failure.status === 2) {
-      const { field, sentence } = sentenceOf(failure.message);
-      if (field) {
-        document.getElementById(field).setAttribute('aria-invalid', 'true');
-        document.getElementById(`${field}-message`).textContent = sentence;
-        this.message.textContent = '';
-        return;
-      }
-      this.message.textContent = sentence;
+    if (problem && fields.includes(problem.field)) {
+      document.getElementById(problem.field).setAttribute('aria-invalid', 'true');
+      document.getElementById(`${problem.field}-message`).textContent = problem.message;
+      this.message.textContent = '';
       return;
     }
-    this.message.textContent = `This battle cannot be worked out: ${failure.message}.`;
+    this.message.textContent = problem ? problem.message : failure;
   }
 
-  showAnswer({ result, needed, conquestByAttackers }) {
-    const chain = result.defenders;
+  showAnswer(request, answer) {
+    const chain = request.defenders;
     const isChain = chain.length > 1;
     this.figures.classList.remove('blank');
     document.getElementById('chance-caption').textContent = isChain
       ? `Chance of conquering all ${chain.length} territories` : 'Chance of conquest';
-    document.getElementById('chance').textContent = formatChance(result.winProbability);
-    document.getElementById('attacker-losses').textContent = troops(result.expectedAttackerLosses);
-    document.getElementById('defender-losses').textContent = troops(result.expectedDefenderLosses);
+    document.getElementById('chance').textContent = answer.chanceText;
+    document.getElementById('attacker-losses').textContent = `${answer.attackerLossesText} troops`;
+    document.getElementById('defender-losses').textContent = `${answer.defenderLossesText} troops`;
 
     document.getElementById('needed-attackers-head').textContent = `Attackers to conquer ${chain.join(', ')}`;
     document.getElementById('needed-defenders-head').textContent = isChain
-      ? `Defenders of one territory to hold against ${result.attackers}`
-      : `Defenders to hold against ${result.attackers}`;
-    const rows = needed.map(({ chance, attackers, defenders }) => {
+      ? `Defenders of one territory to hold against ${request.attackers}`
+      : `Defenders to hold against ${request.attackers}`;
+    const rows = answer.troopsNeeded.map(({ chanceText, attackers, defenders }) => {
       const row = document.createElement('tr');
       const head = document.createElement('th');
       head.scope = 'row';
-      head.textContent = `${100 * chance} %`;
+      head.textContent = chanceText;
       row.append(head);
       for (const value of [attackers, defenders]) {
         const cell = document.createElement('td');
@@ -179,23 +171,28 @@ export class BattleView {
 
     const endsChart = document.getElementById('ends-chart');
     if (isChain) {
-      const atLeast = result.conqueredProbabilities;
-      const bars = [];
-      for (let k = 0; k <= chain.length; ++k) {
-        const value = (k === 0 ? 1 : atLeast[k - 1]) - (k === chain.length ? 0 : atLeast[k]);
-        bars.push({ label: String(k), value: Math.max(0, value), side: k === chain.length ? 'attacker' : 'defender' });
-      }
+      // The chance of conquering exactly k territories, k = 0..n.
+      const bars = Array.from({ length: chain.length + 1 }, (_, k) => ({
+        label: String(k), value: 0, side: k === chain.length ? 'attacker' : 'defender',
+      }));
+      for (const end of answer.endings) bars[end.conquered].value += end.chance;
       drawBars(endsChart, bars, [['defender', 'Territories conquered, the attack stopped'], ['attacker', 'All conquered']]);
     } else {
-      const bars = [];
-      for (let j = chain[0]; j >= 1; --j) {
-        bars.push({ label: `D${j}`, value: result.defenderRemaining[j], side: 'defender' });
+      // From the attacker's worst end to its best: the defender holding with D troops left,
+      // then the attacker conquering with A troops left.
+      // A hold may leave the attacker any number up to Stop at: one bar for each D.
+      const holds = new Map();
+      const conquests = new Map();
+      for (const end of answer.endings) {
+        const [ends, left] = end.conquered === 0 ? [holds, end.defenderLeft] : [conquests, end.attackerLeft];
+        ends.set(left, (ends.get(left) ?? 0) + end.chance);
       }
-      for (let i = result.stopAt + 1; i <= result.attackers; ++i) {
-        bars.push({ label: `A${i}`, value: result.attackerRemaining[i], side: 'attacker' });
-      }
+      const bars = [
+        ...[...holds].sort((a, b) => b[0] - a[0]).map(([left, value]) => ({ label: `D${left}`, value, side: 'defender' })),
+        ...[...conquests].sort((a, b) => a[0] - b[0]).map(([left, value]) => ({ label: `A${left}`, value, side: 'attacker' })),
+      ];
       drawBars(endsChart, bars, [['defender', 'The defender holds with D troops'], ['attacker', 'The attacker conquers with A troops left']]);
     }
-    drawCurve(document.getElementById('curve-chart'), conquestByAttackers, result.attackers);
+    drawCurve(document.getElementById('curve-chart'), answer.conquestByAttackers, request.attackers);
   }
 }

@@ -123,9 +123,7 @@ export class RollView {
     if (answer === null) return;
     if (answer.failure) {
       this.results.textContent = '';
-      this.message.textContent = answer.failure.status === 1
-        ? `The rolls could not be counted: ${answer.failure.message}.`
-        : sentenceOf(answer.failure.message).sentence;
+      this.message.textContent = sentenceOf(answer.failure.message);
       return;
     }
     this.message.textContent = '';

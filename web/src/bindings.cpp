@@ -1,17 +1,19 @@
 // The module of the web page, quarn-odds.mjs: the command line exactly as quarn-odds-cli runs
-// it, and the one answer of the whole-battle view that the command line does not give, for the
-// page's Web Worker and for node.
-#include "quarn/battle_dice.h"
+// it, and the whole-battle view's answer with its progress, for the page's Web Worker and for
+// node. Reading, checking, answering and wording all happen in the libraries; this file only
+// turns JavaScript values into their calls and their answers back.
+#include "quarn/battle_answer.h"
 #include "quarn/battle_failure.h"
-#include "quarn/battle_odds.h"
+#include "quarn/battle_question.h"
+#include "quarn/chance_text.h"
 #include "quarn/command_line.h"
-#include "quarn/dice_options.h"
-#include "quarn/run_failure.h"
+#include "quarn/dice_text.h"
+#include "quarn/run_progress.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <exception>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -19,63 +21,162 @@
 
 namespace {
 
+using emscripten::val;
+
 /// Runs the command line on `arguments` (an array of strings, without the program's name) and
 /// returns {status, out, err}: the exit status and what quarn-odds-cli writes to standard output
 /// and standard error. Throws a JavaScript error when `arguments` is not an array of strings.
-emscripten::val runCommandLineForScript(const emscripten::val& arguments) {
+val runCommandLineForScript(const val& arguments) {
     const std::vector<std::string> words = emscripten::vecFromJSArray<std::string>(arguments);
     std::ostringstream out;
     std::ostringstream err;
     const quarn::CommandLineStatus status = quarn::runCommandLine(words, out, err);
-    emscripten::val answer = emscripten::val::object();
+    val answer = val::object();
     answer.set("status", static_cast<int>(status));
     answer.set("out", out.str());
     answer.set("err", err.str());
     return answer;
 }
 
-std::optional<std::string> optionalText(const emscripten::val& object, const char* name) {
-    const emscripten::val value = object[name];
+std::optional<std::string> optionalText(const val& object, const char* name) {
+    const val value = object[name];
     if (value.isUndefined() || value.isNull()) {
         return std::nullopt;
     }
     return value.as<std::string>();
 }
 
-/// The chance of conquering the chain `defenders` for every number of attackers from 0 to
-/// `maxAttackers`, on the dice of `dice` (an object with the command line's dice options as
-/// strings: attacker, defender, attackerAdd, defenderAdd, troops; a missing one keeps the
-/// opening value). Returns {chances: array of numbers} or {error: one line naming what is wrong}
-/// for bad dice, an out-of-range request or a failed count; never throws for those.
-emscripten::val conquestChanceByAttackersForScript(const emscripten::val& dice,
-                                                   const emscripten::val& defenders, int stopAt,
-                                                   int maxAttackers) {
-    emscripten::val answer = emscripten::val::object();
+// The page's names of the fields, which are also the ids of their boxes and the address's keys.
+const char* fieldName(quarn::BattleField field) {
+    switch (field) {
+    case quarn::BattleField::Attackers:
+        return "attackers";
+    case quarn::BattleField::Defenders:
+        return "defenders";
+    case quarn::BattleField::StopAt:
+        return "stop-at";
+    case quarn::BattleField::Chance:
+        return "chance";
+    case quarn::BattleField::AttackerDice:
+        return "attacker";
+    case quarn::BattleField::DefenderDice:
+        return "defender";
+    case quarn::BattleField::AttackerAdd:
+        return "attacker-add";
+    case quarn::BattleField::DefenderAdd:
+        return "defender-add";
+    case quarn::BattleField::Troops:
+        return "troops";
+    }
+    return "";
+}
+
+template <typename T> val arrayOf(const std::vector<T>& values) {
+    return val::array(values.begin(), values.end());
+}
+
+val armyOrNull(const std::optional<int>& army) {
+    return army ? val(*army) : val::null();
+}
+
+// Tells the page's progress callback of each further hundredth of the work done.
+struct ProgressReport {
+    val callback;
+    double lastReported = 0.0;
+
+    static void observe(void* context, double fraction) noexcept {
+        auto* report = static_cast<ProgressReport*>(context);
+        if (fraction >= report->lastReported + 0.01) {
+            report->lastReported = fraction;
+            report->callback(fraction);
+        }
+    }
+};
+
+val answerOf(const quarn::BattleAnswer& answer) {
+    using quarn::ChanceStyle;
+    const quarn::BattleResult& result = answer.result;
+    val figures = val::object();
+    figures.set("winProbability", result.winProbability);
+    figures.set("holdProbability", result.holdProbability);
+    figures.set("chanceText", quarn::formatChance(result.winProbability, result.holdProbability,
+                                                  ChanceStyle::Window));
+    figures.set("conqueredProbabilities", arrayOf(result.conqueredProbabilities));
+    figures.set("attackerLossesText", quarn::formatDecimal(result.expectedAttackerLosses, 2));
+    figures.set("defenderLossesText", quarn::formatDecimal(result.expectedDefenderLosses, 2));
+    val endings = val::array();
+    for (const quarn::BattleEnding& ending : result.endings) {
+        val end = val::object();
+        end.set("conquered", ending.conquered);
+        end.set("attackerLeft", ending.attackerLeft);
+        end.set("defenderLeft", ending.defenderLeft);
+        end.set("chance", ending.chance);
+        endings.call<void>("push", end);
+    }
+    figures.set("endings", endings);
+    figures.set("conquestByAttackers", arrayOf(answer.conquestByAttackers));
+    val rows = val::array();
+    for (const quarn::TroopsNeeded& needed : answer.troopsNeeded) {
+        val row = val::object();
+        row.set("chance", needed.chance);
+        row.set("chanceText", quarn::formatWantedChance(needed.chance, ChanceStyle::Window));
+        row.set("attackers", armyOrNull(needed.attackers));
+        row.set("defenders", armyOrNull(needed.defenders));
+        rows.call<void>("push", row);
+    }
+    figures.set("troopsNeeded", rows);
+    return figures;
+}
+
+/// Answers the whole-battle question of `texts` ({attackers, defenders, stopAt} as typed) on the
+/// dice of `dice` (the command line's dice options as strings: attacker, defender, attackerAdd,
+/// defenderAdd, troops; a missing one keeps the opening value), calling `onProgress(fraction)`
+/// as the work goes (a function, or undefined). Returns {request: {attackers, defenders,
+/// stopAt}, answer: {...}}, or {problem: {field, message}} when a text does not read (field is
+/// the box's name: "attackers", "defenders", "stop-at", "attacker", ...), or {failure:
+/// sentence} when the engine cannot fight the battle. Throws only when out of memory.
+val answerBattleForScript(const val& texts, const val& dice, const val& onProgress) {
+    val reply = val::object();
     try {
+        const quarn::BattleRequest request = quarn::readBattleRequest(
+            {texts["attackers"].as<std::string>(), texts["defenders"].as<std::string>(),
+             texts["stopAt"].as<std::string>()});
         quarn::DiceOptions options;
         options.attacker = optionalText(dice, "attacker");
         options.defender = optionalText(dice, "defender");
         options.attackerAdd = optionalText(dice, "attackerAdd");
         options.defenderAdd = optionalText(dice, "defenderAdd");
         options.troops = optionalText(dice, "troops");
-        const quarn::BattleDice battleDice(quarn::contentFromDiceOptions(options));
-        const std::vector<int> chain = emscripten::vecFromJSArray<int>(defenders);
-        const std::vector<double> chances =
-            quarn::conquestChanceByAttackers(battleDice, chain, stopAt, maxAttackers);
-        answer.set("chances", emscripten::val::array(chances));
-    } catch (const quarn::CommandLineError& error) {
-        answer.set("error", std::string(error.what()));
+        const quarn::WindowContent content = quarn::contentFromDiceOptions(options);
+        quarn::requireDiceForBattle(content);
+
+        quarn::RunProgress progress;
+        ProgressReport report{onProgress};
+        if (onProgress.typeOf().as<std::string>() == "function") {
+            progress.setObserver(&ProgressReport::observe, &report);
+        }
+        const quarn::BattleAnswer answer =
+            quarn::answerBattleQuestion({content, request}, &progress);
+        val asked = val::object();
+        asked.set("attackers", request.attackers);
+        asked.set("defenders", arrayOf(request.defenders));
+        asked.set("stopAt", request.stopAt);
+        reply.set("request", asked);
+        reply.set("answer", answerOf(answer));
+    } catch (const quarn::BattleInputError& error) {
+        val problem = val::object();
+        problem.set("field", std::string(fieldName(error.field())));
+        problem.set("message", error.message());
+        reply.set("problem", problem);
     } catch (const quarn::BattleFailure& failure) {
-        answer.set("error", std::string(failure.what()));
-    } catch (const quarn::RunFailure&) {
-        answer.set("error", std::string("the rolls could not be counted"));
+        reply.set("failure", quarn::describeBattleFailure(failure));
     }
-    return answer;
+    return reply;
 }
 
 } // namespace
 
 EMSCRIPTEN_BINDINGS(quarn_odds) {
     emscripten::function("runCommandLine", &runCommandLineForScript);
-    emscripten::function("conquestChanceByAttackers", &conquestChanceByAttackersForScript);
+    emscripten::function("answerBattle", &answerBattleForScript);
 }

@@ -41,6 +41,12 @@ const questions = [
   ['version', ['--version']],
 ];
 
+function runNative(args) {
+  const run = spawnSync(nativeProgram, args, { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  return run.stdout;
+}
+
 for (const [name, args] of questions) {
   test(name, () => {
     const native = spawnSync(nativeProgram, args, { encoding: 'utf8' });
@@ -50,18 +56,43 @@ for (const [name, args] of questions) {
   });
 }
 
-test('the curve of conquest by attackers meets the battle\'s chance', () => {
-  const dice = { attacker: '1..6,1..6,1..6', troops: '2' };
-  const { chances } = module.conquestChanceByAttackers(dice, [5, 3], 1, 30);
-  assert.equal(chances.length, 31);
-  const battle = JSON.parse(module.runCommandLine(
-    ['battle', '--attackers', '30', '--defenders', '5,3', '--attacker', '1..6,1..6,1..6', '--json']).out);
-  // Worked out backwards rather than forwards: equal up to rounding.
-  assert.ok(Math.abs(chances[30] - battle.winProbability) < 1e-12);
-  assert.equal(chances[0], 0);
-  // Bad dice: the command line's own message.
-  const native = spawnSync(nativeProgram, ['battle', '--attackers', '10', '--defenders', '5',
-    '--attacker', '1..6,x'], { encoding: 'utf8' });
-  assert.deepEqual(module.conquestChanceByAttackers({ attacker: '1..6,x' }, [5], 1, 10),
-    { error: native.stderr.trim().replace(/^quarn-odds-cli: /, '') });
+const openingDice = { attacker: '1..6,1..6,1..6', defender: '1..6,1..6', attackerAdd: '0,0', defenderAdd: '0,0', troops: '2' };
+
+test('the whole-battle answer agrees with the command line', () => {
+  const fractions = [];
+  const { request, answer } = module.answerBattle({ attackers: '25', defenders: ' 5, 3, 2 ', stopAt: '2' },
+    openingDice, (fraction) => fractions.push(fraction));
+  assert.deepEqual(request, { attackers: 25, defenders: [5, 3, 2], stopAt: 2 });
+  const battle = JSON.parse(runNative(['battle', '--attackers', '25', '--defenders', '5,3,2', '--stop-at', '2', '--json']));
+  assert.equal(answer.winProbability, battle.winProbability);
+  assert.deepEqual(answer.conqueredProbabilities, battle.conqueredProbabilities);
+  assert.equal(answer.attackerLossesText, battle.expectedAttackerLosses.toFixed(2));
+  const rows = answer.troopsNeeded.map(({ chanceText, attackers, defenders }) => [chanceText, attackers, defenders]);
+  const expected = ['0.5', '0.75', '0.9', '0.95', '0.99'].map((chance) => [
+    `${Number(chance) * 100} %`,
+    JSON.parse(runNative(['needed', '--defenders', '5,3,2', '--chance', chance, '--stop-at', '2', '--json'])).attackers,
+    JSON.parse(runNative(['needed', '--attackers', '25', '--chance', chance, '--stop-at', '2', '--json'])).defenders,
+  ]);
+  assert.deepEqual(rows, expected);
+  assert.ok(Math.abs(answer.conquestByAttackers[25] - battle.winProbability) < 1e-12);
+  assert.ok(Math.abs(answer.endings.reduce((sum, end) => sum + end.chance, 0) - 1) < 1e-12);
+  assert.ok(fractions.length > 0 && fractions.every((f, i) => f <= 1 && (i === 0 || f > fractions[i - 1])));
 });
+
+const problems = [
+  ['attackers out of range', { attackers: '0', defenders: '3', stopAt: '1' }, openingDice,
+    'attackers', ['battle', '--attackers', '0', '--defenders', '3']],
+  ['malformed chain', { attackers: '10', defenders: '5,,3', stopAt: '1' }, openingDice,
+    'defenders', ['battle', '--attackers', '10', '--defenders', '5,,3']],
+  ['stop-at that is no number', { attackers: '10', defenders: '3', stopAt: 'x' }, openingDice,
+    'stop-at', ['battle', '--attackers', '10', '--defenders', '3', '--stop-at', 'x']],
+  ['malformed dice', { attackers: '10', defenders: '3', stopAt: '1' }, { ...openingDice, attacker: '1..6,x' },
+    'attacker', ['battle', '--attackers', '10', '--defenders', '3', '--attacker', '1..6,x']],
+];
+for (const [name, texts, dice, field, args] of problems) {
+  test(`a problem is named by its field: ${name}`, () => {
+    const native = spawnSync(nativeProgram, args, { encoding: 'utf8' });
+    const sentence = native.stderr.trim().replace(/^quarn-odds-cli: --[a-z-]+: /, '');
+    assert.deepEqual(module.answerBattle(texts, dice, undefined), { problem: { field, message: sentence } });
+  });
+}

@@ -8,11 +8,18 @@ import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 import { launchBrowser } from './browser.mjs';
 import { serveFolder } from '../tools/serve.mjs';
-import { formatChance } from '../site/messages.js';
 
 const site = process.env.QUARN_WEB_SITE ?? 'build/web/site';
 const nativeProgram = process.env.QUARN_ODDS_CLI ?? 'build/release/app/quarn-odds-cli';
 const axeSource = await readFile(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+// A chance as the whole-battle view shows it: two decimals, never a false 0.00 % or 100.00 %.
+function formatChance(chance) {
+  const text = (100 * chance).toFixed(2);
+  if (chance > 0 && text === '0.00') return '< 0.01 %';
+  if (chance < 1 && text === '100.00') return '> 99.99 %';
+  return `${text} %`;
+}
 
 function native(args) {
   const run = spawnSync(nativeProgram, args, { encoding: 'utf8' });
@@ -120,7 +127,7 @@ test('bad input is named by its field and nothing typed is lost', limit, async (
   await page.getByLabel('Attacking troops', { exact: true }).fill('0');
   await page.waitForFunction(() => document.getElementById('attackers-message').textContent !== '');
   assert.equal(await page.locator('#attackers-message').textContent(),
-    'Attacking troops must be from 1 to 10000, not 0.');
+    'The attacking troops must be from 1 to 10000, not 0.');
   assert.equal(await page.getByLabel('Attacking troops', { exact: true }).getAttribute('aria-invalid'), 'true');
   assert.equal(await page.getByLabel('Attacking troops', { exact: true }).inputValue(), '0');
   await page.getByLabel('Attacking troops', { exact: true }).fill('12');
