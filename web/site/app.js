@@ -46,10 +46,11 @@ document.getElementById('set-dice').addEventListener('click', (event) => {
   document.getElementById('attacker-use-1').focus();
 });
 
-rollView.show(state);
 battleView.show(state);
 choose(state.view);
-rollView.compute(state);
+// The address may give the dice in any form the command line reads ("3d8"): once they are in
+// the boxes, the boxes speak for them.
+if (await rollView.show(state)) rollView.changed(0);
 
 if ('serviceWorker' in navigator) {
   navigator.serviceWorker.register('sw.js').catch(() => {

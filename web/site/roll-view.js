@@ -1,5 +1,5 @@
 // The One roll view: the calculator's dice, amounts and troops, and the report Run writes.
-import { diceArguments, diceOfList, listOfDice } from './state.js';
+import { diceArguments, diceObject, diceOfList, listOfDice } from './state.js';
 import { sentenceOf } from './messages.js';
 
 const sides = [
@@ -17,7 +17,11 @@ export class RollView {
     this.message = document.getElementById('roll-message');
     this.timer = 0;
     for (const side of sides) this.buildDice(side);
-    this.form.addEventListener('input', () => this.changed());
+    this.edited = false;
+    this.form.addEventListener('input', () => {
+      this.edited = true;
+      this.changed();
+    });
     this.form.addEventListener('submit', (event) => {
       event.preventDefault();
       this.changed(0);
@@ -54,8 +58,13 @@ export class RollView {
     }
   }
 
-  /// Puts a state's dice, amounts and troops into the boxes.
-  show(state) {
+  /// Puts a state's dice, amounts and troops into the boxes: at once as the lists split, then as
+  /// the battle library reads them (dice notation such as "3d8" included) unless something was
+  /// typed meanwhile. A text that does not read stays in the boxes as it is split, with the
+  /// library's sentence under the form, so that nothing typed is lost. Resolves with whether
+  /// the library's reading is in the boxes.
+  async show(state) {
+    this.edited = false;
     for (const { name, count } of sides) {
       const dice = diceOfList(state[name]);
       for (let die = 1; die <= count; ++die) {
@@ -71,6 +80,27 @@ export class RollView {
       document.getElementById(`${name}-add-2`).value = second;
     }
     document.getElementById(state.troops === '1' ? 'troops-1' : 'troops-2').checked = true;
+
+    const reading = await this.engine.ask('boxes', { dice: diceObject(state) });
+    if (reading === null || this.edited) return false;
+    if (reading.problem) {
+      this.message.textContent = reading.problem.message;
+      return false;
+    }
+    const { boxes } = reading;
+    for (const { name, count } of sides) {
+      for (let die = 1; die <= count; ++die) {
+        const { use, low, high } = boxes[name][die - 1];
+        document.getElementById(`${name}-use-${die}`).checked = use;
+        document.getElementById(`${name}-low-${die}`).value = low;
+        document.getElementById(`${name}-high-${die}`).value = high;
+      }
+      boxes[`${name}Add`].forEach((amount, i) => {
+        document.getElementById(`${name}-add-${i + 1}`).value = amount;
+      });
+    }
+    document.getElementById(`troops-${boxes.troops}`).checked = true;
+    return true;
   }
 
   /// The dice part of the state from the boxes, or {problem, box} when a box holds a comma or

@@ -28,6 +28,11 @@ function answerBattle(module, { texts, dice }, report) {
 self.onmessage = async ({ data }) => {
   const module = await modulePromise;
   const report = (fraction) => self.postMessage({ id: data.id, progress: fraction });
-  const answer = data.kind === 'roll' ? answerRoll(module, data) : answerBattle(module, data, report);
+  const answers = {
+    roll: () => answerRoll(module, data),
+    battle: () => answerBattle(module, data, report),
+    boxes: () => module.diceBoxes(data.dice),
+  };
+  const answer = answers[data.kind]();
   self.postMessage({ id: data.id, answer });
 };

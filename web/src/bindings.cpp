@@ -9,11 +9,13 @@
 #include "quarn/command_line.h"
 #include "quarn/dice_text.h"
 #include "quarn/run_progress.h"
+#include "quarn/window_content_fields.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <new>
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -128,6 +130,62 @@ val answerOf(const quarn::BattleAnswer& answer) {
     return figures;
 }
 
+quarn::DiceOptions diceOptionsOf(const val& dice) {
+    quarn::DiceOptions options;
+    options.attacker = optionalText(dice, "attacker");
+    options.defender = optionalText(dice, "defender");
+    options.attackerAdd = optionalText(dice, "attackerAdd");
+    options.defenderAdd = optionalText(dice, "defenderAdd");
+    options.troops = optionalText(dice, "troops");
+    return options;
+}
+
+val problemOf(const quarn::BattleInputError& error) {
+    val problem = val::object();
+    problem.set("field", std::string(fieldName(error.field())));
+    problem.set("message", error.message());
+    return problem;
+}
+
+template <std::size_t Count>
+val dieBoxes(const quarn::WindowContent& content, const std::array<quarn::DieFields, Count>& dice) {
+    val boxes = val::array();
+    for (const quarn::DieFields& die : dice) {
+        val box = val::object();
+        box.set("use", content.*die.use == 1);
+        box.set("low", content.*die.low);
+        box.set("high", content.*die.high);
+        boxes.call<void>("push", box);
+    }
+    return boxes;
+}
+
+/// The calculator's boxes for the dice options of `dice` (as answerBattle takes them, dice
+/// notation such as "3d8" included): {boxes: {attacker: [{use, low, high}] x 4, defender: x 3,
+/// attackerAdd: [highest, second], defenderAdd: [...], troops: 1 | 2}}, or {problem: {field,
+/// message}} when a text does not read. Never throws for bad texts.
+val diceBoxesForScript(const val& dice) {
+    val reply = val::object();
+    try {
+        const quarn::WindowContent content = quarn::contentFromDiceOptions(diceOptionsOf(dice));
+        val boxes = val::object();
+        boxes.set("attacker", dieBoxes(content, quarn::attackerDieFields));
+        boxes.set("defender", dieBoxes(content, quarn::defenderDieFields));
+        for (const char* side : {"attacker", "defender"}) {
+            const std::string name(side);
+            val amounts = val::array();
+            amounts.call<void>("push", content.*quarn::windowContentField(name + "-add-1").text);
+            amounts.call<void>("push", content.*quarn::windowContentField(name + "-add-2").text);
+            boxes.set(name + "Add", amounts);
+        }
+        boxes.set("troops", content.*quarn::windowContentField("two-troops").option ? 2 : 1);
+        reply.set("boxes", boxes);
+    } catch (const quarn::BattleInputError& error) {
+        reply.set("problem", problemOf(error));
+    }
+    return reply;
+}
+
 /// Answers the whole-battle question of `texts` ({attackers, defenders, stopAt} as typed) on the
 /// dice of `dice` (the command line's dice options as strings: attacker, defender, attackerAdd,
 /// defenderAdd, troops; a missing one keeps the opening value), calling `onProgress(fraction)`
@@ -141,13 +199,7 @@ val answerBattleForScript(const val& texts, const val& dice, const val& onProgre
         const quarn::BattleRequest request = quarn::readBattleRequest(
             {texts["attackers"].as<std::string>(), texts["defenders"].as<std::string>(),
              texts["stopAt"].as<std::string>()});
-        quarn::DiceOptions options;
-        options.attacker = optionalText(dice, "attacker");
-        options.defender = optionalText(dice, "defender");
-        options.attackerAdd = optionalText(dice, "attackerAdd");
-        options.defenderAdd = optionalText(dice, "defenderAdd");
-        options.troops = optionalText(dice, "troops");
-        const quarn::WindowContent content = quarn::contentFromDiceOptions(options);
+        const quarn::WindowContent content = quarn::contentFromDiceOptions(diceOptionsOf(dice));
         quarn::requireDiceForBattle(content);
 
         quarn::RunProgress progress;
@@ -164,10 +216,7 @@ val answerBattleForScript(const val& texts, const val& dice, const val& onProgre
         reply.set("request", asked);
         reply.set("answer", answerOf(answer));
     } catch (const quarn::BattleInputError& error) {
-        val problem = val::object();
-        problem.set("field", std::string(fieldName(error.field())));
-        problem.set("message", error.message());
-        reply.set("problem", problem);
+        reply.set("problem", problemOf(error));
     } catch (const quarn::BattleFailure& failure) {
         reply.set("failure", quarn::describeBattleFailure(failure));
     }
@@ -179,4 +228,5 @@ val answerBattleForScript(const val& texts, const val& dice, const val& onProgre
 EMSCRIPTEN_BINDINGS(quarn_odds) {
     emscripten::function("runCommandLine", &runCommandLineForScript);
     emscripten::function("answerBattle", &answerBattleForScript);
+    emscripten::function("diceBoxes", &diceBoxesForScript);
 }

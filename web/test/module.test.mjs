@@ -96,3 +96,14 @@ for (const [name, texts, dice, field, args] of problems) {
     assert.deepEqual(module.answerBattle(texts, dice, undefined), { problem: { field, message: sentence } });
   });
 }
+
+test('dice options read into the calculator\'s boxes', () => {
+  const { boxes } = module.diceBoxes({ attacker: '3d8', defender: '1.5..6', defenderAdd: '1', troops: '1' });
+  assert.deepEqual(boxes.attacker.map(({ use, low, high }) => [use, low, high]),
+    [[true, '1', '8'], [true, '1', '8'], [true, '1', '8'], [false, '1', '6']]);
+  assert.deepEqual(boxes.defender.slice(0, 2).map(({ use, low, high }) => [use, low, high]),
+    [[true, '1.5', '6'], [false, '1', '6']]);
+  assert.deepEqual(boxes.defenderAdd, ['1', '0']);
+  assert.equal(boxes.troops, 1);
+  assert.equal(module.diceBoxes({ troops: '3' }).problem.field, 'troops');
+});
