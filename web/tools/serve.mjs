@@ -19,9 +19,15 @@ const types = {
 export function serveFolder(folder, port = 8080) {
   const root = path.resolve(folder);
   const server = createServer(async (request, response) => {
-    const url = new URL(request.url, 'http://127.0.0.1');
-    let file = path.join(root, decodeURIComponent(url.pathname));
-    if (!file.startsWith(root)) {
+    let file;
+    try {
+      file = path.join(root, decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname));
+    } catch {
+      response.writeHead(400, { 'Content-Type': 'text/plain' }).end('Bad address');
+      return;
+    }
+    // Nothing outside the folder, however the address is written.
+    if (file !== root && !file.startsWith(root + path.sep)) {
       response.writeHead(403).end();
       return;
     }
