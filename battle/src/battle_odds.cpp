@@ -53,9 +53,13 @@ void checkBattleRequest(const BattleRequest& request) {
     detail::checkStopAt(request.stopAt);
 }
 
-BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
-                         RunProgress* progress) {
-    checkBattleRequest(request);
+namespace {
+
+// The battle, with the states reached marked (`followEveryState`) or not. Unmarked, a state whose
+// chance is 0 is skipped, so an end reached only with a chance too small for a double does not
+// count as possible; `tracked` says which pass ran.
+BattleResult fight(const BattleDice& dice, const BattleRequest& request, RunProgress* progress,
+                   bool followEveryState, bool& tracked) {
     const int attackers = request.attackers;
     const int stopAt = request.stopAt;
     const std::size_t territoryCount = request.defenders.size();
@@ -101,8 +105,13 @@ BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
         result.expectedDefenderLosses += p * defendersLost;
         const int conquered = static_cast<int>(k) + (d == 0 ? 1 : 0);
         ends[{conquered, a, -d}] += p;
+        // Unmarked, a conquest is passed on even with a chance of 0.
+        const bool possible = tracked || p > 0.0;
         if (d != 0) {
             result.holdProbability += p;
+            result.holdPossible = result.holdPossible || possible;
+        } else if (k + 1 == territoryCount) {
+            result.winPossible = result.winPossible || possible;
         }
         if (single) {
             result.attackerRemaining[static_cast<std::size_t>(a)] += p;
@@ -185,10 +194,11 @@ BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
             }
         }
     };
-    if (everyConfigurationCounts(table, dice, request)) {
-        pass(std::false_type{});
-    } else {
+    tracked = followEveryState || !everyConfigurationCounts(table, dice, request);
+    if (tracked) {
         pass(std::true_type{});
+    } else {
+        pass(std::false_type{});
     }
     // Rounding may carry a sum a hair past 1; a chance never is.
     for (double& chance : result.conqueredProbabilities) {
@@ -213,6 +223,21 @@ BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
         }
     }
     detail::reportProgress(progress, 1.0, 1.0);
+    return result;
+}
+
+} // namespace
+
+BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
+                         RunProgress* progress) {
+    checkBattleRequest(request);
+    bool tracked = false;
+    BattleResult result = fight(dice, request, progress, false, tracked);
+    // An end whose chance is too small for a double may still happen: only a pass that follows
+    // every state reached can tell.
+    if (!tracked && (!result.holdPossible || !result.winPossible)) {
+        result = fight(dice, request, progress, true, tracked);
+    }
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "quarn/number_text.h"
 
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 namespace quarn {
@@ -53,7 +54,14 @@ bool chanceBelowShownDigits(double chance, ChanceStyle style) noexcept {
     return chance > 0.0 && 100.0 * chance < 0.5 * std::pow(10.0, -decimalsOf(style));
 }
 
-std::string formatTinyChance(double chance) {
+double shownComplement(double complement, bool possible) noexcept {
+    return complement == 0.0 && possible ? std::numeric_limits<double>::denorm_min() : complement;
+}
+
+std::string formatTinyChance(double chance, bool possible) {
+    if (chance == 0.0 && possible) {
+        return "< 1e-307";
+    }
     if (!(chance > 0.0) || !std::isfinite(chance)) {
         return chance == 0.0 ? "0" : formatDecimal(chance, 0);
     }

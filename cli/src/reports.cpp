@@ -42,11 +42,16 @@ std::string decimal(double value, int decimals) {
 // The chance of conquest, with the other side in scientific form when the percentage can only
 // say "< 0.001%" or "> 99.999%".
 std::string conquestChance(const BattleResult& result) {
-    std::string text = percent(result.winProbability, result.holdProbability);
-    if (chanceBelowShownDigits(result.holdProbability, ChanceStyle::CommandLine)) {
-        text += " (the defender holds: " + formatTinyChance(result.holdProbability) + ")";
-    } else if (chanceBelowShownDigits(result.winProbability, ChanceStyle::CommandLine)) {
-        text += " (the attacker conquers: " + formatTinyChance(result.winProbability) + ")";
+    const double win = result.winProbability;
+    const double hold = result.holdProbability;
+    std::string text = percent(shownComplement(win, result.winPossible),
+                               shownComplement(hold, result.holdPossible));
+    if (chanceBelowShownDigits(shownComplement(hold, result.holdPossible),
+                               ChanceStyle::CommandLine)) {
+        text += " (the defender holds: " + formatTinyChance(hold, result.holdPossible) + ")";
+    } else if (chanceBelowShownDigits(shownComplement(win, result.winPossible),
+                                      ChanceStyle::CommandLine)) {
+        text += " (the attacker conquers: " + formatTinyChance(win, result.winPossible) + ")";
     }
     return text;
 }

@@ -416,6 +416,33 @@ TEST_P(BattleVariants, ChanceByDefendersIsTheBattleOfEachSize) {
     }
 }
 
+TEST(BattleEnds, PossibleEvenWhenTooRareForADouble) {
+    const BattleDice dice(defaultWindowContent());
+    const BattleResult sure = fightBattle(dice, {maxArmySize, {1}, 1});
+    EXPECT_EQ(sure.holdProbability, 0.0); // near 1e-2000
+    EXPECT_TRUE(sure.holdPossible);
+    EXPECT_TRUE(sure.winPossible);
+    const BattleResult hopeless = fightBattle(dice, {2, {3000}, 1});
+    EXPECT_EQ(hopeless.winProbability, 0.0);
+    EXPECT_TRUE(hopeless.winPossible);
+    // An attacker whose 7 beats every defender die never loses a troop: the defender cannot
+    // hold, and the attacker cannot fail.
+    WindowContent always = defaultWindowContent();
+    setText(always, "attacker-low-1", "7");
+    setText(always, "attacker-high-1", "7");
+    always.optTwo = false;
+    for (const char* use : {"attacker-use-2", "attacker-use-3"}) {
+        setUse(always, use, false);
+    }
+    const BattleResult certain = fightBattle(BattleDice(always), {5, {3}, 1});
+    EXPECT_EQ(certain.winProbability, 1.0);
+    EXPECT_FALSE(certain.holdPossible);
+    EXPECT_TRUE(certain.winPossible);
+    const BattleResult noRoll = fightBattle(dice, {3, {4}, 3});
+    EXPECT_TRUE(noRoll.holdPossible);
+    EXPECT_FALSE(noRoll.winPossible);
+}
+
 TEST(ConquestChanceByAttackers, EveryElementIsTheBattleOfThatSize) {
     const BattleDice dice(defaultWindowContent());
     const std::vector<int> chain{4, 2, 3};

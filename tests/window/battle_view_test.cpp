@@ -303,10 +303,11 @@ void BattleViewTest::typedBattles_data() {
                                                 << "1"
                                                 << "1"
                                                 << "> 99.99 %";
-    QTest::newRow("a sure conquest") << "10000"
-                                     << "1"
-                                     << "1"
-                                     << "> 99.99 %";
+    // Near 1e-2000, too small for a double, yet possible.
+    QTest::newRow("a conquest whose failure no double can hold") << "10000"
+                                                                 << "1"
+                                                                 << "1"
+                                                                 << "> 99.99 %";
 }
 
 void BattleViewTest::typedBattles() {
@@ -322,10 +323,6 @@ void BattleViewTest::typedBattles() {
     // Enter works the battle out at once, however big.
     QTest::keyClick(&box("stopAtBox"), Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(!view().isWorking(), 60000);
-    QEXPECT_FAIL("a sure conquest",
-                 "the defender holds with a chance near 1e-2000, below the smallest double: the "
-                 "battle library reports 0 and the chance shows as 100 %",
-                 Continue);
     QCOMPARE(chance(), expected);
     QCOMPARE(message(), QString());
     QCOMPARE(box("attackersBox").text(), attackers);

@@ -101,8 +101,11 @@ val answerOf(const quarn::BattleAnswer& answer) {
     val figures = val::object();
     figures.set("winProbability", result.winProbability);
     figures.set("holdProbability", result.holdProbability);
-    figures.set("chanceText", quarn::formatChance(result.winProbability, result.holdProbability,
-                                                  ChanceStyle::Window));
+    figures.set(
+        "chanceText",
+        quarn::formatChance(quarn::shownComplement(result.winProbability, result.winPossible),
+                            quarn::shownComplement(result.holdProbability, result.holdPossible),
+                            ChanceStyle::Window));
     figures.set("conqueredProbabilities", arrayOf(result.conqueredProbabilities));
     figures.set("attackerLossesText", quarn::formatDecimal(result.expectedAttackerLosses, 2));
     figures.set("defenderLossesText", quarn::formatDecimal(result.expectedDefenderLosses, 2));

@@ -71,14 +71,18 @@ QString armyText(const std::optional<int>& army) {
 
 // The line under the chance of conquest: the defender's chance of holding, with whichever side
 // is too small to read in percent written out in full ("3.1e-15").
-QString holdText(double win, double hold) {
+QString holdText(const BattleResult& result) {
+    // A side whose chance is too small for a double may still happen: it reads as such.
+    const double win = shownComplement(result.winProbability, result.winPossible);
+    const double hold = shownComplement(result.holdProbability, result.holdPossible);
     if (chanceBelowShownDigits(hold, ChanceStyle::Window)) {
-        return BattleView::tr("The defender holds: %1").arg(fromUtf8(formatTinyChance(hold)));
+        return BattleView::tr("The defender holds: %1")
+            .arg(fromUtf8(formatTinyChance(result.holdProbability, result.holdPossible)));
     }
     const QString shown = formatChance(hold, win);
     if (chanceBelowShownDigits(win, ChanceStyle::Window)) {
         return BattleView::tr("The defender holds: %1 (the attacker conquers: %2)")
-            .arg(shown, fromUtf8(formatTinyChance(win)));
+            .arg(shown, fromUtf8(formatTinyChance(result.winProbability, result.winPossible)));
     }
     return BattleView::tr("The defender holds: %1").arg(shown);
 }
@@ -637,8 +641,10 @@ void BattleView::showFigures(const BattleQuestion& question, const Figures& figu
     chanceCaption_->setText(
         isChain ? tr("Chance of conquering all %1 territories").arg(request.defenders.size())
                 : tr("Chance of conquest"));
-    chanceFigure_->setText(formatChance(result.winProbability, result.holdProbability));
-    holdLine_->setText(holdText(result.winProbability, result.holdProbability));
+    chanceFigure_->setText(
+        formatChance(shownComplement(result.winProbability, result.winPossible),
+                     shownComplement(result.holdProbability, result.holdPossible)));
+    holdLine_->setText(holdText(result));
     attackerLosses_->setText(
         tr("%1 troops").arg(fromUtf8(formatDecimal(result.expectedAttackerLosses, 2))));
     defenderLosses_->setText(

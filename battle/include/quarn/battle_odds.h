@@ -41,6 +41,10 @@ struct BattleResult {
     /// Not every territory conquered, added up from the outcomes where the defender holds, so
     /// that a tiny chance keeps its digits; winProbability + holdProbability is 1 to rounding.
     double holdProbability = 0.0;
+    /// Whether the defender can hold, and the attacker conquer every territory, at all: a chance
+    /// too small for a double (1e-2000 for 10,000 attackers against 1) is 0 here but possible.
+    bool holdPossible = false;
+    bool winPossible = false;
     /// Element k: at least k + 1 territories conquered; one element per territory.
     std::vector<double> conqueredProbabilities;
     double expectedAttackerLosses = 0.0; ///< attacking troops destroyed, over the whole chain

@@ -21,8 +21,13 @@ enum class ChanceStyle {
 std::string formatChance(double chance, double complement, ChanceStyle style);
 
 /// A chance in scientific form with two significant digits, for a chance too small for a
-/// percentage: "3.1e-15"; "0" for 0.
-std::string formatTinyChance(double chance);
+/// percentage: "3.1e-15"; "0" for 0, or "< 1e-307" for 0 when the outcome is `possible` but
+/// its chance is too small for a double.
+std::string formatTinyChance(double chance, bool possible = false);
+
+/// The complement to pass to formatChance: `complement`, or the smallest double above 0 when
+/// it is 0 only because the outcomes it adds up are too small for a double (`possible`).
+double shownComplement(double complement, bool possible) noexcept;
 
 /// Whether formatChance shows `chance` only as a bound ("< 0.01 %"), so that the scientific form
 /// tells more.
