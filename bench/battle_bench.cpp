@@ -5,6 +5,7 @@
 // accept.
 
 #include <quarn/battle.h>
+#include <quarn/battle_answer.h>
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +42,15 @@ void defendersNeededFor(benchmark::State& state, int attackers, double chance) {
     }
 }
 
+// Everything the battle view shows: the battle, the troops-needed table of both views and the
+// curve of the chance of conquest.
+void wholeView(benchmark::State& state, int attackers, std::vector<int> defenders) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            answerBattleQuestion({defaultWindowContent(), {attackers, defenders, 1}}));
+    }
+}
+
 void oddsTable(benchmark::State& state, int first, int last) {
     std::vector<int> armies;
     for (int army = first; army <= last; ++army) {
@@ -70,6 +80,14 @@ BENCHMARK_CAPTURE(attackersNeededFor, 99_percent_against_1000, {1000}, 0.99)
 BENCHMARK_CAPTURE(attackersNeededFor, certainty_against_10000, {maxArmySize}, 1.0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(defendersNeededFor, certainty_against_10000, maxArmySize, 1.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(defendersNeededFor, 99_percent_against_10000, maxArmySize, 0.99)
+    ->Unit(benchmark::kMillisecond);
+// The lopsided questions where the defender's view searches every army of defenders.
+BENCHMARK_CAPTURE(wholeView, 10000_against_1, maxArmySize, {1})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholeView, 9999_against_3, 9999, {3})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholeView, 1_against_10000, 1, {maxArmySize})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(wholeView, 10000_against_10000, maxArmySize, {maxArmySize})
     ->Unit(benchmark::kMillisecond);
 // The odds table: 200 x 200 cells in one pass, as long as the largest army of each side.
 BENCHMARK_CAPTURE(oddsTable, 1_to_200_each, 1, 200)->Unit(benchmark::kMillisecond);

@@ -150,7 +150,9 @@ BattleLuck judgeLuck(const BattleRequest& request, std::span<const BattleEnding>
         const AttackOutcome other{ending.conquered, ending.attackerLeft, ending.defenderLeft};
         if (betterForAttacker(other, outcome)) {
             luck.betterProbability += ending.chance;
-        } else if (!betterForAttacker(outcome, other)) {
+        } else if (betterForAttacker(outcome, other)) {
+            luck.worseProbability += ending.chance;
+        } else {
             luck.sameProbability += ending.chance;
             happens = happens || ending.chance > 0.0;
         }

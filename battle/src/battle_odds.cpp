@@ -2,6 +2,7 @@
 
 #include "chain_values.h"
 #include "configuration_table.h"
+#include "defender_columns.h"
 #include "request_checks.h"
 
 #include <algorithm>
@@ -228,6 +229,25 @@ std::vector<double> conquestChanceByAttackers(const BattleDice& dice,
     for (int a = 1; a <= maxAttackers; ++a) {
         detail::reportProgress(progress, a - 1, maxAttackers);
         chances[static_cast<std::size_t>(a)] = values.nextAttacker().chance;
+    }
+    detail::reportProgress(progress, 1.0, 1.0);
+    return chances;
+}
+
+std::vector<double> conquestChanceByDefenders(const BattleDice& dice, int attackers, int stopAt,
+                                              int maxDefenders, RunProgress* progress) {
+    detail::checkAttackers(attackers);
+    detail::checkStopAt(stopAt);
+    if (maxDefenders != 0) {
+        const std::array<int, 1> most{maxDefenders};
+        detail::checkDefenders(most);
+    }
+    std::vector<double> chances(static_cast<std::size_t>(maxDefenders) + 1, 1.0);
+    detail::DefenderColumns columns(dice, attackers, stopAt, detail::BattleEnd::Conquest, progress,
+                                    false);
+    for (int d = 1; d <= maxDefenders; ++d) {
+        detail::reportProgress(progress, d - 1, maxDefenders);
+        chances[static_cast<std::size_t>(d)] = columns.nextDefender().chance;
     }
     detail::reportProgress(progress, 1.0, 1.0);
     return chances;

@@ -1,6 +1,7 @@
 #include "quarn/chance_text.h"
 
-#include <charconv>
+#include "quarn/number_text.h"
+
 #include <cmath>
 #include <string_view>
 
@@ -31,11 +32,7 @@ std::string formatDecimal(double value, int decimals) {
     if (!std::isfinite(value)) {
         return value > 0 ? "inf" : (value < 0 ? "-inf" : "nan");
     }
-    // to_chars rounds the exact value of the double and ignores the locale.
-    char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, result.ptr);
+    return writeFixedDouble(value, decimals);
 }
 
 std::string formatChance(double chance, double complement, ChanceStyle style) {

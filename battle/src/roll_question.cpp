@@ -2,11 +2,11 @@
 
 #include "quarn/battle_question.h"
 #include "quarn/die_faces.h"
+#include "quarn/number_text.h"
 #include "quarn/outcome_counting.h"
 #include "quarn/roll_chances.h"
 #include "quarn/window_content_fields.h"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -16,9 +16,7 @@ namespace {
 
 // A value as read from a box: its shortest form ("7", "1.5").
 std::string shortNumber(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return writeShortestDouble(value);
 }
 
 std::string dieName(const char* side, std::size_t index) {

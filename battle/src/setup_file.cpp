@@ -1,6 +1,7 @@
 #include "quarn/setup_file.h"
 
 #include "quarn/battle_question.h"
+#include "quarn/number_text.h"
 #include "quarn/run_failure.h"
 #include "quarn/window_content_fields.h"
 
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -88,15 +88,9 @@ bool keepsAsTyped(std::string_view text) {
            !text.ends_with('.');
 }
 
-// The shortest text that reads back as `value`, bit for bit.
-std::string numberText(double value) {
-    std::array<char, 32> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return error == std::errc{} ? std::string(buffer.data(), end) : std::string("0");
-}
-
 std::string writableText(const std::string& text) {
-    return keepsAsTyped(text) ? text : numberText(readNumber(text));
+    // The shortest text that reads back as the very number the window reads.
+    return keepsAsTyped(text) ? text : writeShortestDouble(readNumber(text));
 }
 
 // The content with every text the dice texts take written so that it reads back to the same

@@ -22,9 +22,14 @@ class Thresholds {
         for (double chance : chances) {
             detail::checkChance(chance);
             thresholds_.emplace_back(wanted, chance);
+            needsPossible_ = needsPossible_ || chance >= 1.0;
         }
         answers_.assign(chances.size(), std::nullopt);
     }
+
+    /// Whether a chance of exactly 1 is asked: only then must a pass tell a chance of 0 that
+    /// is possible from one that is not.
+    bool needsPossible() const noexcept { return needsPossible_; }
 
     bool seeks(detail::BattleEnd end) const noexcept {
         return std::any_of(thresholds_.begin(), thresholds_.end(),
@@ -56,6 +61,7 @@ class Thresholds {
   private:
     std::vector<detail::ChanceThreshold> thresholds_;
     std::vector<std::optional<int>> answers_;
+    bool needsPossible_ = false;
 };
 
 } // namespace
@@ -101,10 +107,12 @@ std::vector<std::optional<int>> defendersNeededForChances(const BattleDice& dice
     std::optional<detail::DefenderColumns> conquest;
     std::optional<detail::DefenderColumns> hold;
     if (thresholds.seeks(detail::BattleEnd::Conquest)) {
-        conquest.emplace(dice, attackers, stopAt, detail::BattleEnd::Conquest, progress);
+        conquest.emplace(dice, attackers, stopAt, detail::BattleEnd::Conquest, progress,
+                         thresholds.needsPossible());
     }
     if (thresholds.seeks(detail::BattleEnd::Hold)) {
-        hold.emplace(dice, attackers, stopAt, detail::BattleEnd::Hold, progress);
+        hold.emplace(dice, attackers, stopAt, detail::BattleEnd::Hold, progress,
+                     thresholds.needsPossible());
     }
     for (int d = 1; d <= maxArmySize && !chances.empty(); ++d) {
         detail::reportProgress(progress, d - 1, maxArmySize);

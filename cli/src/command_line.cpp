@@ -185,12 +185,14 @@ void addBattleOptions(CLI::App& command, Options& options) {
 void addDiceOptions(CLI::App& command, Options& options) {
     command
         .add_option("--attacker", options.dice.attacker,
-                    "Attacker dice in use, LOW..HIGH each in slot order (default 1..6,1..6,1..6)")
-        ->type_name("LIST");
+                    "Attacker dice in use in slot order: LOW..HIGH each, NdM for N dice of 1..M, "
+                    "NxLOW..HIGH (default 3d6)")
+        ->type_name("DICE");
     command
         .add_option("--defender", options.dice.defender,
-                    "Defender dice in use, LOW..HIGH each in slot order (default 1..6,1..6)")
-        ->type_name("LIST");
+                    "Defender dice in use in slot order: LOW..HIGH each, NdM for N dice of 1..M, "
+                    "NxLOW..HIGH (default 2d6)")
+        ->type_name("DICE");
     command
         .add_option("--attacker-add", options.dice.attackerAdd,
                     "Amounts added to the attacker's highest and second-highest die (default 0,0)")
@@ -348,7 +350,9 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
     Options options;
     addSetupOptions(app, options);
     app.footer("Examples:\n"
-               "  quarn-odds-cli battle --attackers 10 --defenders 10\n"
+               "  quarn-odds-cli roll --attacker 3d8 --defender 2d6\n"
+               "  quarn-odds-cli battle --attackers 10 --defenders 5,3,2\n"
+               "  quarn-odds-cli needed --defenders 10 --chance 90%\n"
                "  quarn-odds-cli luck --attackers 10 --defenders 10 --attacker-left 5\n"
                "  quarn-odds-cli table --attackers 1..30 --defenders 1..30 --csv\n"
                "  quarn-odds-cli --preset attacker-d8 needed --defenders 8 --chance 0.9\n"
@@ -377,7 +381,9 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
         ->add_option("--attackers", options.attackers,
                      "The attack to hold against: the defenders needed are found")
         ->type_name("A");
-    neededCommand->add_option("--chance", options.chance, "The chance wanted, from 0 to 1")
+    neededCommand
+        ->add_option("--chance", options.chance,
+                     "The chance wanted, from 0 to 1 (0.9) or a percentage (90%)")
         ->type_name("P");
     neededCommand
         ->add_option("--stop-at", options.stopAt,

@@ -1,6 +1,6 @@
 #include "json_text.h"
 
-#include <charconv>
+#include "quarn/number_text.h"
 
 namespace quarn::detail {
 namespace {
@@ -39,11 +39,8 @@ void write(const nlohmann::ordered_json& value, std::string& text) {
         break;
     }
     case nlohmann::ordered_json::value_t::number_float: {
-        // to_chars ignores the locale: the point is always ".".
-        char buffer[32];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value.get<double>(),
-                                          std::chars_format::general, 17);
-        text.append(buffer, result.ptr);
+        // writeDouble ignores the locale: the point is always ".".
+        text += writeDouble(value.get<double>(), 17);
         break;
     }
     case nlohmann::ordered_json::value_t::string: {

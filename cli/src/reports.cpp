@@ -3,11 +3,10 @@
 #include "json_text.h"
 #include "quarn/army_limits.h"
 #include "quarn/chance_text.h"
+#include "quarn/number_text.h"
 #include "quarn/roll_count.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <string_view>
 
 namespace quarn::detail {
@@ -21,9 +20,18 @@ std::string percent(double chance, double complement) {
     return formatChance(chance, complement, ChanceStyle::CommandLine);
 }
 
-// The chance of one outcome among others.
-std::string percent(double chance) {
-    return percent(chance, 1.0 - chance);
+// The chance of outcome `index` of `chances`, outcomes that exclude each other. Near 1 its
+// complement is added up from the other outcomes, so that a tiny one still shows.
+std::string percentAmong(const std::vector<double>& chances, std::size_t index) {
+    const double chance = chances[index];
+    if (chance < 0.99) {
+        return percent(chance, 1.0 - chance);
+    }
+    double others = 0.0;
+    for (std::size_t i = 0; i < chances.size(); ++i) {
+        others += i == index ? 0.0 : chances[i];
+    }
+    return percent(chance, others);
 }
 
 std::string decimal(double value, int decimals) {
@@ -71,10 +79,7 @@ std::string row(std::string_view first, std::string_view second, std::size_t wid
 
 // A chance for CSV: 17 significant digits, enough to read back the very double, as in the JSON.
 std::string csvNumber(double value) {
-    std::array<char, 40> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::general, 17);
-    return error == std::errc{} ? std::string(buffer.data(), end) : std::string("nan");
+    return writeDouble(value, 17);
 }
 
 // Text padded on the left to `width`.
@@ -136,9 +141,14 @@ std::string battleText(const BattleRequest& request, const BattleResult& result)
     if (request.defenders.size() > 1) {
         text += '\n';
         text += row("Territories conquered", "Chance", width);
+        // Fewer than k + 1 territories, added up from the endings so that it keeps its digits.
+        double fewer = 0.0;
         for (std::size_t k = 0; k < result.conqueredProbabilities.size(); ++k) {
-            const double atLeast = result.conqueredProbabilities[k];
-            text += row("at least " + std::to_string(k + 1), percent(atLeast), width);
+            for (const double chance : result.attackerEnds[k]) {
+                fewer += chance;
+            }
+            text += row("at least " + std::to_string(k + 1),
+                        percent(result.conqueredProbabilities[k], fewer), width);
         }
         // How the attack ends, the likeliest first.
         std::vector<std::pair<double, std::string>> ends;
@@ -159,12 +169,16 @@ std::string battleText(const BattleRequest& request, const BattleResult& result)
         }
         std::stable_sort(ends.begin(), ends.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<double> chances;
+        for (const auto& end : ends) {
+            chances.push_back(end.first);
+        }
         text += '\n';
         text += row("How the attack ends", "Chance", width);
         bool leftOut = false;
-        for (const auto& [chance, ending] : ends) {
-            if (chance >= smallestShown) {
-                text += row(ending, percent(chance), width);
+        for (std::size_t e = 0; e < ends.size(); ++e) {
+            if (ends[e].first >= smallestShown) {
+                text += row(ends[e].second, percentAmong(chances, e), width);
             } else {
                 leftOut = true;
             }
@@ -177,20 +191,23 @@ std::string battleText(const BattleRequest& request, const BattleResult& result)
     // Conquests by the troops the attacker has left, then holds by the defender's troops left.
     text += '\n';
     text += row("Outcome", "Chance", width);
-    bool leftOut = false;
-    const auto add = [&](const std::string& outcome, double chance) {
-        if (chance >= smallestShown) {
-            text += row(outcome, percent(chance), width);
-        } else if (chance > 0.0) {
-            leftOut = true;
-        }
-    };
+    std::vector<std::string> outcomes;
+    std::vector<double> chances;
     for (std::size_t a = result.attackerRemainingWhenConquered.size(); a-- > 0;) {
-        add("conquers with " + std::to_string(a) + " left",
-            result.attackerRemainingWhenConquered[a]);
+        outcomes.push_back("conquers with " + std::to_string(a) + " left");
+        chances.push_back(result.attackerRemainingWhenConquered[a]);
     }
     for (std::size_t d = 1; d < result.defenderRemaining.size(); ++d) {
-        add("holds with " + std::to_string(d) + " left", result.defenderRemaining[d]);
+        outcomes.push_back("holds with " + std::to_string(d) + " left");
+        chances.push_back(result.defenderRemaining[d]);
+    }
+    bool leftOut = false;
+    for (std::size_t o = 0; o < outcomes.size(); ++o) {
+        if (chances[o] >= smallestShown) {
+            text += row(outcomes[o], percentAmong(chances, o), width);
+        } else if (chances[o] > 0.0) {
+            leftOut = true;
+        }
     }
     if (leftOut) {
         text += "(outcomes below 0.001% are not shown)\n";
@@ -249,10 +266,12 @@ std::string luckText(const BattleRequest& request, const AttackOutcome& outcome,
     std::string text =
         describe(request.attackers, request.defenders, request.stopAt) + ": " + ended + "\n\n";
     constexpr std::size_t width = 34;
-    text += row("Better for the attacker", percent(luck.betterProbability), width);
-    text += row("Exactly this outcome", percent(luck.sameProbability), width);
-    text += row("Worse for the attacker",
-                percent(std::max(0.0, 1.0 - luck.betterProbability - luck.sameProbability)), width);
+    const double better = luck.betterProbability;
+    const double same = luck.sameProbability;
+    const double worse = luck.worseProbability;
+    text += row("Better for the attacker", percent(better, same + worse), width);
+    text += row("Exactly this outcome", percent(same, better + worse), width);
+    text += row("Worse for the attacker", percent(worse, better + same), width);
     text += row("Percentile", decimal(luck.percentile, 1), width);
     text += "\nThe attacker was " + describeLuck(luck, ChanceStyle::CommandLine) + ".\n";
     return text;
@@ -269,6 +288,7 @@ std::string luckJson(const BattleRequest& request, const AttackOutcome& outcome,
     json["defenderLeft"] = outcome.defenderLeft;
     json["betterProbability"] = luck.betterProbability;
     json["sameProbability"] = luck.sameProbability;
+    json["worseProbability"] = luck.worseProbability;
     json["percentile"] = luck.percentile;
     return jsonText(json) + "\n";
 }

@@ -1,9 +1,9 @@
 #include "quarn/battle_settings.h"
 
+#include "quarn/number_text.h"
 #include "quarn/run_failure.h"
 #include "quarn/window_content_fields.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -137,8 +137,7 @@ double readNumber(std::string_view text) noexcept {
     }
     const std::string_view number = text.substr(i, extent.end - i);
     double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                           std::chars_format::general);
+    const auto [ptr, ec] = readDouble(number.data(), number.data() + number.size(), value);
     if (ec == std::errc::result_out_of_range) {
         value = magnitudeAtLeastOne(number, extent.mantissaEnd - i)
                     ? std::numeric_limits<double>::max()

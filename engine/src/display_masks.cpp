@@ -1,6 +1,7 @@
 #include "quarn/display_masks.h"
 
-#include <charconv>
+#include "quarn/number_text.h"
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -41,10 +42,7 @@ std::string digitsOfWholeNumber(double wholeMagnitude) {
     if (wholeMagnitude < 9.0e18) {
         return std::to_string(static_cast<unsigned long long>(wholeMagnitude));
     }
-    char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, wholeMagnitude, std::chars_format::fixed, 0);
-    return std::string(buffer, result.ptr);
+    return writeWholeDouble(wholeMagnitude);
 }
 
 std::string withGroups(const std::string& digits) {

@@ -401,6 +401,21 @@ INSTANTIATE_TEST_SUITE_P(Rows, LopsidedBattles,
                                            LopsidedBattle{"two_against_five_hundred", 2, 500}),
                          test::RowName{});
 
+TEST_P(BattleVariants, ChanceByDefendersIsTheBattleOfEachSize) {
+    const auto& [variant, request] = GetParam();
+    const BattleDice dice(test::contentOf(variant));
+    const int attackers = 3 * request.attackers; // long enough to use every column's steady part
+    const std::vector<double> curve =
+        conquestChanceByDefenders(dice, attackers, request.stopAt, 30);
+    ASSERT_EQ(curve.size(), 31u);
+    EXPECT_EQ(curve[0], 1.0);
+    for (int d = 1; d <= 30; ++d) {
+        EXPECT_NEAR(curve[static_cast<std::size_t>(d)],
+                    fightBattle(dice, {attackers, {d}, request.stopAt}).winProbability, 1e-14)
+            << d << " defenders";
+    }
+}
+
 TEST(ConquestChanceByAttackers, EveryElementIsTheBattleOfThatSize) {
     const BattleDice dice(defaultWindowContent());
     const std::vector<int> chain{4, 2, 3};

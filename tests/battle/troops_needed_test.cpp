@@ -69,11 +69,18 @@ TEST_P(TroopsNeeded, OnePassForSeveralChancesAnswersEachAsAlone) {
     const auto defendersFound = defendersNeededForChances(dice, attackers, chances, row.stopAt);
     ASSERT_EQ(attackersFound.size(), chances.size());
     ASSERT_EQ(defendersFound.size(), chances.size());
+    // A chance of 1 makes the passes tell an impossible end from a tiny chance, which the
+    // plain chances of the other passes cannot: the answers must be the same all the same.
+    std::vector<double> withCertainty = chances;
+    withCertainty.push_back(1.0);
+    const auto defendersWithCertainty =
+        defendersNeededForChances(dice, attackers, withCertainty, row.stopAt);
     for (std::size_t i = 0; i < chances.size(); ++i) {
         EXPECT_EQ(attackersFound[i], attackersNeeded(dice, row.defenders, chances[i], row.stopAt))
             << chances[i];
         EXPECT_EQ(defendersFound[i], defendersNeeded(dice, attackers, chances[i], row.stopAt))
             << chances[i];
+        EXPECT_EQ(defendersWithCertainty[i], defendersFound[i]) << chances[i];
     }
 }
 

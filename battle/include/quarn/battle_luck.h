@@ -30,6 +30,9 @@ struct AttackOutcome {
 struct BattleLuck {
     double betterProbability = 0.0; ///< the chance of an outcome better for the attacker
     double sameProbability = 0.0;   ///< the chance of exactly this outcome
+    /// The chance of an outcome worse for the attacker, added up from those outcomes (so that a
+    /// tiny one keeps its digits where 1 minus the others would not).
+    double worseProbability = 0.0;
     /// 100 x (1 - betterProbability - sameProbability / 2): 50 is an average result, 99 a very
     /// lucky attacker.
     double percentile = 0.0;

@@ -91,4 +91,11 @@ std::vector<double> conquestChanceByAttackers(const BattleDice& dice,
                                               std::span<const int> defenders, int stopAt,
                                               int maxAttackers, RunProgress* progress = nullptr);
 
+/// The chance that `attackers` conquer one territory of d defenders for each d at once: element
+/// d (0..maxDefenders) is the chance against d defenders (element 0 is 1). Throws like
+/// fightBattle, for 0 <= maxDefenders <= maxArmySize; a configuration that fails counts only
+/// when some number of defenders reaches it.
+std::vector<double> conquestChanceByDefenders(const BattleDice& dice, int attackers, int stopAt,
+                                              int maxDefenders, RunProgress* progress = nullptr);
+
 } // namespace quarn
