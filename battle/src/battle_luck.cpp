@@ -161,8 +161,10 @@ BattleLuck judgeLuck(const BattleRequest& request, std::span<const BattleEnding>
         refuse("this outcome cannot happen on these dice: no sequence of rolls ends the attack "
                "that way");
     }
+    // 1 - better - same / 2, added up from the worse outcomes so that an unlucky attacker's
+    // small percentile keeps its digits.
     luck.percentile =
-        std::clamp(100.0 * (1.0 - luck.betterProbability - luck.sameProbability / 2.0), 0.0, 100.0);
+        std::clamp(100.0 * (luck.worseProbability + luck.sameProbability / 2.0), 0.0, 100.0);
     return luck;
 }
 

@@ -51,7 +51,7 @@ struct AttackOutcomeTexts {
 /// territories conquered, every one is when no defender is left, and none is for one territory
 /// with defenders left. Throws BattleInputError (AttackerLeft, DefenderLeft, Conquered) with
 /// one sentence, also when a chain has defenders left and the territories conquered are not
-/// given. Whether the outcome can happen is checkBattleOutcome's to say.
+/// given. Whether the outcome can happen is checkAttackOutcome's to say.
 AttackOutcome readAttackOutcome(const AttackOutcomeTexts& texts, std::size_t territories);
 
 /// The luck in words: "luckier than 83 % of attacks" for a percentile of 50 or more, "less
