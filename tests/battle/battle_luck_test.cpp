@@ -306,7 +306,9 @@ class LuckInWords : public ::testing::TestWithParam<LuckWords> {};
 
 TEST_P(LuckInWords, StayTrue) {
     const LuckWords& row = GetParam();
-    EXPECT_EQ(describeLuck({0.0, 0.0, row.percentile}, row.style), row.words);
+    BattleLuck luck;
+    luck.percentile = row.percentile;
+    EXPECT_EQ(describeLuck(luck, row.style), row.words);
 }
 
 INSTANTIATE_TEST_SUITE_P(
