@@ -3,7 +3,7 @@
 // line, and big grids on the worker thread with Cancel.
 
 #include <quarn/battle.h>
-#include <quarn/battle_question.h>
+#include <quarn/battle_texts.h>
 #include <quarn/calculator_window.h>
 #include <quarn/main_window.h>
 #include <quarn/odds_table_view.h>
@@ -102,7 +102,9 @@ void OddsTableViewTest::compareWithTheLibrary(const QString& attackers, const QS
                                                          [static_cast<std::size_t>(column)];
             const QModelIndex cell = model.index(row, column);
             QCOMPARE(cell.data(quarn::chanceRole).toDouble(), chance);
-            QCOMPARE(cell.data(Qt::DisplayRole).toString(), quarn::formatChance(chance));
+            const double hold = expected.holdProbability[static_cast<std::size_t>(row)]
+                                                        [static_cast<std::size_t>(column)];
+            QCOMPARE(cell.data(Qt::DisplayRole).toString(), quarn::formatChance(chance, hold));
             QCOMPARE(cell.data(Qt::BackgroundRole).value<QColor>(), quarn::chanceColour(chance));
         }
     }

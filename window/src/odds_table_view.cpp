@@ -3,7 +3,7 @@
 #include "odds_heat_map.h"
 
 #include <quarn/battle_failure.h>
-#include <quarn/battle_question.h>
+#include <quarn/battle_texts.h>
 #include <quarn/calculator_window.h>
 
 #include <QHBoxLayout>
