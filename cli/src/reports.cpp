@@ -82,16 +82,6 @@ std::string csvNumber(double value) {
     return writeDouble(value, 17);
 }
 
-// Text padded on the left to `width`.
-std::string rightAligned(const std::string& text, std::size_t width) {
-    if (text.size() >= width) {
-        return text;
-    }
-    std::string padded(width - text.size(), ' ');
-    padded += text;
-    return padded;
-}
-
 // Rows below 0.001% are left out of the readable distributions.
 constexpr double smallestShown = 0.00001;
 
@@ -293,37 +283,6 @@ std::string luckJson(const BattleRequest& request, const AttackOutcome& outcome,
     return jsonText(json) + "\n";
 }
 
-std::string tableText(const OddsTable& table) {
-    std::vector<std::vector<std::string>> cells;
-    std::size_t width = std::string("A \\ D").size();
-    for (std::size_t r = 0; r < table.attackers.size(); ++r) {
-        std::vector<std::string>& line = cells.emplace_back();
-        for (std::size_t c = 0; c < table.defenders.size(); ++c) {
-            line.push_back(percent(table.winProbability[r][c], table.holdProbability[r][c]));
-            width = std::max(width, line.back().size());
-        }
-    }
-    width = std::max(width, std::to_string(maxArmySize).size());
-    std::string text = "Chance of conquest: attackers (rows) against defenders (columns), stopping "
-                       "at " +
-                       std::to_string(table.stopAt) + "\n\n";
-    text += rightAligned("A \\ D", width);
-    for (const int defenders : table.defenders) {
-        text += "  ";
-        text += rightAligned(std::to_string(defenders), width);
-    }
-    text += '\n';
-    for (std::size_t r = 0; r < table.attackers.size(); ++r) {
-        text += rightAligned(std::to_string(table.attackers[r]), width);
-        for (const std::string& cell : cells[r]) {
-            text += "  ";
-            text += rightAligned(cell, width);
-        }
-        text += '\n';
-    }
-    return text;
-}
-
 std::string tableJson(const OddsTable& table) {
     Json json;
     json["attackers"] = table.attackers;
@@ -331,24 +290,6 @@ std::string tableJson(const OddsTable& table) {
     json["stopAt"] = table.stopAt;
     json["winProbability"] = table.winProbability;
     return jsonText(json) + "\n";
-}
-
-std::string tableCsv(const OddsTable& table) {
-    std::string text = "attackers\\defenders";
-    for (const int defenders : table.defenders) {
-        text += ',';
-        text += std::to_string(defenders);
-    }
-    text += '\n';
-    for (std::size_t r = 0; r < table.attackers.size(); ++r) {
-        text += std::to_string(table.attackers[r]);
-        for (const double chance : table.winProbability[r]) {
-            text += ',';
-            text += csvNumber(chance);
-        }
-        text += '\n';
-    }
-    return text;
 }
 
 std::string neededText(const NeededAnswer& answer) {

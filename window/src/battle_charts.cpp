@@ -93,11 +93,10 @@ void OutcomeChartView::showChart(const OutcomeChart& figures, std::optional<std:
     QChart* chart = emptyChart(tr("How the battle ends"));
     // Sets stacked, each bar holding one of them, so that each side has its colour.
     const bool isChain = figures.isChain;
-    auto* holds = barSet(isChain ? tr("Defender holds") : tr("Defender holds (D left)"),
-                         defenderColour);
-    auto* conquers =
-        barSet(isChain ? tr("Attacker takes all") : tr("Attacker conquers (A left)"),
-               attackerColour);
+    auto* holds =
+        barSet(isChain ? tr("Defender holds") : tr("Defender holds (D left)"), defenderColour);
+    auto* conquers = barSet(isChain ? tr("Attacker takes all") : tr("Attacker conquers (A left)"),
+                            attackerColour);
     auto* mark = barSet(tr("Your battle"), markedColour);
     QList<qreal> holdValues;
     QList<qreal> conquerValues;

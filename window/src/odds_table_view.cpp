@@ -224,6 +224,11 @@ const OddsTable* OddsTableView::table() const noexcept {
     return table_ ? &*table_ : nullptr;
 }
 
+QString OddsTableView::answerText() const {
+    return table_ ? QString::fromStdString(writeOddsTableText(*table_, ChanceStyle::Window))
+                  : QString();
+}
+
 void OddsTableView::setLongWorkThreshold(double work) noexcept {
     longWorkThreshold_ = work > 0.0 ? work : 0.0;
 }
