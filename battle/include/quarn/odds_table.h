@@ -4,6 +4,7 @@
 // defending army, worked out in one backward pass.
 
 #include "quarn/battle_dice.h"
+#include "quarn/battle_question.h"
 #include "quarn/chance_text.h"
 #include "quarn/run_progress.h"
 
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace quarn {
-
-enum class BattleField; // quarn/battle_question.h
 
 /// The most values a side of the table takes.
 inline constexpr int maxTableArmies = 200;
