@@ -150,7 +150,9 @@ BattleLuck judgeLuck(const BattleRequest& request, std::span<const BattleEnding>
         const AttackOutcome other{ending.conquered, ending.attackerLeft, ending.defenderLeft};
         if (betterForAttacker(other, outcome)) {
             luck.betterProbability += ending.chance;
-        } else if (!betterForAttacker(outcome, other)) {
+        } else if (betterForAttacker(outcome, other)) {
+            luck.worseProbability += ending.chance;
+        } else {
             luck.sameProbability += ending.chance;
             happens = happens || ending.chance > 0.0;
         } else {
@@ -161,8 +163,10 @@ BattleLuck judgeLuck(const BattleRequest& request, std::span<const BattleEnding>
         refuse("this outcome cannot happen on these dice: no sequence of rolls ends the attack "
                "that way");
     }
+    // 1 - better - same / 2, added up from the worse outcomes so that an unlucky attacker's
+    // small percentile keeps its digits.
     luck.percentile =
-        std::clamp(100.0 * (1.0 - luck.betterProbability - luck.sameProbability / 2.0), 0.0, 100.0);
+        std::clamp(100.0 * (luck.worseProbability + luck.sameProbability / 2.0), 0.0, 100.0);
     return luck;
 }
 

@@ -5,6 +5,7 @@
 #include "quarn/army_limits.h"
 #include "quarn/battle_failure.h"
 #include "quarn/battle_question.h"
+#include "quarn/number_text.h"
 #include "request_checks.h"
 #include "text_pieces.h"
 
@@ -63,6 +64,16 @@ void checkArmies(const std::vector<int>& armies, std::string_view what) {
                         std::to_string(maxArmySize) + ", not " + std::to_string(army));
         }
     }
+}
+
+// Text padded on the left to `width`.
+std::string rightAligned(const std::string& text, std::size_t width) {
+    if (text.size() >= width) {
+        return text;
+    }
+    std::string padded(width - text.size(), ' ');
+    padded += text;
+    return padded;
 }
 
 } // namespace
@@ -202,6 +213,57 @@ OddsTable computeOddsTable(const BattleDice& dice, const OddsTableRequest& reque
     }
     detail::reportProgress(progress, mostDefenders, mostDefenders);
     return table;
+}
+
+std::string writeOddsTableText(const OddsTable& table, ChanceStyle style) {
+    const std::string corner = "A \\ D";
+    std::vector<std::vector<std::string>> cells;
+    std::size_t width = std::max(corner.size(), std::to_string(maxArmySize).size());
+    for (std::size_t r = 0; r < table.attackers.size(); ++r) {
+        std::vector<std::string>& line = cells.emplace_back();
+        for (std::size_t c = 0; c < table.defenders.size(); ++c) {
+            line.push_back(
+                formatChance(table.winProbability[r][c], table.holdProbability[r][c], style));
+            width = std::max(width, line.back().size());
+        }
+    }
+    std::string text = "Chance of conquest: attackers (rows) against defenders (columns), "
+                       "stopping at ";
+    text += std::to_string(table.stopAt);
+    text += "\n\n";
+    text += rightAligned(corner, width);
+    for (const int defenders : table.defenders) {
+        text += "  ";
+        text += rightAligned(std::to_string(defenders), width);
+    }
+    text += '\n';
+    for (std::size_t r = 0; r < table.attackers.size(); ++r) {
+        text += rightAligned(std::to_string(table.attackers[r]), width);
+        for (const std::string& cell : cells[r]) {
+            text += "  ";
+            text += rightAligned(cell, width);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string writeOddsTableCsv(const OddsTable& table) {
+    std::string text = "attackers\\defenders";
+    for (const int defenders : table.defenders) {
+        text += ',';
+        text += std::to_string(defenders);
+    }
+    text += '\n';
+    for (std::size_t r = 0; r < table.attackers.size(); ++r) {
+        text += std::to_string(table.attackers[r]);
+        for (const double chance : table.winProbability[r]) {
+            text += ',';
+            text += writeDouble(chance, 17);
+        }
+        text += '\n';
+    }
+    return text;
 }
 
 double oddsTableWork(const OddsTableRequest& request) noexcept {

@@ -88,13 +88,9 @@ bool keepsAsTyped(std::string_view text) {
            !text.ends_with('.');
 }
 
-// The shortest text that reads back as `value`, bit for bit.
-std::string numberText(double value) {
-    return writeShortestDouble(value);
-}
-
 std::string writableText(const std::string& text) {
-    return keepsAsTyped(text) ? text : numberText(readNumber(text));
+    // The shortest text that reads back as the very number the window reads.
+    return keepsAsTyped(text) ? text : writeShortestDouble(readNumber(text));
 }
 
 // The content with every text the dice texts take written so that it reads back to the same

@@ -297,8 +297,8 @@ CommandLineStatus table(const Options& options, std::ostream& out) {
     const BattleDice dice(battleDiceOf(options));
     const OddsTable result = computeOddsTable(dice, request);
     out << (options.json  ? detail::tableJson(result)
-            : options.csv ? detail::tableCsv(result)
-                          : detail::tableText(result));
+            : options.csv ? writeOddsTableCsv(result)
+                          : writeOddsTableText(result, ChanceStyle::CommandLine));
     return CommandLineStatus::Success;
 }
 

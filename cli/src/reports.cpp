@@ -3,11 +3,10 @@
 #include "json_text.h"
 #include "quarn/army_limits.h"
 #include "quarn/chance_text.h"
+#include "quarn/number_text.h"
 #include "quarn/roll_count.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <string_view>
 
 namespace quarn::detail {
@@ -85,20 +84,7 @@ std::string row(std::string_view first, std::string_view second, std::size_t wid
 
 // A chance for CSV: 17 significant digits, enough to read back the very double, as in the JSON.
 std::string csvNumber(double value) {
-    std::array<char, 40> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::general, 17);
-    return error == std::errc{} ? std::string(buffer.data(), end) : std::string("nan");
-}
-
-// Text padded on the left to `width`.
-std::string rightAligned(const std::string& text, std::size_t width) {
-    if (text.size() >= width) {
-        return text;
-    }
-    std::string padded(width - text.size(), ' ');
-    padded += text;
-    return padded;
+    return writeDouble(value, 17);
 }
 
 // Rows below 0.001% are left out of the readable distributions.
@@ -297,39 +283,9 @@ std::string luckJson(const BattleRequest& request, const AttackOutcome& outcome,
     json["defenderLeft"] = outcome.defenderLeft;
     json["betterProbability"] = luck.betterProbability;
     json["sameProbability"] = luck.sameProbability;
+    json["worseProbability"] = luck.worseProbability;
     json["percentile"] = luck.percentile;
     return jsonText(json) + "\n";
-}
-
-std::string tableText(const OddsTable& table) {
-    std::vector<std::vector<std::string>> cells;
-    std::size_t width = std::string("A \\ D").size();
-    for (std::size_t r = 0; r < table.attackers.size(); ++r) {
-        std::vector<std::string>& line = cells.emplace_back();
-        for (std::size_t c = 0; c < table.defenders.size(); ++c) {
-            line.push_back(percent(table.winProbability[r][c], table.holdProbability[r][c]));
-            width = std::max(width, line.back().size());
-        }
-    }
-    width = std::max(width, std::to_string(maxArmySize).size());
-    std::string text = "Chance of conquest: attackers (rows) against defenders (columns), stopping "
-                       "at " +
-                       std::to_string(table.stopAt) + "\n\n";
-    text += rightAligned("A \\ D", width);
-    for (const int defenders : table.defenders) {
-        text += "  ";
-        text += rightAligned(std::to_string(defenders), width);
-    }
-    text += '\n';
-    for (std::size_t r = 0; r < table.attackers.size(); ++r) {
-        text += rightAligned(std::to_string(table.attackers[r]), width);
-        for (const std::string& cell : cells[r]) {
-            text += "  ";
-            text += rightAligned(cell, width);
-        }
-        text += '\n';
-    }
-    return text;
 }
 
 std::string tableJson(const OddsTable& table) {
@@ -339,24 +295,6 @@ std::string tableJson(const OddsTable& table) {
     json["stopAt"] = table.stopAt;
     json["winProbability"] = table.winProbability;
     return jsonText(json) + "\n";
-}
-
-std::string tableCsv(const OddsTable& table) {
-    std::string text = "attackers\\defenders";
-    for (const int defenders : table.defenders) {
-        text += ',';
-        text += std::to_string(defenders);
-    }
-    text += '\n';
-    for (std::size_t r = 0; r < table.attackers.size(); ++r) {
-        text += std::to_string(table.attackers[r]);
-        for (const double chance : table.winProbability[r]) {
-            text += ',';
-            text += csvNumber(chance);
-        }
-        text += '\n';
-    }
-    return text;
 }
 
 std::string neededText(const NeededAnswer& answer) {

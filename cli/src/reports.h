@@ -27,13 +27,8 @@ std::string luckText(const BattleRequest& request, const AttackOutcome& outcome,
 std::string luckJson(const BattleRequest& request, const AttackOutcome& outcome,
                      const BattleLuck& luck);
 
-/// The table as text: a header row of the defenders, then one row per attacking army, the
-/// chances as percentages, every column aligned at the right.
-std::string tableText(const OddsTable& table);
+/// The table as JSON (its text and CSV are the library's: writeOddsTableText, writeOddsTableCsv).
 std::string tableJson(const OddsTable& table);
-/// The table as CSV: "attackers\defenders,1,2,..." then one row per attacking army, the chances
-/// from 0 to 1 with 17 significant digits.
-std::string tableCsv(const OddsTable& table);
 
 /// What a troops-needed request asked and found. `winProbability` is the chance of conquest
 /// with the answer, when there is one.

@@ -112,14 +112,18 @@ TEST_P(LuckOfEveryEnding, RanksItAmongTheReferenceEndings) {
         }
         const auto& [k, a, d] = ending;
         double betterChance = 0.0;
+        double worseChance = 0.0;
         for (const auto& [other, otherChance] : reference) {
             if (better(other, ending)) {
                 betterChance += otherChance;
+            } else if (other != ending) {
+                worseChance += otherChance;
             }
         }
         const BattleLuck luck = battleLuck(dice, battle.request, {k, a, d});
         EXPECT_NEAR(luck.sameProbability, chance, 1e-13) << k << " " << a << " " << d;
         EXPECT_NEAR(luck.betterProbability, betterChance, 1e-13) << k << " " << a << " " << d;
+        EXPECT_NEAR(luck.worseProbability, worseChance, 1e-13) << k << " " << a << " " << d;
         EXPECT_NEAR(luck.percentile, 100.0 * (1.0 - betterChance - chance / 2.0), 1e-11);
     }
 }
@@ -302,7 +306,9 @@ class LuckInWords : public ::testing::TestWithParam<LuckWords> {};
 
 TEST_P(LuckInWords, StayTrue) {
     const LuckWords& row = GetParam();
-    EXPECT_EQ(describeLuck({0.0, 0.0, row.percentile}, row.style), row.words);
+    BattleLuck luck;
+    luck.percentile = row.percentile;
+    EXPECT_EQ(describeLuck(luck, row.style), row.words);
 }
 
 INSTANTIATE_TEST_SUITE_P(

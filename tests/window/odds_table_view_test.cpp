@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,7 @@ class OddsTableViewTest : public QObject {
     void badInput();
     void bigGridOnTheWorker_data();
     void bigGridOnTheWorker();
+    void copyCopiesTheTable();
     void screenshot();
 
   private:
@@ -273,6 +275,20 @@ void OddsTableViewTest::bigGridOnTheWorker() {
                  quarn::fightBattle(dice, {9801, {10000}, 1}).winProbability) < 1e-12);
     QVERIFY(qAbs(view().table()->winProbability[199][0] -
                  quarn::fightBattle(dice, {10000, {9801}, 1}).winProbability) < 1e-12);
+}
+
+void OddsTableViewTest::copyCopiesTheTable() {
+    type("tableAttackersBox", QStringLiteral("3, 60"));
+    type("tableDefendersBox", QStringLiteral("1..3"));
+    QTest::qWait(2 * 250);
+    QTRY_VERIFY(view().table() != nullptr && view().table()->attackers.size() == 2);
+    QGuiApplication::clipboard()->clear();
+    window_->findChild<QAction*>(QStringLiteral("copyAction"))->trigger();
+    const QString copied = QGuiApplication::clipboard()->text();
+    QCOMPARE(copied, QString::fromStdString(
+                         quarn::writeOddsTableText(*view().table(), quarn::ChanceStyle::Window)));
+    QVERIFY2(copied.contains(QStringLiteral("> 99.99 %")), qPrintable(copied));
+    QVERIFY2(!copied.contains(QStringLiteral("There are")), qPrintable(copied)); // not the report
 }
 
 // Not a check: with QUARN_TABLE_SCREENSHOT set to a file name, saves the window with the table

@@ -210,8 +210,10 @@ void MainWindow::focusPage(int index) {
 }
 
 void MainWindow::copyAnswer() {
-    const QString text =
-        tabs_->currentIndex() == battleTab ? battleView_->answerText() : calculator_->reportText();
+    const int tab = tabs_->currentIndex();
+    const QString text = tab == battleTab  ? battleView_->answerText()
+                         : tab == tableTab ? tableView_->answerText()
+                                           : calculator_->reportText();
     if (!text.isEmpty()) {
         QGuiApplication::clipboard()->setText(text);
     }

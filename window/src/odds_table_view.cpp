@@ -3,6 +3,7 @@
 #include "odds_heat_map.h"
 
 #include <quarn/battle_failure.h>
+#include <quarn/battle_question.h>
 #include <quarn/battle_texts.h>
 #include <quarn/calculator_window.h>
 
@@ -71,10 +72,8 @@ readRequest(const QString& attackers, const QString& defenders, const QString& s
     try {
         return readOddsTableRequest(attackers.toStdString(), defenders.toStdString(),
                                     stopAt.toStdString());
-    } catch (const std::exception& error) {
-        // A BattleInputError, whose sentence is its what(); caught as its base, since the
-        // window's own question header shares its name with the library's.
-        return TableProblem{QString::fromUtf8(error.what())};
+    } catch (const BattleInputError& error) {
+        return TableProblem{QString::fromStdString(error.message())};
     }
 }
 
@@ -222,6 +221,11 @@ OddsTableView::~OddsTableView() {
 
 const OddsTable* OddsTableView::table() const noexcept {
     return table_ ? &*table_ : nullptr;
+}
+
+QString OddsTableView::answerText() const {
+    return table_ ? QString::fromStdString(writeOddsTableText(*table_, ChanceStyle::Window))
+                  : QString();
 }
 
 void OddsTableView::setLongWorkThreshold(double work) noexcept {

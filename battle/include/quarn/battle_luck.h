@@ -30,6 +30,9 @@ struct AttackOutcome {
 struct BattleLuck {
     double betterProbability = 0.0; ///< the chance of an outcome better for the attacker
     double sameProbability = 0.0;   ///< the chance of exactly this outcome
+    /// The chance of an outcome worse for the attacker, added up from those outcomes (so that a
+    /// tiny one keeps its digits where 1 minus the others would not).
+    double worseProbability = 0.0;
     /// 100 x (1 - betterProbability - sameProbability / 2): 50 is an average result, 99 a very
     /// lucky attacker.
     double percentile = 0.0;
@@ -51,7 +54,7 @@ struct AttackOutcomeTexts {
 /// territories conquered, every one is when no defender is left, and none is for one territory
 /// with defenders left. Throws BattleInputError (AttackerLeft, DefenderLeft, Conquered) with
 /// one sentence, also when a chain has defenders left and the territories conquered are not
-/// given. Whether the outcome can happen is checkBattleOutcome's to say.
+/// given. Whether the outcome can happen is checkAttackOutcome's to say.
 AttackOutcome readAttackOutcome(const AttackOutcomeTexts& texts, std::size_t territories);
 
 /// The luck in words: "luckier than 83 % of attacks" for a percentile of 50 or more, "less

@@ -4,14 +4,15 @@
 // defending army, worked out in one backward pass.
 
 #include "quarn/battle_dice.h"
+#include "quarn/battle_question.h"
+#include "quarn/chance_text.h"
 #include "quarn/run_progress.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace quarn {
-
-enum class BattleField; // quarn/battle_question.h
 
 /// The most values a side of the table takes.
 inline constexpr int maxTableArmies = 200;
@@ -58,6 +59,16 @@ void checkOddsTableRequest(const OddsTableRequest& request);
 /// reports the share done through `progress`.
 OddsTable computeOddsTable(const BattleDice& dice, const OddsTableRequest& request,
                            RunProgress* progress = nullptr);
+
+/// The table as text: a title line, a blank line, a header row of the defending armies, then
+/// one row per attacking army, each chance as `style` writes it (formatChance with the chance of
+/// holding as its complement), every column aligned at the right. Never fails but for memory.
+std::string writeOddsTableText(const OddsTable& table, ChanceStyle style);
+
+/// The table as CSV: a first row "attackers\defenders,1,2,..." of the defending armies, then one
+/// row per attacking army, the chances from 0 to 1 with 17 significant digits (enough to read
+/// back the very double). Never fails but for memory.
+std::string writeOddsTableCsv(const OddsTable& table);
 
 /// The work of computeOddsTable in simple steps of about a nanosecond (for deciding whether to
 /// work on a worker thread). Never fails.

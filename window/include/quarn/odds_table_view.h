@@ -63,6 +63,10 @@ class OddsTableView : public QWidget {
     /// yet done).
     const OddsTable* table() const noexcept;
 
+    /// The table on show as text, as Edit > Copy copies it (writeOddsTableText in the window's
+    /// style); empty when there is no table.
+    QString answerText() const;
+
     /// Sets the work (oddsTableWork) above which the view waits for Calculate and works on a
     /// worker thread. Negative values count as 0.
     void setLongWorkThreshold(double work) noexcept;
