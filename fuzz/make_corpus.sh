@@ -228,3 +228,4 @@ setup value-not-text '{"format": "quarn-odds-settings", "version": 1, "battle": 
 setup troops-three '{"format": "quarn-odds-settings", "version": 1, "dice": {"troops": 3}}'
 setup attackers-zero '{"format": "quarn-odds-settings", "version": 1, "battle": {"attackers": "0"}}'
 setup five-dice '{"format": "quarn-odds-settings", "version": 1, "dice": {"attacker": "2d6,3d8"}}'
+setup number-beyond-a-double '{"format": "quarn-odds-settings", "version": 1, "size": -1e400}'
