@@ -6,6 +6,7 @@
 
 #include <quarn/battle.h>
 #include <quarn/battle_answer.h>
+#include <quarn/outcome_chart.h>
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +40,24 @@ void defendersNeededFor(benchmark::State& state, int attackers, double chance) {
     for (auto _ : state) {
         const BattleDice dice(defaultWindowContent());
         benchmark::DoNotOptimize(defendersNeeded(dice, attackers, chance));
+    }
+}
+
+// The chart of how the battle ends, from the battle's result: only the shaping, not the battle.
+void outcomeChart(benchmark::State& state, int attackers, std::vector<int> defenders) {
+    const BattleDice dice(defaultWindowContent());
+    const BattleRequest request{attackers, std::move(defenders), 1};
+    const BattleResult result = fightBattle(dice, request);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(buildOutcomeChart(request, result));
+    }
+}
+
+void conquestCurve(benchmark::State& state, int attackers, std::vector<int> defenders) {
+    const BattleDice dice(defaultWindowContent());
+    const std::vector<double> chances = conquestChanceByAttackers(dice, defenders, 1, attackers);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(buildConquestCurve(chances, attackers / 2));
     }
 }
 
@@ -80,6 +99,11 @@ BENCHMARK_CAPTURE(attackersNeededFor, 99_percent_against_1000, {1000}, 0.99)
 BENCHMARK_CAPTURE(attackersNeededFor, certainty_against_10000, {maxArmySize}, 1.0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(defendersNeededFor, certainty_against_10000, maxArmySize, 1.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(outcomeChart, 10000_against_10000, maxArmySize, {maxArmySize})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(outcomeChart, 10000_against_1, maxArmySize, {1})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(conquestCurve, up_to_10000_against_10000, maxArmySize, {maxArmySize})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(defendersNeededFor, 99_percent_against_10000, maxArmySize, 0.99)
     ->Unit(benchmark::kMillisecond);

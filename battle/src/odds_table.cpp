@@ -4,107 +4,116 @@
 #include "configuration_table.h"
 #include "quarn/army_limits.h"
 #include "quarn/battle_failure.h"
+#include "quarn/battle_question.h"
 #include "request_checks.h"
+#include "text_pieces.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <string>
 
 namespace quarn {
 namespace {
 
-[[noreturn]] void fail(std::string_view what, const std::string& message) {
-    throw BattleFailure(BattleFailureKind::InvalidRequest, std::string(what) + message);
+[[noreturn]] void failRequest(const std::string& message) {
+    throw BattleFailure(BattleFailureKind::InvalidRequest, message);
 }
 
-std::string_view trimmed(std::string_view text) noexcept {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
+std::string sideOf(BattleField field) {
+    return field == BattleField::Attackers ? "attacking troops" : "defending troops";
 }
 
-int readArmy(std::string_view text, std::string_view what) {
-    const std::string_view number = trimmed(text);
+[[noreturn]] void refuse(BattleField field, const std::string& sentence) {
+    throw BattleInputError(field, sentence);
+}
+
+int readArmy(std::string_view entry, BattleField field) {
+    const std::string_view number = detail::trimmed(entry);
+    if (!detail::isDigits(number)) {
+        refuse(field, "The " + sideOf(field) +
+                          " of the table must be whole numbers or ranges such as 1..30, not \"" +
+                          std::string(detail::trimmed(entry)) + "\".");
+    }
     std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (number.empty() || end != number.data() + number.size() ||
-        (error != std::errc{} && error != std::errc::result_out_of_range)) {
-        fail(what,
-             ": \"" + std::string(text) + "\" is not a whole number or a range such as 1..30");
+    for (const char digit : number) {
+        value = std::min<std::int64_t>(value * 10 + (digit - '0'), INT64_C(1) << 40);
     }
-    if (error == std::errc::result_out_of_range || value < 1 || value > maxArmySize) {
-        fail(what,
-             " must be from 1 to " + std::to_string(maxArmySize) + ", not " + std::string(number));
+    if (value < 1 || value > maxArmySize) {
+        const std::string shown =
+            number.size() > 12 ? std::string(number.substr(0, 12)) + "..." : std::string(number);
+        refuse(field, "The " + sideOf(field) + " of the table must be from 1 to " +
+                          std::to_string(maxArmySize) + ", not " + shown + ".");
     }
     return static_cast<int>(value);
 }
 
 void checkArmies(const std::vector<int>& armies, std::string_view what) {
+    const std::string side(what);
     if (armies.empty()) {
-        fail(what, ": no value given");
+        failRequest("the table has no " + side);
     }
     if (armies.size() > static_cast<std::size_t>(maxTableArmies)) {
-        fail(what, ": at most " + std::to_string(maxTableArmies) + " values, not " +
-                       std::to_string(armies.size()));
+        failRequest("the table takes at most " + std::to_string(maxTableArmies) + " " + side +
+                    ", not " + std::to_string(armies.size()));
     }
     for (const int army : armies) {
         if (army < 1 || army > maxArmySize) {
-            fail(what, " must be from 1 to " + std::to_string(maxArmySize) + ", not " +
-                           std::to_string(army));
+            failRequest("the " + side + " of the table must be from 1 to " +
+                        std::to_string(maxArmySize) + ", not " + std::to_string(army));
         }
     }
 }
 
 } // namespace
 
-std::vector<int> readTableArmies(std::string_view text, std::string_view what) {
+std::vector<int> readTableArmies(std::string_view text, BattleField field) {
     std::vector<int> armies;
-    if (trimmed(text).empty()) {
-        fail(what, ": no value given");
+    if (detail::trimmed(text).empty()) {
+        refuse(field, "Enter the " + sideOf(field) +
+                          " of the table: whole numbers or ranges such as 1..30 or 1, 2, 5.");
     }
-    std::size_t begin = 0;
-    while (begin <= text.size()) {
-        const std::size_t comma = std::min(text.find(',', begin), text.size());
-        const std::string_view entry = text.substr(begin, comma - begin);
+    for (const std::string_view entry : detail::splitAtCommas(text)) {
         const std::size_t dots = entry.find("..");
         int first = 0;
         int last = 0;
         if (dots == std::string_view::npos) {
-            first = last = readArmy(entry, what);
+            first = last = readArmy(entry, field);
         } else {
-            first = readArmy(entry.substr(0, dots), what);
-            last = readArmy(entry.substr(dots + 2), what);
+            first = readArmy(entry.substr(0, dots), field);
+            last = readArmy(entry.substr(dots + 2), field);
             if (last < first) {
-                fail(what, ": the range " + std::string(trimmed(entry)) + " runs backwards");
+                refuse(field, "The range " + std::string(detail::trimmed(entry)) + " of the " +
+                                  sideOf(field) + " runs backwards; write it from the smaller.");
             }
         }
         // Checked before the range is spread out, so that 1..10000 is refused without 10,000
         // values in memory.
-        if (armies.size() + static_cast<std::size_t>(last - first) + 1 >
-            static_cast<std::size_t>(maxTableArmies)) {
-            fail(what,
-                 ": at most " + std::to_string(maxTableArmies) + " values, not " +
-                     std::to_string(armies.size() + static_cast<std::size_t>(last - first) + 1) +
-                     " or more");
+        const std::size_t count = armies.size() + static_cast<std::size_t>(last - first) + 1;
+        if (count > static_cast<std::size_t>(maxTableArmies)) {
+            refuse(field, "The table takes at most " + std::to_string(maxTableArmies) + " " +
+                              sideOf(field) + ", not " + std::to_string(count) +
+                              (count > armies.size() + 1 ? " or more." : "."));
         }
         for (int army = first; army <= last; ++army) {
             armies.push_back(army);
         }
-        begin = comma + 1;
     }
     return armies;
 }
 
+OddsTableRequest readOddsTableRequest(std::string_view attackers, std::string_view defenders,
+                                      std::string_view stopAt) {
+    OddsTableRequest request;
+    request.attackers = readTableArmies(attackers, BattleField::Attackers);
+    request.defenders = readTableArmies(defenders, BattleField::Defenders);
+    request.stopAt = readStopAt(stopAt);
+    return request;
+}
+
 void checkOddsTableRequest(const OddsTableRequest& request) {
-    checkArmies(request.attackers, "attackers");
-    checkArmies(request.defenders, "defenders");
+    checkArmies(request.attackers, "attacking troops");
+    checkArmies(request.defenders, "defending troops");
     detail::checkStopAt(request.stopAt);
 }
 

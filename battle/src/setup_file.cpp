@@ -1,6 +1,7 @@
 #include "quarn/setup_file.h"
 
 #include "quarn/battle_question.h"
+#include "quarn/number_text.h"
 #include "quarn/run_failure.h"
 #include "quarn/window_content_fields.h"
 
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -90,9 +90,7 @@ bool keepsAsTyped(std::string_view text) {
 
 // The shortest text that reads back as `value`, bit for bit.
 std::string numberText(double value) {
-    std::array<char, 32> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return error == std::errc{} ? std::string(buffer.data(), end) : std::string("0");
+    return writeShortestDouble(value);
 }
 
 std::string writableText(const std::string& text) {
@@ -140,6 +138,9 @@ std::string_view keyOf(BattleField field) {
     case BattleField::Troops:
         return "dice.troops";
     case BattleField::Chance:
+    case BattleField::AttackerLeft:
+    case BattleField::DefenderLeft:
+    case BattleField::Conquered:
         break;
     }
     return "a value";

@@ -2,6 +2,7 @@
 
 #include "quarn/battle.h"
 #include "quarn/battle_question.h"
+#include "quarn/dice_presets.h"
 #include "quarn/dice_text.h"
 #include "quarn/odds_report.h"
 #include "quarn/outcome_counting.h"
@@ -9,6 +10,7 @@
 #include "quarn/roll_question.h"
 #include "quarn/run_command.h"
 #include "quarn/run_failure.h"
+#include "quarn/setup_file.h"
 #include "quarn/version.h"
 #include "reports.h"
 
@@ -52,6 +54,12 @@ const char* optionOf(BattleField field) noexcept {
         return "--defender-add";
     case BattleField::Troops:
         return "--troops";
+    case BattleField::AttackerLeft:
+        return "--attacker-left";
+    case BattleField::DefenderLeft:
+        return "--defender-left";
+    case BattleField::Conquered:
+        return "--conquered";
     }
     return "--";
 }
@@ -59,8 +67,9 @@ const char* optionOf(BattleField field) noexcept {
 // The options that take a value. CLI11 would take a value such as "-2..2" for an option of its
 // own, so "--attacker -2..2" is joined into "--attacker=-2..2" before CLI11 sees it.
 const std::set<std::string, std::less<>> optionsWithValue = {
-    "--attacker",  "--defender",  "--attacker-add", "--defender-add", "--troops",
-    "--attackers", "--defenders", "--stop-at",      "--chance",
+    "--attacker",      "--defender",  "--attacker-add", "--defender-add", "--troops",
+    "--attackers",     "--defenders", "--stop-at",      "--chance",       "--attacker-left",
+    "--defender-left", "--conquered", "--settings",     "--preset",
 };
 
 // CLI11 takes the next argument for an empty value ("--defender="); "none" and a blank say the
@@ -93,11 +102,85 @@ std::vector<std::string> joinOptionValues(const std::vector<std::string>& argume
 struct Options {
     DiceOptions dice;
     bool json = false;
+    bool csv = false;
     std::optional<std::string> attackers;
     std::optional<std::string> defenders;
     std::optional<std::string> stopAt;
     std::optional<std::string> chance;
+    std::optional<std::string> attackerLeft;
+    std::optional<std::string> defenderLeft;
+    std::optional<std::string> conquered;
+    std::optional<std::string> settings;
+    std::optional<std::string> preset;
 };
+
+enum class Command { Roll, Battle, Needed, Luck, Table };
+
+// Options before the command too: "quarn-odds-cli --settings FILE battle".
+void addSetupOptions(CLI::App& command, Options& options) {
+    command
+        .add_option("--settings", options.settings,
+                    "Take the dice and the battle from this settings file; options given on the "
+                    "line override it")
+        ->type_name("FILE");
+    command
+        .add_option("--preset", options.preset,
+                    "Take the dice from a house rule: " + presetNames() +
+                        "; dice options given on the line override it")
+        ->type_name("NAME");
+}
+
+// The dice and the battle of the settings file, then of the preset, under what the line gives.
+void takeSettingsAndPreset(Options& options, Command command) {
+    DiceOptions base;
+    if (options.settings) {
+        const SetupTexts file = readSetupFile(*options.settings);
+        base = setupDiceOptions(file);
+        if (command == Command::Needed) {
+            // The line's --attackers asks for the defender's view; otherwise the file's defence
+            // is the one to conquer.
+            if (!options.attackers && !options.defenders) {
+                options.defenders = file.defenders;
+            }
+        } else {
+            options.attackers = options.attackers.value_or(file.attackers);
+            options.defenders = options.defenders.value_or(file.defenders);
+        }
+        options.stopAt = options.stopAt.value_or(file.stopAt);
+    }
+    if (options.preset) {
+        const DicePreset* preset = findDicePreset(*options.preset);
+        if (preset == nullptr) {
+            throw CommandLineError("--preset: there is no preset \"" + *options.preset +
+                                   "\"; the presets are " + presetNames());
+        }
+        WindowContent content = defaultWindowContent();
+        applyDicePreset(*preset, content);
+        base = {attackerDiceText(content), defenderDiceText(content), attackerAddText(content),
+                defenderAddText(content), std::to_string(preset->troops)};
+    }
+    DiceOptions& dice = options.dice;
+    dice.attacker = dice.attacker ? dice.attacker : base.attacker;
+    dice.defender = dice.defender ? dice.defender : base.defender;
+    dice.attackerAdd = dice.attackerAdd ? dice.attackerAdd : base.attackerAdd;
+    dice.defenderAdd = dice.defenderAdd ? dice.defenderAdd : base.defenderAdd;
+    dice.troops = dice.troops ? dice.troops : base.troops;
+}
+
+void addBattleOptions(CLI::App& command, Options& options) {
+    command
+        .add_option("--attackers", options.attackers,
+                    "Troops in the attacking territory, the one that stays behind included")
+        ->type_name("A");
+    command
+        .add_option("--defenders", options.defenders,
+                    "Defending troops, or a chain of territories attacked in turn (5,3,2)")
+        ->type_name("D1[,D2,...]");
+    command
+        .add_option("--stop-at", options.stopAt,
+                    "Attack only while more than this many troops are left (default 1)")
+        ->type_name("K");
+}
 
 void addDiceOptions(CLI::App& command, Options& options) {
     command
@@ -121,6 +204,13 @@ void addDiceOptions(CLI::App& command, Options& options) {
     command.add_option("--troops", options.dice.troops, "Troops at stake in a roll (default 2)")
         ->type_name("1|2");
     command.add_flag("--json", options.json, "Print one JSON object");
+    addSetupOptions(command, options);
+}
+
+void refuseJsonWithCsv(const Options& options) {
+    if (options.json && options.csv) {
+        throw CommandLineError("--json and --csv cannot be given together");
+    }
 }
 
 const std::string& required(const std::optional<std::string>& value, const char* option) {
@@ -166,15 +256,49 @@ CommandLineStatus roll(const Options& options, std::ostream& out, std::ostream& 
     }
 }
 
-CommandLineStatus battle(const Options& options, std::ostream& out) {
+BattleRequest battleRequestOf(const Options& options) {
     BattleRequest request;
     request.attackers = readAttackers(required(options.attackers, "--attackers"));
     request.defenders = readDefenders(required(options.defenders, "--defenders"));
     request.stopAt = stopAtOf(options);
+    return request;
+}
+
+CommandLineStatus battle(const Options& options, std::ostream& out) {
+    refuseJsonWithCsv(options);
+    const BattleRequest request = battleRequestOf(options);
     const BattleDice dice(battleDiceOf(options));
     const BattleResult result = fightBattle(dice, request);
-    out << (options.json ? detail::battleJson(request, result)
-                         : detail::battleText(request, result));
+    out << (options.json  ? detail::battleJson(request, result)
+            : options.csv ? detail::battleCsv(result)
+                          : detail::battleText(request, result));
+    return CommandLineStatus::Success;
+}
+
+CommandLineStatus luck(const Options& options, std::ostream& out) {
+    const BattleRequest request = battleRequestOf(options);
+    const AttackOutcome outcome =
+        readAttackOutcome({required(options.attackerLeft, "--attacker-left"), options.defenderLeft,
+                           options.conquered},
+                          request.defenders.size());
+    checkAttackOutcome(request, outcome); // an impossible outcome before any work
+    const BattleDice dice(battleDiceOf(options));
+    const BattleLuck result = battleLuck(dice, request, outcome);
+    out << (options.json ? detail::luckJson(request, outcome, result)
+                         : detail::luckText(request, outcome, result));
+    return CommandLineStatus::Success;
+}
+
+CommandLineStatus table(const Options& options, std::ostream& out) {
+    refuseJsonWithCsv(options);
+    const OddsTableRequest request = readOddsTableRequest(
+        required(options.attackers, "--attackers"), required(options.defenders, "--defenders"),
+        options.stopAt.value_or("1"));
+    const BattleDice dice(battleDiceOf(options));
+    const OddsTable result = computeOddsTable(dice, request);
+    out << (options.json  ? detail::tableJson(result)
+            : options.csv ? detail::tableCsv(result)
+                          : detail::tableText(result));
     return CommandLineStatus::Success;
 }
 
@@ -214,37 +338,38 @@ CommandLineStatus needed(const Options& options, std::ostream& out) {
 
 CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
                                  std::ostream& err) {
-    CLI::App app("Exact odds of dice battles: one roll, a whole battle, or the troops needed.",
-                 programName);
+    CLI::App app(
+        "Exact odds of dice battles: one roll, a whole battle, the troops needed, the luck "
+        "of an outcome, or a table of odds.",
+        programName);
     app.require_subcommand(1);
     std::string versionLines = versionText(programName);
     versionLines.pop_back(); // CLI11 ends the text with its own line break
     app.set_version_flag("--version", versionLines,
                          "Print the version, the copyright and the licence");
     Options options;
+    addSetupOptions(app, options);
     app.footer("Examples:\n"
                "  quarn-odds-cli roll --attacker 3d8 --defender 2d6\n"
                "  quarn-odds-cli battle --attackers 10 --defenders 5,3,2\n"
-               "  quarn-odds-cli needed --defenders 10 --chance 90%");
+               "  quarn-odds-cli needed --defenders 10 --chance 90%\n"
+               "  quarn-odds-cli luck --attackers 10 --defenders 10 --attacker-left 5\n"
+               "  quarn-odds-cli table --attackers 1..30 --defenders 1..30 --csv\n"
+               "  quarn-odds-cli --preset attacker-d8 needed --defenders 8 --chance 0.9\n"
+               "  quarn-odds-cli --settings my-setup.json battle --attackers 25");
 
     CLI::App* rollCommand = app.add_subcommand("roll", "The odds of one roll, as Run reports them");
     addDiceOptions(*rollCommand, options);
 
     CLI::App* battleCommand =
         app.add_subcommand("battle", "The odds of a whole battle, or of a chain of territories");
-    battleCommand
-        ->add_option("--attackers", options.attackers,
-                     "Troops in the attacking territory, the one that stays behind included")
-        ->type_name("A");
-    battleCommand
-        ->add_option("--defenders", options.defenders,
-                     "Defending troops, or a chain of territories attacked in turn (5,3,2)")
-        ->type_name("D1[,D2,...]");
-    battleCommand
-        ->add_option("--stop-at", options.stopAt,
-                     "Attack only while more than this many troops are left (default 1)")
-        ->type_name("K");
+    addBattleOptions(*battleCommand, options);
     addDiceOptions(*battleCommand, options);
+    battleCommand->add_flag("--csv", options.csv,
+                            "Print every end of the attack as CSV: territories conquered, "
+                            "attacking troops left, defenders left, chance");
+    battleCommand->footer("Example: a chain of three territories, each end of it as CSV\n"
+                          "  quarn-odds-cli battle --attackers 20 --defenders 5,3,2 --csv");
 
     CLI::App* neededCommand = app.add_subcommand(
         "needed", "The smallest army that conquers (--defenders) or holds (--attackers)");
@@ -266,15 +391,59 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
         ->type_name("K");
     addDiceOptions(*neededCommand, options);
 
+    CLI::App* luckCommand = app.add_subcommand(
+        "luck", "How lucky the attacker was: how an attack ended against all it could have");
+    addBattleOptions(*luckCommand, options);
+    luckCommand
+        ->add_option("--attacker-left", options.attackerLeft,
+                     "Attacking troops left in the territory the attack last came from")
+        ->type_name("I");
+    luckCommand
+        ->add_option("--defender-left", options.defenderLeft,
+                     "Defending troops left where the attack stopped (default 0: conquered)")
+        ->type_name("J");
+    luckCommand
+        ->add_option("--conquered", options.conquered,
+                     "Territories conquered (default: all when no defender is left, otherwise "
+                     "none for one territory)")
+        ->type_name("K");
+    addDiceOptions(*luckCommand, options);
+    luckCommand->footer(
+        "Example: 10 troops took a territory of 10 and kept 5; how lucky was that?\n"
+        "  quarn-odds-cli luck --attackers 10 --defenders 10 --attacker-left 5");
+
+    CLI::App* tableCommand = app.add_subcommand(
+        "table", "The chance of conquest for every pair of attacking and defending armies");
+    tableCommand
+        ->add_option("--attackers", options.attackers,
+                     "Attacking armies of the rows: ranges or lists, such as 1..30 or 1,2,5 "
+                     "(at most 200)")
+        ->type_name("LIST");
+    tableCommand
+        ->add_option("--defenders", options.defenders,
+                     "Defending armies of the columns, one territory each (at most 200)")
+        ->type_name("LIST");
+    tableCommand
+        ->add_option("--stop-at", options.stopAt,
+                     "Attack only while more than this many troops are left (default 1)")
+        ->type_name("K");
+    addDiceOptions(*tableCommand, options);
+    tableCommand->add_flag("--csv", options.csv, "Print the table as CSV");
+    tableCommand->footer(
+        "Example: every army from 1 to 30 on each side, eight-sided attacker dice\n"
+        "  quarn-odds-cli table --attackers 1..30 --defenders 1..30 "
+        "--preset attacker-d8");
+
     // CLI11 would only say that a subcommand is required; name the one given, if any.
     const bool optionFirst = !arguments.empty() && arguments.front().starts_with("-");
     if (!optionFirst &&
-        (arguments.empty() || (arguments.front() != "roll" && arguments.front() != "battle" &&
-                               arguments.front() != "needed"))) {
+        (arguments.empty() ||
+         !std::set<std::string, std::less<>>{"roll", "battle", "needed", "luck", "table"}.contains(
+             arguments.front()))) {
         err << programName << ": "
             << (arguments.empty() ? std::string("no command given")
                                   : "unknown command \"" + arguments.front() + "\"")
-            << "; use roll, battle or needed (--help tells more)\n";
+            << "; use roll, battle, needed, luck or table (--help tells more)\n";
         return CommandLineStatus::BadInput;
     }
 
@@ -297,15 +466,30 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
     }
 
     try {
-        if (rollCommand->parsed()) {
+        const Command command = rollCommand->parsed()     ? Command::Roll
+                                : battleCommand->parsed() ? Command::Battle
+                                : neededCommand->parsed() ? Command::Needed
+                                : luckCommand->parsed()   ? Command::Luck
+                                                          : Command::Table;
+        takeSettingsAndPreset(options, command);
+        switch (command) {
+        case Command::Roll:
             return roll(options, out, err);
-        }
-        if (battleCommand->parsed()) {
+        case Command::Battle:
             return battle(options, out);
+        case Command::Needed:
+            return needed(options, out);
+        case Command::Luck:
+            return luck(options, out);
+        case Command::Table:
+            return table(options, out);
         }
-        return needed(options, out);
+        return CommandLineStatus::BadInput;
     } catch (const CommandLineError& error) {
         err << programName << ": " << error.what() << '\n';
+        return CommandLineStatus::BadInput;
+    } catch (const SetupFileError& error) {
+        err << programName << ": " << error.message() << '\n';
         return CommandLineStatus::BadInput;
     } catch (const BattleInputError& error) {
         err << programName << ": " << optionOf(error.field()) << ": " << error.message() << '\n';

@@ -6,6 +6,8 @@
 #include "quarn/roll_count.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <string_view>
 
 namespace quarn::detail {
@@ -19,9 +21,18 @@ std::string percent(double chance, double complement) {
     return formatChance(chance, complement, ChanceStyle::CommandLine);
 }
 
-// The chance of one outcome among others.
-std::string percent(double chance) {
-    return percent(chance, 1.0 - chance);
+// The chance of outcome `index` of `chances`, outcomes that exclude each other. Near 1 its
+// complement is added up from the other outcomes, so that a tiny one still shows.
+std::string percentAmong(const std::vector<double>& chances, std::size_t index) {
+    const double chance = chances[index];
+    if (chance < 0.99) {
+        return percent(chance, 1.0 - chance);
+    }
+    double others = 0.0;
+    for (std::size_t i = 0; i < chances.size(); ++i) {
+        others += i == index ? 0.0 : chances[i];
+    }
+    return percent(chance, others);
 }
 
 std::string decimal(double value, int decimals) {
@@ -65,6 +76,24 @@ std::string row(std::string_view first, std::string_view second, std::size_t wid
     std::string text(first);
     text.resize(std::max(width, first.size() + 2), ' ');
     return text + std::string(second) + "\n";
+}
+
+// A chance for CSV: 17 significant digits, enough to read back the very double, as in the JSON.
+std::string csvNumber(double value) {
+    std::array<char, 40> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::general, 17);
+    return error == std::errc{} ? std::string(buffer.data(), end) : std::string("nan");
+}
+
+// Text padded on the left to `width`.
+std::string rightAligned(const std::string& text, std::size_t width) {
+    if (text.size() >= width) {
+        return text;
+    }
+    std::string padded(width - text.size(), ' ');
+    padded += text;
+    return padded;
 }
 
 // Rows below 0.001% are left out of the readable distributions.
@@ -116,9 +145,14 @@ std::string battleText(const BattleRequest& request, const BattleResult& result)
     if (request.defenders.size() > 1) {
         text += '\n';
         text += row("Territories conquered", "Chance", width);
+        // Fewer than k + 1 territories, added up from the endings so that it keeps its digits.
+        double fewer = 0.0;
         for (std::size_t k = 0; k < result.conqueredProbabilities.size(); ++k) {
-            const double atLeast = result.conqueredProbabilities[k];
-            text += row("at least " + std::to_string(k + 1), percent(atLeast), width);
+            for (const double chance : result.attackerEnds[k]) {
+                fewer += chance;
+            }
+            text += row("at least " + std::to_string(k + 1),
+                        percent(result.conqueredProbabilities[k], fewer), width);
         }
         // How the attack ends, the likeliest first.
         std::vector<std::pair<double, std::string>> ends;
@@ -139,12 +173,16 @@ std::string battleText(const BattleRequest& request, const BattleResult& result)
         }
         std::stable_sort(ends.begin(), ends.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<double> chances;
+        for (const auto& end : ends) {
+            chances.push_back(end.first);
+        }
         text += '\n';
         text += row("How the attack ends", "Chance", width);
         bool leftOut = false;
-        for (const auto& [chance, ending] : ends) {
-            if (chance >= smallestShown) {
-                text += row(ending, percent(chance), width);
+        for (std::size_t e = 0; e < ends.size(); ++e) {
+            if (ends[e].first >= smallestShown) {
+                text += row(ends[e].second, percentAmong(chances, e), width);
             } else {
                 leftOut = true;
             }
@@ -157,20 +195,23 @@ std::string battleText(const BattleRequest& request, const BattleResult& result)
     // Conquests by the troops the attacker has left, then holds by the defender's troops left.
     text += '\n';
     text += row("Outcome", "Chance", width);
-    bool leftOut = false;
-    const auto add = [&](const std::string& outcome, double chance) {
-        if (chance >= smallestShown) {
-            text += row(outcome, percent(chance), width);
-        } else if (chance > 0.0) {
-            leftOut = true;
-        }
-    };
+    std::vector<std::string> outcomes;
+    std::vector<double> chances;
     for (std::size_t a = result.attackerRemainingWhenConquered.size(); a-- > 0;) {
-        add("conquers with " + std::to_string(a) + " left",
-            result.attackerRemainingWhenConquered[a]);
+        outcomes.push_back("conquers with " + std::to_string(a) + " left");
+        chances.push_back(result.attackerRemainingWhenConquered[a]);
     }
     for (std::size_t d = 1; d < result.defenderRemaining.size(); ++d) {
-        add("holds with " + std::to_string(d) + " left", result.defenderRemaining[d]);
+        outcomes.push_back("holds with " + std::to_string(d) + " left");
+        chances.push_back(result.defenderRemaining[d]);
+    }
+    bool leftOut = false;
+    for (std::size_t o = 0; o < outcomes.size(); ++o) {
+        if (chances[o] >= smallestShown) {
+            text += row(outcomes[o], percentAmong(chances, o), width);
+        } else if (chances[o] > 0.0) {
+            leftOut = true;
+        }
     }
     if (leftOut) {
         text += "(outcomes below 0.001% are not shown)\n";
@@ -194,6 +235,123 @@ std::string battleJson(const BattleRequest& request, const BattleResult& result)
     }
     json["attackerEnds"] = result.attackerEnds;
     return jsonText(json) + "\n";
+}
+
+std::string battleCsv(const BattleResult& result) {
+    std::string text = "territories_conquered,attacking_troops_left,defenders_left,chance\n";
+    for (const BattleEnding& ending : result.endings) {
+        text += std::to_string(ending.conquered);
+        text += ',';
+        text += std::to_string(ending.attackerLeft);
+        text += ',';
+        text += std::to_string(ending.defenderLeft);
+        text += ',';
+        text += csvNumber(ending.chance);
+        text += '\n';
+    }
+    return text;
+}
+
+std::string luckText(const BattleRequest& request, const AttackOutcome& outcome,
+                     const BattleLuck& luck) {
+    const std::size_t territories = request.defenders.size();
+    std::string ended;
+    if (outcome.conquered == static_cast<int>(territories)) {
+        ended = (territories == 1 ? std::string("conquered")
+                                  : "conquered all " + std::to_string(territories)) +
+                " with " + std::to_string(outcome.attackerLeft) + " attacking troops left";
+    } else {
+        ended = (territories == 1 ? std::string("held")
+                                  : "conquered " + std::to_string(outcome.conquered) + " of " +
+                                        std::to_string(territories) + ", then held") +
+                " with " + std::to_string(outcome.attackerLeft) + " attacking and " +
+                std::to_string(outcome.defenderLeft) + " defending troops left";
+    }
+    std::string text =
+        describe(request.attackers, request.defenders, request.stopAt) + ": " + ended + "\n\n";
+    constexpr std::size_t width = 34;
+    const double better = luck.betterProbability;
+    const double same = luck.sameProbability;
+    const double worse = luck.worseProbability;
+    text += row("Better for the attacker", percent(better, same + worse), width);
+    text += row("Exactly this outcome", percent(same, better + worse), width);
+    text += row("Worse for the attacker", percent(worse, better + same), width);
+    text += row("Percentile", decimal(luck.percentile, 1), width);
+    text += "\nThe attacker was " + describeLuck(luck, ChanceStyle::CommandLine) + ".\n";
+    return text;
+}
+
+std::string luckJson(const BattleRequest& request, const AttackOutcome& outcome,
+                     const BattleLuck& luck) {
+    Json json;
+    json["attackers"] = request.attackers;
+    json["defenders"] = request.defenders;
+    json["stopAt"] = request.stopAt;
+    json["conquered"] = outcome.conquered;
+    json["attackerLeft"] = outcome.attackerLeft;
+    json["defenderLeft"] = outcome.defenderLeft;
+    json["betterProbability"] = luck.betterProbability;
+    json["sameProbability"] = luck.sameProbability;
+    json["percentile"] = luck.percentile;
+    return jsonText(json) + "\n";
+}
+
+std::string tableText(const OddsTable& table) {
+    std::vector<std::vector<std::string>> cells;
+    std::size_t width = std::string("A \\ D").size();
+    for (std::size_t r = 0; r < table.attackers.size(); ++r) {
+        std::vector<std::string>& line = cells.emplace_back();
+        for (std::size_t c = 0; c < table.defenders.size(); ++c) {
+            line.push_back(percent(table.winProbability[r][c], table.holdProbability[r][c]));
+            width = std::max(width, line.back().size());
+        }
+    }
+    width = std::max(width, std::to_string(maxArmySize).size());
+    std::string text = "Chance of conquest: attackers (rows) against defenders (columns), stopping "
+                       "at " +
+                       std::to_string(table.stopAt) + "\n\n";
+    text += rightAligned("A \\ D", width);
+    for (const int defenders : table.defenders) {
+        text += "  ";
+        text += rightAligned(std::to_string(defenders), width);
+    }
+    text += '\n';
+    for (std::size_t r = 0; r < table.attackers.size(); ++r) {
+        text += rightAligned(std::to_string(table.attackers[r]), width);
+        for (const std::string& cell : cells[r]) {
+            text += "  ";
+            text += rightAligned(cell, width);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string tableJson(const OddsTable& table) {
+    Json json;
+    json["attackers"] = table.attackers;
+    json["defenders"] = table.defenders;
+    json["stopAt"] = table.stopAt;
+    json["winProbability"] = table.winProbability;
+    return jsonText(json) + "\n";
+}
+
+std::string tableCsv(const OddsTable& table) {
+    std::string text = "attackers\\defenders";
+    for (const int defenders : table.defenders) {
+        text += ',';
+        text += std::to_string(defenders);
+    }
+    text += '\n';
+    for (std::size_t r = 0; r < table.attackers.size(); ++r) {
+        text += std::to_string(table.attackers[r]);
+        for (const double chance : table.winProbability[r]) {
+            text += ',';
+            text += csvNumber(chance);
+        }
+        text += '\n';
+    }
+    return text;
 }
 
 std::string neededText(const NeededAnswer& answer) {

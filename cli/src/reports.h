@@ -1,7 +1,9 @@
 #pragma once
 
+#include "quarn/battle_luck.h"
 #include "quarn/battle_odds.h"
 #include "quarn/odds_report.h"
+#include "quarn/odds_table.h"
 #include "quarn/roll_enumeration.h"
 
 #include <optional>
@@ -16,6 +18,22 @@ std::string rollJson(const OddsTally& tally, const OddsSummary& summary, TroopMo
 
 std::string battleText(const BattleRequest& request, const BattleResult& result);
 std::string battleJson(const BattleRequest& request, const BattleResult& result);
+/// Every end of the attack as CSV, the attacker's worst first: a header row, then
+/// territories_conquered, attacking_troops_left, defenders_left, chance (17 significant digits).
+std::string battleCsv(const BattleResult& result);
+
+std::string luckText(const BattleRequest& request, const AttackOutcome& outcome,
+                     const BattleLuck& luck);
+std::string luckJson(const BattleRequest& request, const AttackOutcome& outcome,
+                     const BattleLuck& luck);
+
+/// The table as text: a header row of the defenders, then one row per attacking army, the
+/// chances as percentages, every column aligned at the right.
+std::string tableText(const OddsTable& table);
+std::string tableJson(const OddsTable& table);
+/// The table as CSV: "attackers\defenders,1,2,..." then one row per attacking army, the chances
+/// from 0 to 1 with 17 significant digits.
+std::string tableCsv(const OddsTable& table);
 
 /// What a troops-needed request asked and found. `winProbability` is the chance of conquest
 /// with the answer, when there is one.

@@ -3,6 +3,7 @@
 #include <quarn/battle_failure.h>
 #include <quarn/battle_luck.h>
 #include <quarn/battle_odds.h>
+#include <quarn/battle_question.h>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,104 @@ INSTANTIATE_TEST_SUITE_P(
         ImpossibleOutcome{
             "no_roll_ends_that_way", {10, {10}, 5}, {0, 1, 10}, "cannot happen on these dice"},
         ImpossibleOutcome{"bad_request", {0, {10}, 1}, {0, 1, 10}, "attackers must be"}),
+    test::RowName{});
+
+struct OutcomeText {
+    const char* name;
+    AttackOutcomeTexts texts;
+    std::size_t territories;
+    AttackOutcome outcome; // when read
+    BattleField refused;   // Chance: not refused
+    const char* says;      // part of the refusal
+};
+void PrintTo(const OutcomeText& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class OutcomeTexts : public ::testing::TestWithParam<OutcomeText> {};
+
+TEST_P(OutcomeTexts, ReadWithTheirDefaults) {
+    const OutcomeText& row = GetParam();
+    if (row.refused == BattleField::Chance) {
+        const AttackOutcome read = readAttackOutcome(row.texts, row.territories);
+        EXPECT_EQ(read.conquered, row.outcome.conquered);
+        EXPECT_EQ(read.attackerLeft, row.outcome.attackerLeft);
+        EXPECT_EQ(read.defenderLeft, row.outcome.defenderLeft);
+        return;
+    }
+    try {
+        readAttackOutcome(row.texts, row.territories);
+        FAIL() << "read";
+    } catch (const BattleInputError& error) {
+        EXPECT_EQ(error.field(), row.refused);
+        EXPECT_NE(error.message().find(row.says), std::string::npos) << error.message();
+    }
+}
+
+constexpr auto read = BattleField::Chance;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OutcomeTexts,
+    ::testing::Values(
+        OutcomeText{"conquest_by_default", {"5", {}, {}}, 1, {1, 5, 0}, read, ""},
+        OutcomeText{"no_defender_left_is_a_conquest", {" 5 ", "0", {}}, 1, {1, 5, 0}, read, ""},
+        OutcomeText{"defenders_left_is_a_hold", {"1", "4", {}}, 1, {0, 1, 4}, read, ""},
+        OutcomeText{"whole_chain_by_default", {"3", {}, {}}, 3, {3, 3, 0}, read, ""},
+        OutcomeText{"chain_with_conquered_given", {"1", "2", "1"}, 3, {1, 1, 2}, read, ""},
+        OutcomeText{"chain_stopped_needs_conquered",
+                    {"1", "2", {}},
+                    3,
+                    {},
+                    BattleField::Conquered,
+                    "how many territories"},
+        OutcomeText{"attacker_left_missing",
+                    {"", {}, {}},
+                    1,
+                    {},
+                    BattleField::AttackerLeft,
+                    "attacking troops left must be a whole number"},
+        OutcomeText{"defender_left_negative",
+                    {"2", "-1", {}},
+                    1,
+                    {},
+                    BattleField::DefenderLeft,
+                    "not \"-1\""},
+        OutcomeText{"conquered_huge",
+                    {"2", {}, "123456789012345"},
+                    2,
+                    {},
+                    BattleField::Conquered,
+                    "from 0 to 10000, not 123456789012..."}),
+    test::RowName{});
+
+struct LuckWords {
+    const char* name;
+    double percentile;
+    ChanceStyle style;
+    const char* words;
+};
+void PrintTo(const LuckWords& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LuckInWords : public ::testing::TestWithParam<LuckWords> {};
+
+TEST_P(LuckInWords, StayTrue) {
+    const LuckWords& row = GetParam();
+    EXPECT_EQ(describeLuck({0.0, 0.0, row.percentile}, row.style), row.words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LuckInWords,
+    ::testing::Values(
+        LuckWords{"lucky", 83.7, ChanceStyle::Window, "luckier than 83 % of attacks"},
+        LuckWords{"lucky_command_line", 83.7, ChanceStyle::CommandLine,
+                  "luckier than 83% of attacks"},
+        LuckWords{"average", 50.0, ChanceStyle::Window, "luckier than 50 % of attacks"},
+        LuckWords{"almost_the_best", 99.97, ChanceStyle::Window, "luckier than 99 % of attacks"},
+        LuckWords{"unlucky", 8.6, ChanceStyle::Window, "less lucky than 91 % of attacks"},
+        LuckWords{"just_below_average", 49.9, ChanceStyle::CommandLine,
+                  "less lucky than 50% of attacks"}),
     test::RowName{});
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <quarn/battle_failure.h>
 #include <quarn/battle_odds.h>
+#include <quarn/battle_question.h>
 #include <quarn/odds_table.h>
 
 #include <gtest/gtest.h>
@@ -135,16 +136,17 @@ class TableArmies : public ::testing::TestWithParam<ArmiesText> {};
 TEST_P(TableArmies, ReadAsListsAndRanges) {
     const ArmiesText& row = GetParam();
     if (!row.armies.empty()) {
-        EXPECT_EQ(readTableArmies(row.text, "attackers"), row.armies);
+        EXPECT_EQ(readTableArmies(row.text, BattleField::Defenders), row.armies);
         return;
     }
     try {
-        readTableArmies(row.text, "attackers");
+        readTableArmies(row.text, BattleField::Defenders);
         FAIL() << "read \"" << row.text << "\"";
-    } catch (const BattleFailure& failure) {
-        EXPECT_EQ(failure.kind(), BattleFailureKind::InvalidRequest);
-        EXPECT_NE(failure.message().find(row.message), std::string::npos) << failure.message();
-        EXPECT_EQ(failure.message().rfind("attackers", 0), 0u) << failure.message();
+    } catch (const BattleInputError& error) {
+        EXPECT_EQ(error.field(), BattleField::Defenders);
+        EXPECT_NE(error.message().find(row.message), std::string::npos) << error.message();
+        EXPECT_NE(error.message().find("defending troops"), std::string::npos) << error.message();
+        EXPECT_EQ(error.message().back(), '.');
     }
 }
 
@@ -163,26 +165,46 @@ std::vector<int> join(std::vector<int> first, const std::vector<int>& second) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TableArmies,
-    ::testing::Values(ArmiesText{"range", "1..5", {1, 2, 3, 4, 5}, ""},
-                      ArmiesText{"list", "1,2,5", {1, 2, 5}, ""},
-                      ArmiesText{"mixed_with_blanks", " 3 , 7..9,1 ", {3, 7, 8, 9, 1}, ""},
-                      ArmiesText{"one_value_range", "4..4", {4}, ""},
-                      ArmiesText{"largest_armies", "9801..10000", count(9801, 10000), ""},
-                      ArmiesText{"two_hundred_values", "1..100,201..300",
-                                 join(count(1, 100), count(201, 300)), ""},
-                      ArmiesText{"too_many_values", "1..201", {}, "at most 200 values"},
-                      ArmiesText{"too_many_in_a_huge_range", "1..10000", {}, "at most 200 values"},
-                      ArmiesText{
-                          "too_many_across_entries", "1..150,200..250", {}, "at most 200 values"},
-                      ArmiesText{"backwards_range", "30..1", {}, "runs backwards"},
-                      ArmiesText{"zero", "0..5", {}, "from 1 to 10000"},
-                      ArmiesText{"above_the_largest_army", "10001", {}, "from 1 to 10000"},
-                      ArmiesText{"empty", " ", {}, "no value"},
-                      ArmiesText{"empty_entry", "1,,3", {}, "not a whole number"},
-                      ArmiesText{"fraction", "2.5", {}, "not a whole number"},
-                      ArmiesText{"open_range", "5..", {}, "not a whole number"},
-                      ArmiesText{"huge_number", "99999999999999999999", {}, "from 1 to 10000"}),
+    ::testing::Values(
+        ArmiesText{"range", "1..5", {1, 2, 3, 4, 5}, ""},
+        ArmiesText{"list", "1,2,5", {1, 2, 5}, ""},
+        ArmiesText{"mixed_with_blanks", " 3 , 7..9,1 ", {3, 7, 8, 9, 1}, ""},
+        ArmiesText{"one_value_range", "4..4", {4}, ""},
+        ArmiesText{"largest_armies", "9801..10000", count(9801, 10000), ""},
+        ArmiesText{"two_hundred_values", "1..100,201..300", join(count(1, 100), count(201, 300)),
+                   ""},
+        ArmiesText{"too_many_values", "1..201", {}, "at most 200 defending troops"},
+        ArmiesText{"too_many_in_a_huge_range", "1..10000", {}, "at most 200 defending troops"},
+        ArmiesText{
+            "too_many_across_entries", "1..150,200..250", {}, "at most 200 defending troops"},
+        ArmiesText{"backwards_range", "30..1", {}, "runs backwards"},
+        ArmiesText{"zero", "0..5", {}, "from 1 to 10000, not"},
+        ArmiesText{"above_the_largest_army", "10001", {}, "from 1 to 10000, not"},
+        ArmiesText{"empty", " ", {}, "Enter the defending troops"},
+        ArmiesText{"empty_entry", "1,,3", {}, "whole numbers or ranges"},
+        ArmiesText{"fraction", "2.5", {}, "whole numbers or ranges"},
+        ArmiesText{"open_range", "5..", {}, "whole numbers or ranges"},
+        ArmiesText{"huge_number", "99999999999999999999", {}, "not 999999999999..."},
+        ArmiesText{"negative", "-3", {}, "whole numbers or ranges"}),
     test::RowName{});
+
+TEST(OddsTable, ReadsTheTextsOfARequestInOrder) {
+    const OddsTableRequest request = readOddsTableRequest("1..3", " 5, 7", "2");
+    EXPECT_EQ(request.attackers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(request.defenders, (std::vector<int>{5, 7}));
+    EXPECT_EQ(request.stopAt, 2);
+    const auto fieldOf = [](const char* attackers, const char* defenders, const char* stopAt) {
+        try {
+            readOddsTableRequest(attackers, defenders, stopAt);
+        } catch (const BattleInputError& error) {
+            return error.field();
+        }
+        return BattleField::Chance; // nothing refused
+    };
+    EXPECT_EQ(fieldOf("0", "x", "0"), BattleField::Attackers);
+    EXPECT_EQ(fieldOf("1", "x", "0"), BattleField::Defenders);
+    EXPECT_EQ(fieldOf("1", "2", "0"), BattleField::StopAt);
+}
 
 TEST(OddsTable, RefusesARequestOutsideItsLimits) {
     const BattleDice dice(defaultWindowContent());

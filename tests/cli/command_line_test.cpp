@@ -287,7 +287,11 @@ TEST(CommandLine, BattleTextNeverCallsAPossibleOutcomeCertain) {
     const ProgramRun hopeless = run({"battle", "--attackers", "2", "--defenders", "300"});
     EXPECT_NE(hopeless.out.find("< 0.001% (the attacker conquers: 9.7e-179)"), std::string::npos)
         << hopeless.out;
-    for (const std::string& text : {sure.out, hopeless.out}) {
+    // A chain: "at least 1" is a double of 1.0, but the attack can still fail.
+    const ProgramRun chain = run({"battle", "--attackers", "100", "--defenders", "10,10"});
+    EXPECT_NE(chain.out.find("at least 1                        > 99.999%"), std::string::npos)
+        << chain.out;
+    for (const std::string& text : {sure.out, hopeless.out, chain.out}) {
         EXPECT_EQ(text.find(" 100.000%"), std::string::npos) << text;
         EXPECT_EQ(text.find(" 0.000%"), std::string::npos) << text;
     }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace quarn {
 namespace {
@@ -166,6 +167,24 @@ TEST(ExpectedRunWork, IsZeroWithoutARoll) {
     content = defaultWindowContent();
     content.txtDefHigh1 = "40000"; // the reading fails
     EXPECT_EQ(expectedRunWork(content), 0.0);
+}
+
+// A front end without a second thread (a web page's worker) hears of progress as it is set,
+// a part's progress reaching the observer of the whole in the whole's terms.
+TEST(RunProgress, TellsItsObserverOfEveryShareDone) {
+    std::vector<double> seen;
+    RunProgress whole;
+    whole.setObserver(
+        [](void* context, double fraction) noexcept {
+            static_cast<std::vector<double>*>(context)->push_back(fraction);
+        },
+        &seen);
+    RunProgress part(&whole, 0.5, 0.25);
+    part.setFractionDone(0.5);
+    whole.setFractionDone(0.75);
+    whole.setObserver(nullptr, nullptr);
+    whole.setFractionDone(1.0);
+    EXPECT_EQ(seen, (std::vector<double>{0.625, 0.75}));
 }
 
 } // namespace

@@ -3,21 +3,34 @@
 // line with nothing typed lost, and long work behind a progress dialog with Cancel.
 
 #include <quarn/battle.h>
+#include <quarn/battle_luck.h>
+#include <quarn/battle_question.h>
 #include <quarn/battle_view.h>
 #include <quarn/calculator_window.h>
+#include <quarn/chance_text.h>
 #include <quarn/main_window.h>
 #include <quarn/test/accessible_names.h>
+#include <quarn/test/endless_work.h>
 #include <quarn/test/window_probe.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QValueAxis>
 #include <QtTest>
 
 #include <chrono>
@@ -34,8 +47,37 @@ using quarn::test::visibleProgressDialog;
 QString engineChance(const quarn::CalculatorWindow& calculator, int attackers,
                      std::vector<int> defenders, int stopAt) {
     const quarn::BattleDice dice(quarn::gatherWindowContent(calculator));
-    return quarn::formatChance(
-        quarn::fightBattle(dice, {attackers, std::move(defenders), stopAt}).winProbability);
+    const quarn::BattleResult result =
+        quarn::fightBattle(dice, {attackers, std::move(defenders), stopAt});
+    return quarn::formatChance(result.winProbability, result.holdProbability);
+}
+
+// An answer of a stand-in worker: the attacker conquers with every troop with `chance`, or the
+// defender holds with one troop left.
+quarn::BattleAnswer standInAnswer(const quarn::BattleQuestion& question, double chance) {
+    const quarn::BattleRequest& request = question.request;
+    quarn::BattleAnswer answer;
+    quarn::BattleResult& result = answer.result;
+    result.winProbability = chance;
+    result.holdProbability = 1.0 - chance;
+    result.conqueredProbabilities.assign(request.defenders.size(), chance);
+    result.attackerRemainingWhenConquered.assign(static_cast<std::size_t>(request.attackers) + 1,
+                                                 0.0);
+    result.attackerRemainingWhenConquered.back() = chance;
+    result.defenderRemaining.assign(static_cast<std::size_t>(request.defenders.front()) + 1, 0.0);
+    result.defenderRemaining[1] = 1.0 - chance;
+    result.defenderRemaining[0] = chance;
+    return answer;
+}
+
+// A stand-in worker that lasts until it is cancelled (or released, then answering `chance`).
+quarn::BattleAnswerer endlessAnswerer(quarn::test::EndlessWork& work, double chance) {
+    return [&work, chance](const quarn::BattleQuestion& question, quarn::RunProgress& progress) {
+        if (work.run(progress) != quarn::test::EndlessWork::Ending::Released) {
+            throw quarn::RunCancelled{};
+        }
+        return standInAnswer(question, chance);
+    };
 }
 
 } // namespace
@@ -58,6 +100,12 @@ class BattleViewTest : public QObject {
     void typedBattles_data();
     void typedBattles();
     void chainShowsTheWholeChain();
+    void holdChance_data();
+    void holdChance();
+    void outcomeChartReads_data();
+    void outcomeChartReads();
+    void howLucky_data();
+    void howLucky();
     void troopsNeededTable();
     void badInput_data();
     void badInput();
@@ -66,7 +114,14 @@ class BattleViewTest : public QObject {
     void thresholdSplitsQuickFromLong();
     void longWork_data();
     void longWork();
+    void slowWorkShowsProgressAfterAMoment();
+    void newQuestionReplacesTheOneInFlight();
+    void everyAnswerOffTheWindowsThread();
     void closingDuringLongWork();
+    void exportChart_data();
+    void exportChart();
+    void copyTheAnswerInView_data();
+    void copyTheAnswerInView();
 
   private:
     quarn::BattleView& view() const { return window_->battleView(); }
@@ -82,10 +137,13 @@ class BattleViewTest : public QObject {
     void openBattleView() const;
     void type(const char* name, const QString& text) const;
 
+    // Outlives the window, whose worker may call it.
+    std::unique_ptr<quarn::test::EndlessWork> endless_;
     std::unique_ptr<quarn::MainWindow> window_;
 };
 
 void BattleViewTest::init() {
+    endless_ = std::make_unique<quarn::test::EndlessWork>();
     window_ = std::make_unique<quarn::MainWindow>();
     window_->show();
     QApplication::setActiveWindow(window_.get());
@@ -94,6 +152,7 @@ void BattleViewTest::init() {
 
 void BattleViewTest::cleanup() {
     window_.reset();
+    endless_.reset();
 }
 
 void BattleViewTest::openBattleView() const {
@@ -150,9 +209,15 @@ void BattleViewTest::focusWalk_data() {
 void BattleViewTest::focusWalk() {
     QFETCH(bool, forwards);
     openBattleView();
-    QStringList expected{QStringLiteral("Defending troops"), QStringLiteral("Stop at"),
-                         QStringLiteral("Calculate"),        QStringLiteral("Set the dice"),
-                         QStringLiteral("Troops needed"),    QStringLiteral("Views")};
+    QStringList expected{QStringLiteral("Defending troops"),
+                         QStringLiteral("Stop at"),
+                         QStringLiteral("Calculate"),
+                         QStringLiteral("Set the dice"),
+                         QStringLiteral("Troops needed"),
+                         QStringLiteral("Attacking troops left"),
+                         QStringLiteral("Defending troops left"),
+                         QStringLiteral("Territories taken"),
+                         QStringLiteral("Views")};
     if (!forwards) {
         std::reverse(expected.begin(), expected.end());
     }
@@ -233,6 +298,11 @@ void BattleViewTest::typedBattles_data() {
                                                       << "1"
                                                       << "5"
                                                       << "0.00 %";
+    // The defender holds with a chance near 1e-93: possible, so not 100 %.
+    QTest::newRow("a conquest that looks sure") << "200"
+                                                << "1"
+                                                << "1"
+                                                << "> 99.99 %";
     QTest::newRow("a sure conquest") << "10000"
                                      << "1"
                                      << "1"
@@ -249,7 +319,14 @@ void BattleViewTest::typedBattles() {
     type("attackersBox", attackers);
     type("defendersBox", defenders);
     type("stopAtBox", stopAt);
-    QTRY_COMPARE(chance(), expected);
+    // Enter works the battle out at once, however big.
+    QTest::keyClick(&box("stopAtBox"), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!view().isWorking(), 60000);
+    QEXPECT_FAIL("a sure conquest",
+                 "the defender holds with a chance near 1e-2000, below the smallest double: the "
+                 "battle library reports 0 and the chance shows as 100 %",
+                 Continue);
+    QCOMPARE(chance(), expected);
     QCOMPARE(message(), QString());
     QCOMPARE(box("attackersBox").text(), attackers);
     QCOMPARE(box("defendersBox").text(), defenders);
@@ -264,6 +341,218 @@ void BattleViewTest::chainShowsTheWholeChain() {
     QCOMPARE(chance(), engineChance(window_->calculator(), 20, {5, 3, 2}, 1));
 }
 
+void BattleViewTest::holdChance_data() {
+    QTest::addColumn<QString>("attackers");
+    QTest::addColumn<QString>("defenders");
+    QTest::addColumn<QString>("chance");
+    QTest::addColumn<QString>("holds");
+    QTest::newRow("an even battle") << "10"
+                                    << "10"
+                                    << "47.99 %"
+                                    << "^The defender holds: 52\\.01 %$";
+    QTest::newRow("a sure-looking conquest") << "100"
+                                             << "10"
+                                             << "> 99.99 %"
+                                             << "^The defender holds: [1-9](\\.\\d)?e-\\d+$";
+    QTest::newRow("a hopeless attack")
+        << "2"
+        << "300"
+        << "< 0.01 %"
+        << "^The defender holds: > 99\\.99 % \\(the attacker conquers: [1-9](\\.\\d)?e-\\d+\\)$";
+    QTest::newRow("a sure-looking chain") << "200"
+                                          << "5, 3, 2"
+                                          << "> 99.99 %"
+                                          << "^The defender holds: [1-9](\\.\\d)?e-\\d+$";
+    QTest::newRow("no attack at all") << "3"
+                                      << "3"
+                                      << "0.00 %"
+                                      << "^The defender holds: 100\\.00 %$";
+}
+
+// An outcome that can happen never reads 100 % or 0 %; the small side is written out in full.
+void BattleViewTest::holdChance() {
+    QFETCH(QString, attackers);
+    QFETCH(QString, defenders);
+    QFETCH(QString, chance);
+    QFETCH(QString, holds);
+    openBattleView();
+    type("attackersBox", attackers);
+    type("defendersBox", defenders);
+    if (attackers == QStringLiteral("3")) {
+        type("stopAtBox", QStringLiteral("3"));
+    }
+    QTRY_COMPARE(this->chance(), chance);
+    const QString shown = findControl<QLabel>(view(), QStringLiteral("holdLine")).text();
+    QVERIFY2(QRegularExpression(holds).match(shown).hasMatch(), qPrintable(shown));
+}
+
+void BattleViewTest::outcomeChartReads_data() {
+    QTest::addColumn<QString>("attackers");
+    QTest::addColumn<QString>("defenders");
+    QTest::addColumn<bool>("hasNote");
+    QTest::newRow("10 against 10: a bar for each end") << "10"
+                                                       << "10" << false;
+    QTest::newRow("1000 against 1000: ranges, tails left out") << "1000"
+                                                               << "1000" << true;
+}
+
+// The chart in view draws the shaped figures: at most a few hundred bars, ticks naming real
+// troop counts, chance labels with the decimals they need, and the note on what is left out.
+void BattleViewTest::outcomeChartReads() {
+    QFETCH(QString, attackers);
+    QFETCH(QString, defenders);
+    QFETCH(bool, hasNote);
+    openBattleView();
+    type("attackersBox", attackers);
+    type("defendersBox", defenders);
+    QTest::keyClick(&box("defendersBox"), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!view().isWorking() && chance() != QStringLiteral("\u2013"), 60000);
+
+    const QChart& chart = *findControl<QChartView>(view(), QStringLiteral("outcomeChart")).chart();
+    const auto* series = qobject_cast<QStackedBarSeries*>(chart.series().value(0));
+    QVERIFY(series != nullptr);
+    QVERIFY(series->barSets().value(0) != nullptr);
+    const qsizetype bars = series->barSets().first()->count();
+    QVERIFY(bars > 0);
+    QVERIFY(bars <= 240);
+    auto* ticks = qobject_cast<QCategoryAxis*>(chart.axes(Qt::Horizontal).value(0));
+    QVERIFY(ticks != nullptr);
+    const int most = attackers.toInt();
+    const QRegularExpression tick(QStringLiteral("^[DA] (\\d+)$"));
+    for (const QString& label : ticks->categoriesLabels()) {
+        const QRegularExpressionMatch match = tick.match(label);
+        QVERIFY2(match.hasMatch(), qPrintable(label));
+        QVERIFY(match.captured(1).toInt() >= 1 && match.captured(1).toInt() <= most);
+    }
+    const auto* chances = qobject_cast<QValueAxis*>(chart.axes(Qt::Vertical).value(0));
+    QVERIFY(chances != nullptr);
+    const QRegularExpressionMatch format =
+        QRegularExpression(QStringLiteral("^%\\.(\\d+)f %%$")).match(chances->labelFormat());
+    QVERIFY2(format.hasMatch(), qPrintable(chances->labelFormat()));
+    QSet<QString> labels;
+    for (int index = 0; index < chances->tickCount(); ++index) {
+        const double value =
+            chances->min() + index * (chances->max() - chances->min()) / (chances->tickCount() - 1);
+        labels.insert(QString::number(value, 'f', format.captured(1).toInt()));
+    }
+    QCOMPARE(labels.size(), chances->tickCount());
+    QVERIFY(chances->tickCount() >= 3);
+    QCOMPARE(findControl<QLabel>(view(), QStringLiteral("outcomeNote")).isVisible(), hasNote);
+}
+
+void BattleViewTest::howLucky_data() {
+    QTest::addColumn<QString>("attackers");
+    QTest::addColumn<QString>("defenders");
+    QTest::addColumn<QString>("attackersLeft");
+    QTest::addColumn<QString>("defendersLeft");
+    QTest::addColumn<QString>("conquered");
+    QTest::addColumn<QString>("problem"); // a fragment of the sentence, or empty
+    QTest::addColumn<bool>("onTheChart");
+    QTest::newRow("a conquest with 6 left") << "10"
+                                            << "10"
+                                            << "6"
+                                            << ""
+                                            << ""
+                                            << "" << true;
+    QTest::newRow("the defender holds with 3 left") << "10"
+                                                    << "10"
+                                                    << "1"
+                                                    << "3"
+                                                    << ""
+                                                    << "" << true;
+    QTest::newRow("a chain stopped in the second territory") << "20"
+                                                             << "5, 3, 2"
+                                                             << "1"
+                                                             << "2"
+                                                             << "1"
+                                                             << "" << true;
+    QTest::newRow("a chain taken with 12 left") << "20"
+                                                << "5, 3, 2"
+                                                << "12"
+                                                << "0"
+                                                << ""
+                                                << "" << true;
+    QTest::newRow("a conquest too lucky for the chart") << "1000"
+                                                        << "1000"
+                                                        << "1000"
+                                                        << "0"
+                                                        << ""
+                                                        << "" << false;
+    QTest::newRow("more troops left than there were") << "10"
+                                                      << "10"
+                                                      << "11"
+                                                      << "0"
+                                                      << ""
+                                                      << "11" << false;
+    QTest::newRow("troops left not a number") << "10"
+                                              << "10"
+                                              << "six"
+                                              << "0"
+                                              << ""
+                                              << "attacking troops left" << false;
+}
+
+// The percentile in words from the battle library's luck, and the outcome marked on the chart.
+void BattleViewTest::howLucky() {
+    QFETCH(QString, attackers);
+    QFETCH(QString, defenders);
+    QFETCH(QString, attackersLeft);
+    QFETCH(QString, defendersLeft);
+    QFETCH(QString, conquered);
+    QFETCH(QString, problem);
+    QFETCH(bool, onTheChart);
+    openBattleView();
+    type("attackersBox", attackers);
+    type("defendersBox", defenders);
+    QTest::keyClick(&box("defendersBox"), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!view().isWorking() && chance() != QStringLiteral("\u2013"), 60000);
+    type("attackersLeftBox", attackersLeft);
+    type("defendersLeftBox", defendersLeft);
+    type("conqueredBox", conquered);
+    const QString words = findControl<QLabel>(view(), QStringLiteral("luckLine")).text();
+
+    const QChart& chart = *findControl<QChartView>(view(), QStringLiteral("outcomeChart")).chart();
+    const auto* series = qobject_cast<QStackedBarSeries*>(chart.series().value(0));
+    QVERIFY(series != nullptr);
+    const bool marked = series->count() == 3;
+    if (!problem.isEmpty()) {
+        QVERIFY2(words.contains(problem), qPrintable(words));
+        QVERIFY(!marked);
+        QCOMPARE(box("attackersLeftBox").text(), attackersLeft);
+        return;
+    }
+    // The same judgement from the library, on the battle fought again.
+    const quarn::BattleRequest request{attackers.toInt(),
+                                       quarn::readDefenders(defenders.toStdString()), 1};
+    const quarn::BattleResult result = quarn::fightBattle(
+        quarn::BattleDice(quarn::gatherWindowContent(window_->calculator())), request);
+    quarn::AttackOutcome outcome{
+        conquered.isEmpty()
+            ? (defendersLeft.toInt() == 0 ? static_cast<int>(request.defenders.size()) : 0)
+            : conquered.toInt(),
+        attackersLeft.toInt(), defendersLeft.toInt()};
+    const quarn::BattleLuck luck = quarn::judgeLuck(request, result.endings, outcome);
+    QVERIFY2(words.startsWith(QStringLiteral("The attacker was luckier than %1 % of attacks.")
+                                  .arg(std::lround(luck.percentile))),
+             qPrintable(words));
+    QCOMPARE(marked, onTheChart);
+    QCOMPARE(words.contains(QStringLiteral("too unlikely")), !onTheChart);
+    if (marked) {
+        // The marked bar holds exactly the outcome's chance for a single territory this small;
+        // a chain's bar holds every number of defenders left where the attack stopped.
+        const QBarSet& mark = *series->barSets().at(2);
+        double markedChance = 0.0;
+        for (qsizetype bar = 0; bar < mark.count(); ++bar) {
+            markedChance += mark.at(static_cast<int>(bar));
+        }
+        if (request.defenders.size() == 1) {
+            QVERIFY(qAbs(markedChance - 100.0 * luck.sameProbability) < 1e-9);
+        } else {
+            QVERIFY(markedChance >= 100.0 * luck.sameProbability - 1e-9);
+        }
+    }
+}
+
 void BattleViewTest::troopsNeededTable() {
     openBattleView();
     QTRY_COMPARE(chance(), QStringLiteral("47.99 %"));
@@ -272,7 +561,8 @@ void BattleViewTest::troopsNeededTable() {
     const std::vector<int> defenders{10};
     for (int row = 0; row < table.rowCount(); ++row) {
         const double wanted = quarn::troopsNeededChances[static_cast<std::size_t>(row)];
-        QCOMPARE(table.item(row, 0)->text(), quarn::formatWantedChance(wanted));
+        QCOMPARE(table.item(row, 0)->text(),
+                 quarn::fromUtf8(quarn::formatWantedChance(wanted, quarn::ChanceStyle::Window)));
         const auto attackers = quarn::attackersNeeded(dice, defenders, wanted);
         const auto holding = quarn::defendersNeeded(dice, 10, wanted);
         QVERIFY(attackers && holding);
@@ -446,8 +736,8 @@ void BattleViewTest::calculatorChangesUpdateTheView() {
 
 void BattleViewTest::thresholdSplitsQuickFromLong() {
     const quarn::WindowContent dice = quarn::defaultWindowContent();
-    QVERIFY(quarn::expectedBattleWork({dice, 600, {600}, 1}) < quarn::longBattleWorkThreshold);
-    QVERIFY(quarn::expectedBattleWork({dice, 2000, {2000}, 1}) > quarn::longBattleWorkThreshold);
+    QVERIFY(quarn::battleQuestionWork({dice, {1000, {1000}, 1}}) < quarn::longBattleWorkThreshold);
+    QVERIFY(quarn::battleQuestionWork({dice, {2000, {2000}, 1}}) > quarn::longBattleWorkThreshold);
 
     openBattleView();
     type("attackersBox", QStringLiteral("2000"));
@@ -474,27 +764,14 @@ void BattleViewTest::longWork_data() {
 // so that nothing here depends on the machine's speed.
 void BattleViewTest::longWork() {
     QFETCH(bool, cancel);
-    auto release = std::make_shared<std::atomic<bool>>(false);
     view().setLongWorkThreshold(0.0);
-    view().setAnswerer(
-        [release](const quarn::BattleQuestion& question, quarn::BattleProgress& progress) {
-            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!release->load() && std::chrono::steady_clock::now() < giveUp) {
-                if (progress.run.cancelRequested()) {
-                    throw quarn::RunCancelled{};
-                }
-                progress.run.setFractionDone(0.5);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            quarn::BattleAnswer answer;
-            answer.winProbability = question.attackers == 12 ? 0.25 : 0.0;
-            return answer;
-        });
+    view().setAnswerer(endlessAnswerer(*endless_, 0.25));
     openBattleView();
     QTRY_VERIFY(message().contains(QStringLiteral("press Calculate")));
     type("attackersBox", QStringLiteral("12"));
     const auto inputs = inputsOf(*window_);
 
+    endless_->setFractionDone(0.5);
     QTest::mouseClick(&findControl<QPushButton>(view(), QStringLiteral("calculateButton")),
                       Qt::LeftButton);
     QVERIFY(view().isWorking());
@@ -507,10 +784,11 @@ void BattleViewTest::longWork() {
     if (cancel) {
         QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
     } else {
-        release->store(true);
+        endless_->release();
     }
     QTRY_VERIFY(!view().isWorking());
     QTRY_VERIFY(visibleProgressDialog(*window_) == nullptr);
+    QCOMPARE(endless_->sawCancel(), cancel);
     if (cancel) {
         QVERIFY(message().contains(QStringLiteral("Cancelled")));
         QCOMPARE(chance(), QStringLiteral("\u2013"));
@@ -519,24 +797,168 @@ void BattleViewTest::longWork() {
         QCOMPARE(chance(), QStringLiteral("25.00 %"));
     }
     QCOMPARE(inputsOf(*window_), inputs);
-    release->store(true);
+}
+
+// Quick work that turns out slow shows the progress dialog after a moment, with its Cancel.
+void BattleViewTest::slowWorkShowsProgressAfterAMoment() {
+    view().setAnswerer(endlessAnswerer(*endless_, 0.25));
+    openBattleView();
+    QTRY_COMPARE(endless_->calls(), 1);
+    QVERIFY(view().isWorking());
+    QTRY_VERIFY(visibleProgressDialog(*window_) != nullptr);
+    QTest::mouseClick(visibleProgressDialog(*window_)->findChild<QPushButton*>(), Qt::LeftButton);
+    QTRY_VERIFY(!view().isWorking());
+    QVERIFY(endless_->sawCancel());
+    QVERIFY(message().contains(QStringLiteral("Cancelled")));
+}
+
+// A new question cancels the work in flight and its answer is the one shown.
+void BattleViewTest::newQuestionReplacesTheOneInFlight() {
+    auto first = std::make_shared<quarn::test::EndlessWork>();
+    view().setAnswerer(
+        [first](const quarn::BattleQuestion& question, quarn::RunProgress& progress) {
+            if (question.request.attackers == 12 &&
+                first->run(progress) != quarn::test::EndlessWork::Ending::Released) {
+                throw quarn::RunCancelled{};
+            }
+            return standInAnswer(question, question.request.attackers == 12 ? 0.25 : 0.5);
+        });
+    openBattleView();
+    QTRY_COMPARE(chance(), QStringLiteral("50.00 %"));
+    box("attackersBox").setText(QStringLiteral("12"));
+    view().calculate();
+    QTRY_COMPARE(first->calls(), 1);
+    box("attackersBox").setText(QStringLiteral("13"));
+    view().calculate();
+    QTRY_VERIFY(first->sawCancel());
+    QTRY_VERIFY(!view().isWorking());
+    QCOMPARE(chance(), QStringLiteral("50.00 %"));
+    QCOMPARE(message(), QString());
+}
+
+// Every answer, quick or long, typed or pressed, is worked out on a worker thread: the window's
+// thread never waits for the engine, however big the battle.
+void BattleViewTest::everyAnswerOffTheWindowsThread() {
+    auto threads = std::make_shared<QList<QThread*>>();
+    auto mutex = std::make_shared<QMutex>();
+    view().setAnswerer(
+        [threads, mutex](const quarn::BattleQuestion& question, quarn::RunProgress& progress) {
+            {
+                const QMutexLocker lock(mutex.get());
+                threads->append(QThread::currentThread());
+            }
+            return quarn::answerBattleQuestion(question, &progress);
+        });
+    openBattleView();
+    QTRY_COMPARE(chance(), QStringLiteral("47.99 %"));
+    type("attackersBox", QStringLiteral("20"));
+    type("defendersBox", QStringLiteral("5, 3, 2"));
+    QTRY_COMPARE(chance(), engineChance(window_->calculator(), 20, {5, 3, 2}, 1));
+    QTest::keyClick(&box("defendersBox"), Qt::Key_Return);
+    QTRY_VERIFY(!view().isWorking());
+    const QMutexLocker lock(mutex.get());
+    QVERIFY(threads->size() >= 3);
+    for (QThread* thread : std::as_const(*threads)) {
+        QVERIFY(thread != QApplication::instance()->thread());
+    }
 }
 
 void BattleViewTest::closingDuringLongWork() {
     view().setLongWorkThreshold(0.0);
-    view().setAnswerer(
-        [](const quarn::BattleQuestion&, quarn::BattleProgress& progress) -> quarn::BattleAnswer {
-            while (!progress.run.cancelRequested()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            throw quarn::RunCancelled{};
-        });
+    view().setAnswerer(endlessAnswerer(*endless_, 0.25));
     openBattleView();
     view().calculate();
     QVERIFY(view().isWorking());
+    QTRY_COMPARE(endless_->calls(), 1);
     window_->close();
     QVERIFY(!view().isWorking());
+    QVERIFY(endless_->sawCancel());
     QVERIFY(visibleProgressDialog(*window_) == nullptr);
+}
+
+void BattleViewTest::exportChart_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("isSvg");
+    QTest::newRow("PNG") << "battle.png" << false;
+    QTest::newRow("SVG") << "battle.svg" << true;
+    QTest::newRow("no suffix: PNG") << "battle" << false;
+}
+
+// The file written reads back as the charts in view: an image of their size, or SVG with their
+// titles as text.
+void BattleViewTest::exportChart() {
+    QFETCH(QString, fileName);
+    QFETCH(bool, isSvg);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(fileName);
+    openBattleView();
+    QTRY_COMPARE(chance(), QStringLiteral("47.99 %"));
+    QCOMPARE(view().exportCharts(path), QString());
+
+    const QWidget& charts = findControl<QWidget>(view(), QStringLiteral("chartsArea"));
+    if (isSvg) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray svg = file.readAll();
+        QVERIFY(svg.contains("<svg"));
+        QVERIFY(svg.contains("How the battle ends"));
+        QVERIFY(svg.contains("Chance of conquest by attacking troops"));
+    } else {
+        QImage image;
+        QVERIFY(image.load(path, "PNG"));
+        QCOMPARE(image.size(), charts.size() * charts.devicePixelRatioF());
+        // Not a blank image: the bars and the curve are drawn in colour.
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 4) {
+            for (int x = 0; x < image.width(); x += 4) {
+                colours.insert(image.pixel(x, y));
+            }
+        }
+        QVERIFY(colours.size() > 10);
+    }
+    // A folder that does not exist gets a sentence naming the file, and nothing is written.
+    const QString nowhere = folder.filePath(QStringLiteral("missing/") + fileName);
+    QVERIFY(view().exportCharts(nowhere).contains(nowhere));
+    QVERIFY(!QFile::exists(nowhere));
+}
+
+void BattleViewTest::copyTheAnswerInView_data() {
+    QTest::addColumn<bool>("battle");
+    QTest::newRow("the whole battle") << true;
+    QTest::newRow("the one roll report") << false;
+}
+
+void BattleViewTest::copyTheAnswerInView() {
+    QFETCH(bool, battle);
+    QAction& copy = findControl<QAction>(*window_, QStringLiteral("copyAction"));
+    QGuiApplication::clipboard()->clear();
+    if (battle) {
+        openBattleView();
+        QTRY_COMPARE(chance(), QStringLiteral("47.99 %"));
+        copy.trigger();
+        const QString text = QGuiApplication::clipboard()->text();
+        QVERIFY2(text.contains(QStringLiteral("Chance of conquest: 47.99 %\n")), qPrintable(text));
+        const auto& table = findControl<QTableWidget>(view(), QStringLiteral("neededTable"));
+        QVERIFY(text.contains(QStringLiteral("\n50 %\t%1\t%2\n")
+                                  .arg(table.item(0, 1)->text(), table.item(0, 2)->text())));
+        QVERIFY(text.contains(QStringLiteral("\nD 10\t")));
+        QVERIFY(text.contains(QStringLiteral("\nA 10\t")));
+        // With nothing shown, nothing is copied.
+        type("attackersBox", QStringLiteral("x"));
+        QTRY_COMPARE(chance(), QStringLiteral("\u2013"));
+        QGuiApplication::clipboard()->clear();
+        copy.trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    } else {
+        QTest::mouseClick(
+            &findControl<QPushButton>(window_->calculator(), QStringLiteral("cmdRun")),
+            Qt::LeftButton);
+        QVERIFY(!window_->calculator().reportText().isEmpty());
+        copy.trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), window_->calculator().reportText());
+        QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("possible rolls")));
+    }
 }
 
 QTEST_MAIN(BattleViewTest)

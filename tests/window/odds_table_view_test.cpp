@@ -3,7 +3,7 @@
 // line, and big grids on the worker thread with Cancel.
 
 #include <quarn/battle.h>
-#include <quarn/battle_question.h>
+#include <quarn/battle_texts.h>
 #include <quarn/calculator_window.h>
 #include <quarn/main_window.h>
 #include <quarn/odds_table_view.h>
@@ -89,8 +89,8 @@ void OddsTableViewTest::compareWithTheLibrary(const QString& attackers, const QS
                                               int stopAt) const {
     const quarn::BattleDice dice(quarn::gatherWindowContent(window_->calculator()));
     const quarn::OddsTable expected = quarn::computeOddsTable(
-        dice, {quarn::readTableArmies(attackers.toStdString(), "a"),
-               quarn::readTableArmies(defenders.toStdString(), "d"), stopAt});
+        dice, quarn::readOddsTableRequest(attackers.toStdString(), defenders.toStdString(),
+                                          std::to_string(stopAt)));
     const QAbstractItemModel& model = *heatMap().model();
     QCOMPARE(model.rowCount(), static_cast<int>(expected.attackers.size()));
     QCOMPARE(model.columnCount(), static_cast<int>(expected.defenders.size()));
@@ -102,7 +102,9 @@ void OddsTableViewTest::compareWithTheLibrary(const QString& attackers, const QS
                                                          [static_cast<std::size_t>(column)];
             const QModelIndex cell = model.index(row, column);
             QCOMPARE(cell.data(quarn::chanceRole).toDouble(), chance);
-            QCOMPARE(cell.data(Qt::DisplayRole).toString(), quarn::formatChance(chance));
+            const double hold = expected.holdProbability[static_cast<std::size_t>(row)]
+                                                        [static_cast<std::size_t>(column)];
+            QCOMPARE(cell.data(Qt::DisplayRole).toString(), quarn::formatChance(chance, hold));
             QCOMPARE(cell.data(Qt::BackgroundRole).value<QColor>(), quarn::chanceColour(chance));
         }
     }
@@ -216,10 +218,10 @@ void OddsTableViewTest::badInput_data() {
                                           << "10000";
     QTest::newRow("stop at zero") << "tableStopAtBox"
                                   << "0"
-                                  << "Stop at";
+                                  << "troops to stop at";
     QTest::newRow("letters") << "tableAttackersBox"
                              << "ten"
-                             << "not a whole number";
+                             << "must be whole numbers or ranges";
 }
 
 void OddsTableViewTest::badInput() {

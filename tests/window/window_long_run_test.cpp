@@ -6,6 +6,7 @@
 // engine gets.
 
 #include <quarn/calculator_window.h>
+#include <quarn/test/endless_work.h>
 #include <quarn/test/window_probe.h>
 #include <quarn/window_content_fields.h>
 
@@ -46,40 +47,20 @@ void useSevenDice(const QWidget& window, const QString& high) {
     }
 }
 
-// A run that lasts until it is cancelled, reporting the share of its work that the test sets.
-// After 20 seconds it gives up with a failure no test expects, so that a window that forgets to
-// cancel it fails the test instead of hanging it.
-class EndlessRun {
-  public:
-    quarn::RunFunction function() {
-        return [this](const quarn::WindowContent&, quarn::RunProgress& progress) {
-            return run(progress);
-        };
-    }
-
-    void setFractionDone(double fraction) { fraction_.store(fraction); }
-    int calls() const { return calls_.load(); }
-    bool sawCancel() const { return sawCancel_.load(); }
-
-  private:
-    quarn::RunOutcome run(quarn::RunProgress& progress) {
-        ++calls_;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!progress.cancelRequested()) {
-            if (std::chrono::steady_clock::now() > giveUp) {
-                return quarn::RunFailure{quarn::FailureKind::Overflow};
-            }
-            progress.setFractionDone(fraction_.load());
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+// The calculator's run function for `work`: a run that lasts until it is cancelled. When it
+// gives up it ends with a failure no test expects.
+quarn::RunFunction endlessRun(quarn::test::EndlessWork& work) {
+    return [&work](const quarn::WindowContent&, quarn::RunProgress& progress) -> quarn::RunOutcome {
+        switch (work.run(progress)) {
+        case quarn::test::EndlessWork::Ending::Cancelled:
+            return quarn::RunCancelled{};
+        case quarn::test::EndlessWork::Ending::Released:
+        case quarn::test::EndlessWork::Ending::GaveUp:
+            break;
         }
-        sawCancel_.store(true);
-        return quarn::RunCancelled{};
-    }
-
-    std::atomic<double> fraction_{0.0};
-    std::atomic<int> calls_{0};
-    std::atomic<bool> sawCancel_{false};
-};
+        return quarn::RunFailure{quarn::FailureKind::Overflow};
+    };
+}
 
 } // namespace
 
@@ -106,14 +87,15 @@ class WindowLongRunTest : public QObject {
     QPushButton& runButton() const { return findControl<QPushButton>(*window_, "cmdRun"); }
     void startEndlessRun();
 
-    std::unique_ptr<EndlessRun> endlessRun_; // outlives the window, whose worker may call it
+    std::unique_ptr<quarn::test::EndlessWork>
+        endlessRun_; // outlives the window, whose worker may call it
     std::unique_ptr<quarn::CalculatorWindow> window_;
     QList<quarn::FailureKind> failures_;
 };
 
 void WindowLongRunTest::init() {
     failures_.clear();
-    endlessRun_ = std::make_unique<EndlessRun>();
+    endlessRun_ = std::make_unique<quarn::test::EndlessWork>();
     window_ = std::make_unique<quarn::CalculatorWindow>();
     window_->setFailureReporter(
         [this](QWidget&, quarn::RunFailure failure) { failures_.append(failure.kind); });
@@ -127,7 +109,7 @@ void WindowLongRunTest::cleanup() {
 }
 
 void WindowLongRunTest::startEndlessRun() {
-    window_->setRunFunction(endlessRun_->function());
+    window_->setRunFunction(endlessRun(*endlessRun_));
     window_->setLongRunThreshold(0);
     QTest::mouseClick(&runButton(), Qt::LeftButton);
     QVERIFY(window_->isRunning());

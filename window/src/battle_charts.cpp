@@ -10,15 +10,21 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quarn {
 namespace {
 
 // Beyond this many bars the axis labels only every few of them, so that labels never overlap.
-constexpr int mostAxisLabels = 10;
+constexpr int mostAxisLabels = 7;
 
 const QColor defenderColour(192, 57, 43);
 const QColor attackerColour(46, 111, 183);
+const QColor markedColour(243, 156, 18);
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QChart* emptyChart(const QString& title) {
     auto* chart = new QChart;
@@ -32,19 +38,12 @@ QChart* emptyChart(const QString& title) {
     return chart;
 }
 
-// An axis of chances in percent from 0 to a little above the highest bar, or to 100.
-QValueAxis* percentAxis(const QString& title, double highest) {
+QValueAxis* chanceAxis(const QString& title, const ChanceAxis& figures) {
     auto* axis = new QValueAxis;
     axis->setTitleText(title);
-    axis->setLabelFormat(QStringLiteral("%.0f %%"));
-    const double top = 1.1 * highest;
-    if (top < 80.0) {
-        axis->setRange(0.0, std::max(top, 1.0));
-        axis->applyNiceNumbers();
-    } else {
-        axis->setRange(0.0, 100.0);
-        axis->setTickCount(6);
-    }
+    axis->setRange(0.0, figures.top);
+    axis->setTickCount(static_cast<int>(std::lround(figures.top / figures.step)) + 1);
+    axis->setLabelFormat(QStringLiteral("%.%1f %%").arg(figures.decimals));
     return axis;
 }
 
@@ -90,59 +89,45 @@ void OutcomeChartView::clear() {
     replaceChart(*this, emptyChart(tr("How the battle ends")));
 }
 
-void OutcomeChartView::showTerritory(const TerritoryOutcomes& outcomes) {
+void OutcomeChartView::showChart(const OutcomeChart& figures, std::optional<std::size_t> marked) {
     QChart* chart = emptyChart(tr("How the battle ends"));
-    // Two sets stacked, each bar holding one of them, so that each side has its colour.
-    auto* holds = barSet(tr("Defender holds with D left"), defenderColour);
-    auto* conquers = barSet(tr("Attacker conquers with A left"), attackerColour);
+    // Sets stacked, each bar holding one of them, so that each side has its colour.
+    const bool isChain = figures.isChain;
+    auto* holds =
+        barSet(isChain ? tr("Defender holds") : tr("Defender holds (D left)"), defenderColour);
+    auto* conquers = barSet(isChain ? tr("Attacker takes all") : tr("Attacker conquers (A left)"),
+                            attackerColour);
+    auto* mark = barSet(tr("Your battle"), markedColour);
+    QList<qreal> holdValues;
+    QList<qreal> conquerValues;
+    QList<qreal> markValues;
     QStringList labels;
-    double highest = 0.0;
-    for (auto j = static_cast<int>(outcomes.defenderHolds.size()); j >= 1; --j) {
-        const double percent = 100.0 * outcomes.defenderHolds[static_cast<std::size_t>(j - 1)];
-        *holds << percent;
-        *conquers << 0.0;
-        labels << tr("D%1").arg(j);
-        highest = std::max(highest, percent);
+    for (std::size_t index = 0; index < figures.bars.size(); ++index) {
+        const OutcomeBar& bar = figures.bars[index];
+        const double percent = 100.0 * bar.chance;
+        const bool isMarked = marked == index;
+        const bool holding = bar.side == OutcomeSide::DefenderHolds;
+        holdValues << (holding && !isMarked ? percent : 0.0);
+        conquerValues << (!holding && !isMarked ? percent : 0.0);
+        markValues << (isMarked ? percent : 0.0);
+        labels << fromUtf8(bar.axisLabel);
     }
-    int left = outcomes.firstConquering;
-    for (double chance : outcomes.attackerConquers) {
-        *holds << 0.0;
-        *conquers << 100.0 * chance;
-        labels << tr("A%1").arg(left++);
-        highest = std::max(highest, 100.0 * chance);
-    }
+    holds->append(holdValues);
+    conquers->append(conquerValues);
+    mark->append(markValues);
     auto* series = new QStackedBarSeries;
-    series->setBarWidth(0.8);
+    series->setBarWidth(figures.bars.size() > 60 ? 1.0 : 0.8);
     series->append(holds);
     series->append(conquers);
-    chart->addSeries(series);
-
-    QCategoryAxis* xAxis = barAxis(tr("Troops left at the end"), labels);
-    QValueAxis* yAxis = percentAxis(tr("Chance"), highest);
-    chart->addAxis(xAxis, Qt::AlignBottom);
-    chart->addAxis(yAxis, Qt::AlignLeft);
-    series->attachAxis(xAxis);
-    series->attachAxis(yAxis);
-    replaceChart(*this, chart);
-}
-
-void OutcomeChartView::showChain(const std::vector<double>& conquered) {
-    QChart* chart = emptyChart(tr("Territories conquered"));
-    auto* set = barSet(tr("Exactly this many territories conquered"), attackerColour);
-    QStringList labels;
-    double highest = 0.0;
-    for (std::size_t k = 0; k < conquered.size(); ++k) {
-        *set << 100.0 * conquered[k];
-        labels << QString::number(k);
-        highest = std::max(highest, 100.0 * conquered[k]);
+    if (marked) {
+        series->append(mark);
+    } else {
+        delete mark;
     }
-    auto* series = new QStackedBarSeries;
-    series->setBarWidth(0.6);
-    series->append(set);
     chart->addSeries(series);
 
-    QCategoryAxis* xAxis = barAxis(tr("Territories conquered"), labels);
-    QValueAxis* yAxis = percentAxis(tr("Chance"), highest);
+    QCategoryAxis* xAxis = barAxis(fromUtf8(figures.axisTitle), labels);
+    QValueAxis* yAxis = chanceAxis(tr("Chance"), figures.chanceAxis);
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
     series->attachAxis(xAxis);
@@ -159,14 +144,17 @@ void ConquestChartView::clear() {
     replaceChart(*this, emptyChart(tr("Chance of conquest by attacking troops")));
 }
 
-void ConquestChartView::showCurve(const std::vector<double>& chances, int chosen) {
+void ConquestChartView::showCurve(const ConquestCurve& figures, int chosen, double chosenChance) {
     QChart* chart = emptyChart(tr("Chance of conquest by attacking troops"));
     auto* curve = new QLineSeries;
     curve->setName(tr("Chance of conquest"));
     curve->setPen(QPen(attackerColour, 2.0));
-    for (std::size_t attackers = 1; attackers < chances.size(); ++attackers) {
-        curve->append(static_cast<double>(attackers), 100.0 * chances[attackers]);
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(figures.attackers.size()));
+    for (std::size_t index = 0; index < figures.attackers.size(); ++index) {
+        points.append(QPointF(figures.attackers[index], 100.0 * figures.chances[index]));
     }
+    curve->replace(points);
     chart->addSeries(curve);
 
     auto* mark = new QScatterSeries;
@@ -174,17 +162,17 @@ void ConquestChartView::showCurve(const std::vector<double>& chances, int chosen
     mark->setColor(defenderColour);
     mark->setBorderColor(defenderColour);
     mark->setMarkerSize(9.0);
-    if (chosen >= 1 && static_cast<std::size_t>(chosen) < chances.size()) {
-        mark->append(chosen, 100.0 * chances[static_cast<std::size_t>(chosen)]);
+    if (chosen >= 1 && chosen <= figures.lastAttackers) {
+        mark->append(chosen, 100.0 * chosenChance);
     }
     chart->addSeries(mark);
 
     auto* xAxis = new QValueAxis;
     xAxis->setTitleText(tr("Attacking troops"));
     xAxis->setLabelFormat(QStringLiteral("%.0f"));
-    xAxis->setRange(1.0, std::max(2.0, static_cast<double>(chances.size()) - 1.0));
+    xAxis->setRange(1.0, figures.lastAttackers);
     xAxis->applyNiceNumbers();
-    QValueAxis* yAxis = percentAxis(tr("Chance of conquest"), 100.0);
+    QValueAxis* yAxis = chanceAxis(tr("Chance of conquest"), ChanceAxis{100.0, 20.0, 0});
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
     for (QAbstractSeries* series :

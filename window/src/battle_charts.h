@@ -1,31 +1,28 @@
 #pragma once
 
 // The battle view's two charts, drawn with Qt Charts: the outcomes of the battle as bars, and
-// the chance of conquest against the attacking troops as a line. Each shows figures it is
-// given; none works anything out.
+// the chance of conquest against the attacking troops as a line. Each draws figures shaped
+// beforehand (quarn/outcome_chart.h), off the window's thread; none works anything out.
 
-#include "quarn/battle_question.h"
+#include <quarn/outcome_chart.h>
 
 #include <QChartView>
 
-#include <vector>
+#include <cstddef>
+#include <optional>
 
 namespace quarn {
 
-/// The outcomes of the battle: for one territory a bar for each way it can end (the defender
-/// holds with j troops left, the attacker conquers with i left), for a chain a bar for each
-/// number of territories conquered.
+/// How the battle ends: a bar for each outcome or range of outcomes, the defender's in one
+/// colour and the attacker's in another, with a marked bar in a third.
 class OutcomeChartView : public QChartView {
     Q_OBJECT
 
   public:
     explicit OutcomeChartView(QWidget* parent = nullptr);
 
-    /// Shows the outcomes of a single territory.
-    void showTerritory(const TerritoryOutcomes& outcomes);
-
-    /// Shows the chances of conquering exactly k territories, k = 0..n (element k).
-    void showChain(const std::vector<double>& conquered);
+    /// Shows `chart`, with the bar at `marked` (if any) in the colour of a marked outcome.
+    void showChart(const OutcomeChart& chart, std::optional<std::size_t> marked = std::nullopt);
 
     /// Shows nothing but the axes' frame.
     void clear();
@@ -39,8 +36,8 @@ class ConquestChartView : public QChartView {
   public:
     explicit ConquestChartView(QWidget* parent = nullptr);
 
-    /// Shows element a of `chances` at a attacking troops, from 1, and marks `chosen`.
-    void showCurve(const std::vector<double>& chances, int chosen);
+    /// Shows `curve` and marks `chosen` attacking troops at `chosenChance`.
+    void showCurve(const ConquestCurve& curve, int chosen, double chosenChance);
 
     /// Shows nothing but the axes' frame.
     void clear();

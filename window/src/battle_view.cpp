@@ -3,26 +3,36 @@
 #include "battle_charts.h"
 
 #include <quarn/battle_failure.h>
+#include <quarn/battle_luck.h>
+#include <quarn/chance_text.h>
+#include <quarn/outcome_chart.h>
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSvgGenerator>
 #include <QTableWidget>
 #include <QTimer>
-#include <QTimerEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <new>
+#include <numeric>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -31,35 +41,8 @@ namespace quarn {
 namespace {
 
 constexpr int progressSteps = 1000;
-constexpr int progressPollMilliseconds = 50;
+constexpr int pollMilliseconds = 20;
 constexpr int chanceFigurePixels = 40;
-
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Every way the work can end becomes a value, so that nothing thrown reaches Qt's event loop.
-QuestionOutcome answerSafely(const BattleAnswerer& answerer, const BattleQuestion& question,
-                             BattleProgress& progress) {
-    try {
-        return answerer(question, progress);
-    } catch (const RunCancelled&) {
-        return RunCancelled{};
-    } catch (const BattleFailure& failure) {
-        return BattleProblem{BattleView::tr("This battle cannot be worked out: %1.")
-                                 .arg(fromUtf8(failure.message()))};
-    } catch (const RunFailure& failure) {
-        return BattleProblem{BattleView::tr("This battle cannot be worked out: %1.")
-                                 .arg(fromUtf8(failureKindName(failure.kind)))};
-    } catch (const std::bad_alloc&) {
-        return BattleProblem{BattleView::tr("There is not enough memory for this battle.")};
-    } catch (const std::exception& failure) {
-        return BattleProblem{
-            BattleView::tr("This battle cannot be worked out: %1.").arg(fromUtf8(failure.what()))};
-    } catch (...) {
-        return BattleProblem{BattleView::tr("This battle cannot be worked out.")};
-    }
-}
 
 QLineEdit* countBox(const QString& accessibleName, const QString& text, int width,
                     QWidget& parent) {
@@ -83,7 +66,53 @@ QTableWidgetItem* tableItem(const QString& text) {
 }
 
 QString armyText(const std::optional<int>& army) {
-    return army ? QString::number(*army) : BattleView::tr("more than %1").arg(largestArmy());
+    return army ? QString::number(*army) : BattleView::tr("more than %1").arg(maxArmySize);
+}
+
+// The line under the chance of conquest: the defender's chance of holding, with whichever side
+// is too small to read in percent written out in full ("3.1e-15").
+QString holdText(double win, double hold) {
+    if (chanceBelowShownDigits(hold, ChanceStyle::Window)) {
+        return BattleView::tr("The defender holds: %1").arg(fromUtf8(formatTinyChance(hold)));
+    }
+    const QString shown = formatChance(hold, win);
+    if (chanceBelowShownDigits(win, ChanceStyle::Window)) {
+        return BattleView::tr("The defender holds: %1 (the attacker conquers: %2)")
+            .arg(shown, fromUtf8(formatTinyChance(win)));
+    }
+    return BattleView::tr("The defender holds: %1").arg(shown);
+}
+
+// A count of troops left as typed: blanks around it, digits only, 0 to the largest army.
+std::variant<int, BattleProblem> readTroopsLeft(const QString& text, const QString& what) {
+    const QString count = text.trimmed();
+    const bool digitsOnly =
+        !count.isEmpty() && std::all_of(count.begin(), count.end(), [](QChar character) {
+            return character >= QLatin1Char('0') && character <= QLatin1Char('9');
+        });
+    bool fits = false;
+    const int value = digitsOnly ? count.toInt(&fits) : -1;
+    if (!fits || value > maxArmySize) {
+        return BattleProblem{BattleView::tr("The %1 must be a whole number from 0 to %2, not "
+                                            "\"%3\".")
+                                 .arg(what)
+                                 .arg(maxArmySize)
+                                 .arg(count)};
+    }
+    return value;
+}
+
+// The percentile in words: "The attacker was luckier than 83 % of attacks." A percentile that
+// rounds to 0 or 100 but is neither says so.
+QString luckWords(double percentile) {
+    const long rounded = std::lround(percentile);
+    QString share = QString::number(rounded);
+    if (rounded == 100 && percentile < 100.0) {
+        share = BattleView::tr("more than 99");
+    } else if (rounded == 0 && percentile > 0.0) {
+        share = BattleView::tr("less than 1");
+    }
+    return BattleView::tr("The attacker was luckier than %1 % of attacks.").arg(share);
 }
 
 QString chainText(const std::vector<int>& defenders) {
@@ -94,20 +123,141 @@ QString chainText(const std::vector<int>& defenders) {
     return counts.join(QStringLiteral(", "));
 }
 
+// The defence in a few words: every territory of a short chain ("5, 3, 2"), the size of a long
+// one, whose list would not fit a column's header (and would take long to lay out).
+QString defenceText(const std::vector<int>& defenders) {
+    constexpr std::size_t mostListed = 6;
+    if (defenders.size() > mostListed) {
+        const long long all = std::accumulate(defenders.begin(), defenders.end(), 0LL);
+        return BattleView::tr("a chain of %1 territories, %2 in all")
+            .arg(defenders.size())
+            .arg(all);
+    }
+    return chainText(defenders);
+}
+
 } // namespace
 
-// Work on the worker thread. The worker owns a copy of the question and shares the progress;
-// the view polls both on a timer so that its own thread never blocks.
-struct BattleView::LongWork {
-    BattleQuestion question;
-    std::shared_ptr<BattleProgress> progress = std::make_shared<BattleProgress>();
-    std::future<QuestionOutcome> outcome;
-    QPointer<QProgressDialog> dialog;
-    int timerId = 0;
+// A luck judged from the boxes: the outcome typed, where it sits on the chart, and its luck.
+struct TypedLuck {
+    AttackOutcome outcome;
+    OutcomeSide side = OutcomeSide::DefenderHolds;
+    int troops = 0; ///< the troops the chart's bars count for this outcome
+    BattleLuck luck;
 };
 
+namespace {
+
+// Reads the luck boxes and judges the outcome against the battle shown. Empty boxes are no
+// question yet (std::monostate); a box that is wrong, or an outcome that cannot happen, is a
+// problem in one sentence.
+std::variant<std::monostate, TypedLuck, BattleProblem>
+judgeTypedLuck(const BattleQuestion& question, const BattleResult& result,
+               const std::array<QString, 3>& texts) {
+    if (texts[0].trimmed().isEmpty() && texts[1].trimmed().isEmpty() &&
+        texts[2].trimmed().isEmpty()) {
+        return std::monostate{};
+    }
+    const auto attackerLeft = readTroopsLeft(texts[0], BattleView::tr("attacking troops left"));
+    if (const auto* problem = std::get_if<BattleProblem>(&attackerLeft)) {
+        return *problem;
+    }
+    const QString defenderText = texts[1].trimmed().isEmpty() ? QStringLiteral("0") : texts[1];
+    const auto defenderLeft = readTroopsLeft(defenderText, BattleView::tr("defending troops left"));
+    if (const auto* problem = std::get_if<BattleProblem>(&defenderLeft)) {
+        return *problem;
+    }
+    const BattleRequest& request = question.request;
+    const auto territories = static_cast<int>(request.defenders.size());
+    TypedLuck typed;
+    typed.outcome.attackerLeft = std::get<int>(attackerLeft);
+    typed.outcome.defenderLeft = std::get<int>(defenderLeft);
+    typed.outcome.conquered = typed.outcome.defenderLeft == 0 ? territories : 0;
+    if (!texts[2].trimmed().isEmpty()) {
+        const auto conquered = readTroopsLeft(texts[2], BattleView::tr("territories taken"));
+        if (const auto* problem = std::get_if<BattleProblem>(&conquered)) {
+            return *problem;
+        }
+        typed.outcome.conquered = std::get<int>(conquered);
+    }
+    try {
+        typed.luck = judgeLuck(request, result.endings, typed.outcome);
+    } catch (const BattleFailure& failure) {
+        return BattleProblem{fromUtf8(describeBattleFailure(failure))};
+    }
+    const bool conqueredAll = typed.outcome.conquered == territories;
+    typed.side = conqueredAll ? OutcomeSide::AttackerConquers : OutcomeSide::DefenderHolds;
+    // A single territory that holds is charted by its defenders left, everything else by the
+    // attacking troops left.
+    typed.troops =
+        territories == 1 && !conqueredAll ? typed.outcome.defenderLeft : typed.outcome.attackerLeft;
+    return typed;
+}
+
+} // namespace
+
+// The view's answerer unless a test puts in its own.
+BattleAnswer answerWithBattleLibrary(const BattleQuestion& question, RunProgress& progress) {
+    return answerBattleQuestion(question, &progress);
+}
+
+// What the worker hands the view: the answer and the figures of its charts, shaped on the
+// worker so that the view only draws them.
+struct BattleView::Figures {
+    BattleAnswer answer;
+    OutcomeChart outcomes;
+    ConquestCurve curve;
+};
+
+// The answer in view, kept for Copy and for marking an outcome on the chart.
+struct BattleView::Shown {
+    BattleQuestion question;
+    Figures figures;
+};
+
+// Work on a worker thread. The worker owns a copy of the question and shares the progress; the
+// view polls both on a timer so that its own thread never blocks.
+struct BattleView::Work {
+    using Outcome = std::variant<Figures, BattleProblem, RunCancelled>;
+
+    BattleQuestion question;
+    std::shared_ptr<RunProgress> progress = std::make_shared<RunProgress>();
+    std::future<Outcome> outcome;
+    QElapsedTimer clock;
+    QPointer<QProgressDialog> dialog;
+
+    bool hasEnded() const {
+        return outcome.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+};
+
+namespace {
+
+// Every way the work can end becomes a value, so that nothing thrown reaches Qt's event loop.
+template <typename Outcome, typename Work> Outcome outcomeSafely(const Work& work) {
+    try {
+        return work();
+    } catch (const RunCancelled&) {
+        return RunCancelled{};
+    } catch (const BattleInputError& error) {
+        return BattleProblem{fromUtf8(error.message())};
+    } catch (const BattleFailure& failure) {
+        return BattleProblem{BattleView::tr("This battle cannot be worked out: %1")
+                                 .arg(fromUtf8(describeBattleFailure(failure)))};
+    } catch (const std::bad_alloc&) {
+        return BattleProblem{BattleView::tr("There is not enough memory for this battle.")};
+    } catch (const std::exception& failure) {
+        return BattleProblem{
+            BattleView::tr("This battle cannot be worked out: %1.").arg(fromUtf8(failure.what()))};
+    } catch (...) {
+        return BattleProblem{BattleView::tr("This battle cannot be worked out.")};
+    }
+}
+
+} // namespace
+
 BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
-    : QWidget(parent), calculator_(calculator), answerer_(answerBattleQuestion),
+    : QWidget(parent), calculator_(calculator), answerer_(answerWithBattleLibrary),
       longWorkThreshold_(longBattleWorkThreshold) {
     setObjectName(QStringLiteral("battleView"));
 
@@ -171,6 +321,10 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     big.setPixelSize(chanceFigurePixels);
     big.setBold(true);
     chanceFigure_->setFont(big);
+    holdLine_ = new QLabel(this);
+    holdLine_->setObjectName(QStringLiteral("holdLine"));
+    holdLine_->setAccessibleName(tr("The defender holds"));
+    holdLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     attackerLosses_ = new QLabel(this);
     attackerLosses_->setObjectName(QStringLiteral("attackerLosses"));
     defenderLosses_ = new QLabel(this);
@@ -179,11 +333,12 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     auto* figures = new QGridLayout;
     figures->addWidget(chanceCaption_, 0, 0, 1, 2);
     figures->addWidget(chanceFigure_, 1, 0, 1, 2);
-    figures->addWidget(new QLabel(tr("Expected losses of the attacker:"), this), 2, 0);
-    figures->addWidget(attackerLosses_, 2, 1);
-    figures->addWidget(new QLabel(tr("Expected losses of the defender:"), this), 3, 0);
-    figures->addWidget(defenderLosses_, 3, 1);
-    figures->setRowStretch(4, 1);
+    figures->addWidget(holdLine_, 2, 0, 1, 2);
+    figures->addWidget(new QLabel(tr("Expected losses of the attacker:"), this), 3, 0);
+    figures->addWidget(attackerLosses_, 3, 1);
+    figures->addWidget(new QLabel(tr("Expected losses of the defender:"), this), 4, 0);
+    figures->addWidget(defenderLosses_, 4, 1);
+    figures->setRowStretch(5, 1);
     figures->setColumnStretch(1, 1);
 
     neededTable_ = new QTableWidget(static_cast<int>(troopsNeededChances.size()), 3, this);
@@ -198,8 +353,9 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     neededTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     neededTable_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     for (std::size_t row = 0; row < troopsNeededChances.size(); ++row) {
-        neededTable_->setItem(static_cast<int>(row), 0,
-                              tableItem(formatWantedChance(troopsNeededChances[row])));
+        neededTable_->setItem(
+            static_cast<int>(row), 0,
+            tableItem(fromUtf8(formatWantedChance(troopsNeededChances[row], ChanceStyle::Window))));
     }
     neededTable_->resizeRowsToContents();
     neededTable_->setFixedHeight(neededTable_->horizontalHeader()->sizeHint().height() +
@@ -213,6 +369,8 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     auto* neededColumn = new QVBoxLayout;
     neededColumn->addWidget(neededCaption);
     neededColumn->addWidget(neededTable_);
+    neededColumn->addSpacing(8);
+    neededColumn->addWidget(createLuckBox());
     neededColumn->addStretch(1);
 
     auto* answers = new QHBoxLayout;
@@ -226,20 +384,32 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     conquestChart_ = new ConquestChartView(this);
     conquestChart_->setObjectName(QStringLiteral("conquestChart"));
     conquestChart_->setAccessibleName(tr("Chance of conquest by attacking troops"));
-    auto* charts = new QHBoxLayout;
     for (QChartView* chart :
          {static_cast<QChartView*>(outcomeChart_), static_cast<QChartView*>(conquestChart_)}) {
         chart->setFocusPolicy(Qt::NoFocus);
         chart->setMinimumSize(320, 260);
-        charts->addWidget(chart, 1);
     }
+    outcomeNote_ = new QLabel(this);
+    outcomeNote_->setObjectName(QStringLiteral("outcomeNote"));
+    outcomeNote_->setWordWrap(true);
+    outcomeNote_->setTextFormat(Qt::PlainText);
+    outcomeNote_->hide();
+    chartsArea_ = new QWidget(this);
+    chartsArea_->setObjectName(QStringLiteral("chartsArea"));
+    auto* charts = new QHBoxLayout;
+    charts->addWidget(outcomeChart_, 1);
+    charts->addWidget(conquestChart_, 1);
+    auto* chartsColumn = new QVBoxLayout(chartsArea_);
+    chartsColumn->setContentsMargins(0, 0, 0, 0);
+    chartsColumn->addLayout(charts, 1);
+    chartsColumn->addWidget(outcomeNote_);
 
     auto* page = new QVBoxLayout(this);
     page->addLayout(inputs);
     page->addLayout(diceRow);
     page->addWidget(messageLine_);
     page->addLayout(answers);
-    page->addLayout(charts, 1);
+    page->addWidget(chartsArea_, 1);
 
     setFocusProxy(attackersBox_);
     setTabOrder(attackersBox_, defendersBox_);
@@ -247,6 +417,9 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     setTabOrder(stopAtBox_, calculateButton_);
     setTabOrder(calculateButton_, diceButton);
     setTabOrder(diceButton, neededTable_);
+    setTabOrder(neededTable_, attackersLeftBox_);
+    setTabOrder(attackersLeftBox_, defendersLeftBox_);
+    setTabOrder(defendersLeftBox_, conqueredBox_);
 
     recomputeTimer_ = new QTimer(this);
     recomputeTimer_->setSingleShot(true);
@@ -258,6 +431,9 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
             recomputePending_ = true; // worked out when the view shows
         }
     });
+    pollTimer_ = new QTimer(this);
+    pollTimer_->setInterval(pollMilliseconds);
+    connect(pollTimer_, &QTimer::timeout, this, &BattleView::pollWork);
 
     for (QLineEdit* box : {attackersBox_, defendersBox_, stopAtBox_}) {
         connect(box, &QLineEdit::textChanged, this, &BattleView::scheduleRecompute);
@@ -286,7 +462,7 @@ BattleView::~BattleView() {
 }
 
 void BattleView::setAnswerer(BattleAnswerer answerer) {
-    answerer_ = answerer ? std::move(answerer) : BattleAnswerer(answerBattleQuestion);
+    answerer_ = answerer ? std::move(answerer) : BattleAnswerer(answerWithBattleLibrary);
 }
 
 void BattleView::setLongWorkThreshold(double work) noexcept {
@@ -294,7 +470,7 @@ void BattleView::setLongWorkThreshold(double work) noexcept {
 }
 
 bool BattleView::isWorking() const noexcept {
-    return longWork_ != nullptr;
+    return work_ != nullptr;
 }
 
 void BattleView::calculate() {
@@ -307,49 +483,72 @@ void BattleView::scheduleRecompute() {
 
 void BattleView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (recomputePending_ && !longWork_) {
+    if (recomputePending_) {
         recompute(false);
     }
 }
 
 void BattleView::recompute(bool pressed) {
     recomputeTimer_->stop();
-    if (longWork_) {
-        recomputePending_ = true;
-        return; // one piece of work at a time
-    }
     recomputePending_ = false;
     const WindowContent dice = gatherWindowContent(calculator_);
     diceLine_->setText(describeDice(dice));
     const auto read = readBattleQuestion(
         {attackersBox_->text(), defendersBox_->text(), stopAtBox_->text()}, dice);
     if (const auto* problem = std::get_if<BattleProblem>(&read)) {
+        retireWork();
         clearFigures();
         showMessage(problem->message, true);
         return;
     }
     const auto& question = std::get<BattleQuestion>(read);
-    if (expectedBattleWork(question) > longWorkThreshold_) {
-        if (pressed) {
-            startLongWork(question);
-        } else {
-            clearFigures();
-            showMessage(tr("This battle takes a while to work out: press Calculate."), false);
-        }
+    const bool isLong = battleQuestionWork(question) > longWorkThreshold_;
+    if (isLong && !pressed) {
+        retireWork();
+        clearFigures();
+        showMessage(tr("This battle takes a while to work out: press Calculate."), false);
         return;
     }
-    BattleProgress progress;
-    showOutcome(question, answerSafely(answerer_, question, progress));
+    startWork(question, isLong);
 }
 
-void BattleView::startLongWork(const BattleQuestion& question) {
-    auto work = std::make_unique<LongWork>();
+void BattleView::startWork(const BattleQuestion& question, bool showProgressAtOnce) {
+    retireWork();
+    auto work = std::make_unique<Work>();
     work->question = question;
+    work->clock.start();
+    // The worker shapes the charts' figures too: at the largest armies that is thousands of
+    // outcomes, too many to go through on the window's thread.
     work->outcome =
         std::async(std::launch::async, [answerer = answerer_, question, progress = work->progress] {
-            return answerSafely(answerer, question, *progress);
+            return outcomeSafely<Work::Outcome>([&]() -> Work::Outcome {
+                Figures figures;
+                figures.answer = answerer(question, *progress);
+                figures.outcomes = buildOutcomeChart(question.request, figures.answer.result);
+                figures.curve = buildConquestCurve(figures.answer.conquestByAttackers,
+                                                   question.request.attackers);
+                return figures;
+            });
         });
+    work_ = std::move(work);
+    pollTimer_->start();
+    if (showProgressAtOnce) {
+        showProgress(*work_);
+    }
+}
 
+void BattleView::retireWork() {
+    if (work_) {
+        work_->progress->requestCancel();
+        if (work_->dialog) {
+            work_->dialog->hide();
+            work_->dialog->deleteLater();
+        }
+        retired_.push_back(std::move(work_));
+    }
+}
+
+void BattleView::showProgress(Work& work) {
     auto* dialog = new QProgressDialog(tr("Working out the whole battle..."), tr("Cancel"), 0,
                                        progressSteps, this);
     dialog->setWindowTitle(tr("Quarn Odds"));
@@ -358,67 +557,55 @@ void BattleView::startLongWork(const BattleQuestion& question) {
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
     connect(dialog, &QProgressDialog::canceled, this,
-            [progress = work->progress] { progress->run.requestCancel(); });
-    work->dialog = dialog;
-    work->timerId = startTimer(progressPollMilliseconds);
-    // Set before the dialog shows: showing it may handle pending input, Calculate included.
-    longWork_ = std::move(work);
+            [progress = work.progress] { progress->requestCancel(); });
+    work.dialog = dialog;
     showMessage(tr("Working out the whole battle..."), false);
+    // A modal dialog's setValue handles pending events, the poll's timer included; the poll
+    // waits until it returns.
+    polling_ = true;
     dialog->setValue(0);
     dialog->show();
+    polling_ = false;
 }
 
-void BattleView::timerEvent(QTimerEvent* event) {
-    if (!longWork_ || event->timerId() != longWork_->timerId) {
-        QWidget::timerEvent(event);
+void BattleView::pollWork() {
+    if (polling_) {
         return;
     }
-    if (longWork_->outcome.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        finishLongWork();
-        return;
+    std::erase_if(retired_, [](const std::unique_ptr<Work>& work) { return work->hasEnded(); });
+    if (work_ && work_->hasEnded()) {
+        finishWork();
+    } else if (work_) {
+        if (!work_->dialog && work_->clock.elapsed() >= battleProgressDelayMilliseconds) {
+            showProgress(*work_);
+        }
+        QProgressDialog* dialog = work_ ? work_->dialog.data() : nullptr;
+        if (dialog != nullptr && !dialog->wasCanceled()) {
+            double fraction = work_->progress->fractionDone();
+            fraction = fraction >= 0.0 ? std::min(fraction, 1.0) : 0.0; // NaN too
+            polling_ = true;
+            dialog->setValue(static_cast<int>(fraction * progressSteps));
+            polling_ = false;
+        }
     }
-    QProgressDialog* dialog = longWork_->dialog.data();
-    if (dialog != nullptr && !dialog->wasCanceled()) {
-        double fraction = longWork_->progress->fractionDone();
-        fraction = fraction >= 0.0 ? std::min(fraction, 1.0) : 0.0; // NaN too
-        dialog->setValue(static_cast<int>(fraction * progressSteps));
+    if (!work_ && retired_.empty()) {
+        pollTimer_->stop();
     }
 }
 
-void BattleView::finishLongWork() {
-    const std::unique_ptr<LongWork> work = std::move(longWork_);
-    killTimer(work->timerId);
+void BattleView::finishWork() {
+    const std::unique_ptr<Work> work = std::move(work_);
     if (work->dialog) {
         work->dialog->hide();
         work->dialog->deleteLater();
     }
-    QuestionOutcome outcome = work->outcome.get();
+    Work::Outcome outcome = work->outcome.get();
     // A Cancel that came after the last step still means the user wants no answer.
-    if (work->progress->run.cancelRequested()) {
+    if (work->progress->cancelRequested()) {
         outcome = RunCancelled{};
     }
-    showOutcome(work->question, outcome);
-    if (recomputePending_) {
-        scheduleRecompute();
-    }
-}
-
-void BattleView::cancelWork() noexcept {
-    if (!longWork_) {
-        return;
-    }
-    const std::unique_ptr<LongWork> work = std::move(longWork_);
-    work->progress->run.requestCancel();
-    killTimer(work->timerId);
-    if (work->outcome.valid()) {
-        work->outcome.wait();
-    }
-    delete work->dialog.data();
-}
-
-void BattleView::showOutcome(const BattleQuestion& question, const QuestionOutcome& outcome) {
-    if (const auto* answer = std::get_if<BattleAnswer>(&outcome)) {
-        showAnswer(question, *answer);
+    if (const auto* figures = std::get_if<Figures>(&outcome)) {
+        showFigures(work->question, *figures);
     } else if (const auto* failure = std::get_if<BattleProblem>(&outcome)) {
         clearFigures();
         showMessage(failure->message, true);
@@ -428,32 +615,122 @@ void BattleView::showOutcome(const BattleQuestion& question, const QuestionOutco
     }
 }
 
-void BattleView::showAnswer(const BattleQuestion& question, const BattleAnswer& answer) {
+void BattleView::cancelWork() noexcept {
+    retireWork();
+    for (const std::unique_ptr<Work>& work : retired_) {
+        if (work->outcome.valid()) {
+            work->outcome.wait();
+        }
+        delete work->dialog.data();
+    }
+    retired_.clear();
+    pollTimer_->stop();
+}
+
+void BattleView::showFigures(const BattleQuestion& question, const Figures& figures) {
+    shown_ = std::make_unique<Shown>(Shown{question, figures});
+    const BattleAnswer& answer = figures.answer;
+    const BattleResult& result = answer.result;
     showMessage({}, false);
-    const bool isChain = question.defenders.size() > 1;
+    const BattleRequest& request = question.request;
+    const bool isChain = request.defenders.size() > 1;
     chanceCaption_->setText(
-        isChain ? tr("Chance of conquering all %1 territories").arg(question.defenders.size())
+        isChain ? tr("Chance of conquering all %1 territories").arg(request.defenders.size())
                 : tr("Chance of conquest"));
-    chanceFigure_->setText(formatChance(answer.winProbability));
-    attackerLosses_->setText(tr("%1 troops").arg(formatTroops(answer.expectedAttackerLosses)));
-    defenderLosses_->setText(tr("%1 troops").arg(formatTroops(answer.expectedDefenderLosses)));
+    chanceFigure_->setText(formatChance(result.winProbability, result.holdProbability));
+    holdLine_->setText(holdText(result.winProbability, result.holdProbability));
+    attackerLosses_->setText(
+        tr("%1 troops").arg(fromUtf8(formatDecimal(result.expectedAttackerLosses, 2))));
+    defenderLosses_->setText(
+        tr("%1 troops").arg(fromUtf8(formatDecimal(result.expectedDefenderLosses, 2))));
 
     neededTable_->setHorizontalHeaderLabels(
-        {tr("Chance"), tr("Attackers to conquer %1").arg(chainText(question.defenders)),
-         isChain ? tr("Defenders of one territory to hold against %1").arg(question.attackers)
-                 : tr("Defenders to hold against %1").arg(question.attackers)});
+        {tr("Chance"), tr("Attackers to conquer %1").arg(defenceText(request.defenders)),
+         tr("Defenders to hold against %1").arg(request.attackers)});
+    // A chain's defenders needed are those of one territory, which the header has no room for.
+    neededTable_->horizontalHeaderItem(2)->setToolTip(
+        isChain ? tr("The fewest defenders of one territory that hold against the attack")
+                : QString());
     for (std::size_t row = 0; row < answer.troopsNeeded.size(); ++row) {
         const TroopsNeeded& needed = answer.troopsNeeded[row];
         neededTable_->setItem(static_cast<int>(row), 1, tableItem(armyText(needed.attackers)));
         neededTable_->setItem(static_cast<int>(row), 2, tableItem(armyText(needed.defenders)));
     }
 
-    if (isChain) {
-        outcomeChart_->showChain(territoriesConquered(answer));
-    } else {
-        outcomeChart_->showTerritory(territoryOutcomes(question, answer));
+    showLuck();
+    outcomeNote_->setText(fromUtf8(figures.outcomes.note));
+    outcomeNote_->setVisible(!figures.outcomes.note.empty());
+    conquestChart_->showCurve(figures.curve, request.attackers, result.winProbability);
+}
+
+QWidget* BattleView::createLuckBox() {
+    auto* box = new QGroupBox(tr("How lucky?"), this);
+    box->setObjectName(QStringLiteral("luckBox"));
+    attackersLeftBox_ = countBox(tr("Attacking troops left"), QString(), 60, *box);
+    attackersLeftBox_->setObjectName(QStringLiteral("attackersLeftBox"));
+    attackersLeftBox_->setToolTip(tr("The troops left in the territory the attack last came "
+                                     "from, when your battle ended"));
+    defendersLeftBox_ = countBox(tr("Defending troops left"), QString(), 60, *box);
+    defendersLeftBox_->setObjectName(QStringLiteral("defendersLeftBox"));
+    defendersLeftBox_->setPlaceholderText(QStringLiteral("0"));
+    defendersLeftBox_->setToolTip(tr("The defenders left in the territory where the attack "
+                                     "stopped; 0 or empty when it conquered"));
+    conqueredBox_ = countBox(tr("Territories taken"), QString(), 50, *box);
+    conqueredBox_->setObjectName(QStringLiteral("conqueredBox"));
+    conqueredBox_->setToolTip(tr("For a chain: the territories conquered; empty means all of "
+                                 "them when no defender is left, none otherwise"));
+    luckLine_ = new QLabel(box);
+    luckLine_->setObjectName(QStringLiteral("luckLine"));
+    luckLine_->setAccessibleName(tr("Luck"));
+    luckLine_->setWordWrap(true);
+    luckLine_->setTextFormat(Qt::PlainText);
+
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(buddyLabel(tr("A&ttackers left:"), *attackersLeftBox_, *box));
+    boxes->addWidget(attackersLeftBox_);
+    boxes->addSpacing(8);
+    boxes->addWidget(buddyLabel(tr("D&efenders left:"), *defendersLeftBox_, *box));
+    boxes->addWidget(defendersLeftBox_);
+    boxes->addSpacing(8);
+    boxes->addWidget(buddyLabel(tr("Territories ta&ken:"), *conqueredBox_, *box));
+    boxes->addWidget(conqueredBox_);
+    boxes->addStretch(1);
+    auto* column = new QVBoxLayout(box);
+    column->addLayout(boxes);
+    column->addWidget(luckLine_);
+    for (QLineEdit* edit : {attackersLeftBox_, defendersLeftBox_, conqueredBox_}) {
+        connect(edit, &QLineEdit::textChanged, this, &BattleView::showLuck);
     }
-    conquestChart_->showCurve(answer.conquestByAttackers, question.attackers);
+    return box;
+}
+
+void BattleView::showLuck() {
+    if (!shown_) {
+        luckLine_->clear();
+        return;
+    }
+    const OutcomeChart& chart = shown_->figures.outcomes;
+    const auto judged = judgeTypedLuck(
+        shown_->question, shown_->figures.answer.result,
+        {attackersLeftBox_->text(), defendersLeftBox_->text(), conqueredBox_->text()});
+    std::optional<std::size_t> marked;
+    if (const auto* luck = std::get_if<TypedLuck>(&judged)) {
+        marked = findOutcomeBar(chart, luck->side, luck->outcome.conquered, luck->troops);
+        QString words = luckWords(luck->luck.percentile);
+        if (!marked) {
+            words += QLatin1Char(' ') + tr("It is too unlikely to show on the chart.");
+        }
+        luckLine_->setText(words);
+        luckLine_->setStyleSheet(QString());
+    } else if (const auto* problem = std::get_if<BattleProblem>(&judged)) {
+        luckLine_->setText(problem->message);
+        luckLine_->setStyleSheet(QStringLiteral("color: #a00000;"));
+    } else {
+        luckLine_->setText(tr("Enter the troops left after your battle to see how lucky it "
+                              "was."));
+        luckLine_->setStyleSheet(QString());
+    }
+    outcomeChart_->showChart(chart, marked);
 }
 
 void BattleView::showMessage(const QString& message, bool isProblem) {
@@ -462,8 +739,10 @@ void BattleView::showMessage(const QString& message, bool isProblem) {
 }
 
 void BattleView::clearFigures() {
+    shown_.reset();
     chanceCaption_->setText(tr("Chance of conquest"));
     chanceFigure_->setText(QStringLiteral("\u2013"));
+    holdLine_->clear();
     attackerLosses_->clear();
     defenderLosses_->clear();
     neededTable_->setHorizontalHeaderLabels(
@@ -473,7 +752,81 @@ void BattleView::clearFigures() {
         neededTable_->setItem(row, 2, tableItem(QString()));
     }
     outcomeChart_->clear();
+    luckLine_->clear();
+    outcomeNote_->clear();
+    outcomeNote_->hide();
     conquestChart_->clear();
+}
+
+QString BattleView::answerText() const {
+    if (!shown_) {
+        return {};
+    }
+    const BattleQuestion& question = shown_->question;
+    const Figures& figures = shown_->figures;
+    QStringList lines;
+    lines << tr("Attacking troops: %1. Defending troops: %2. Stop at: %3.")
+                 .arg(question.request.attackers)
+                 .arg(chainText(question.request.defenders))
+                 .arg(question.request.stopAt);
+    lines << diceLine_->text();
+    lines << QStringLiteral("%1: %2").arg(chanceCaption_->text(), chanceFigure_->text());
+    lines << holdLine_->text();
+    lines << tr("Expected losses of the attacker: %1").arg(attackerLosses_->text());
+    lines << tr("Expected losses of the defender: %1").arg(defenderLosses_->text());
+    if (!luckLine_->text().isEmpty() && luckLine_->styleSheet().isEmpty()) {
+        lines << tr("How lucky: %1").arg(luckLine_->text());
+    }
+    lines << QString();
+    lines << tr("Troops needed");
+    QStringList header;
+    for (int column = 0; column < neededTable_->columnCount(); ++column) {
+        header << neededTable_->horizontalHeaderItem(column)->text();
+    }
+    lines << header.join(QLatin1Char('\t'));
+    for (int row = 0; row < neededTable_->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < neededTable_->columnCount(); ++column) {
+            cells << neededTable_->item(row, column)->text();
+        }
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    lines << QString();
+    lines << tr("How the battle ends");
+    lines << tr("Outcome\tChance");
+    for (const OutcomeBar& bar : figures.outcomes.bars) {
+        lines << QStringLiteral("%1\t%2").arg(fromUtf8(bar.label),
+                                              formatChance(bar.chance, 1.0 - bar.chance));
+    }
+    if (!figures.outcomes.note.empty()) {
+        lines << fromUtf8(figures.outcomes.note);
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString BattleView::exportCharts(const QString& fileName) const {
+    const QSize size = chartsArea_->size();
+    if (fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QSvgGenerator svg;
+        svg.setFileName(fileName);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(tr("Quarn Odds: whole battle"));
+        QPainter painter;
+        if (!painter.begin(&svg)) {
+            return tr("The chart could not be written to %1.").arg(fileName);
+        }
+        chartsArea_->render(&painter);
+        if (!painter.end()) {
+            return tr("The chart could not be written to %1.").arg(fileName);
+        }
+        return {};
+    }
+    const QPixmap image = chartsArea_->grab();
+    if (!image.save(fileName, "PNG")) {
+        return tr("The chart could not be written to %1.").arg(fileName);
+    }
+    return {};
 }
 
 BattleInputTexts BattleView::inputTexts() const {

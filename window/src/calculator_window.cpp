@@ -215,6 +215,10 @@ bool CalculatorWindow::isRunning() const noexcept {
     return longRun_ != nullptr;
 }
 
+QString CalculatorWindow::reportText() const {
+    return control<QPlainTextEdit>(*this, "txtResults").toPlainText();
+}
+
 void CalculatorWindow::runPressed() {
     if (longRun_) {
         return; // one run at a time

@@ -12,11 +12,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -111,9 +113,17 @@ void MainWindow::createMenus() {
     QAction* reset = file->addAction(tr("&Reset to Defaults"), this, &MainWindow::resetToDefaults);
     reset->setObjectName(QStringLiteral("resetToDefaults"));
     file->addSeparator();
+    QAction* exportChart = file->addAction(tr("&Export Chart..."), this, &MainWindow::exportChart);
+    exportChart->setObjectName(QStringLiteral("exportChartAction"));
+    file->addSeparator();
     QAction* quit = file->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    QAction* copy = edit->addAction(tr("&Copy"), this, &MainWindow::copyAnswer);
+    copy->setObjectName(QStringLiteral("copyAction"));
+    copy->setShortcut(QKeySequence::Copy);
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     auto* views = new QActionGroup(this);
@@ -128,12 +138,14 @@ void MainWindow::createMenus() {
         views->addAction(action);
     }
     oneRoll->setChecked(true);
+    exportChart->setEnabled(false);
     connect(tabs_, &QTabWidget::currentChanged, this,
-            [this, oneRoll, wholeBattle, table](int index) {
+            [this, oneRoll, wholeBattle, table, exportChart](int index) {
                 (index == battleTab  ? wholeBattle
                  : index == tableTab ? table
                                      : oneRoll)
                     ->setChecked(true);
+                exportChart->setEnabled(index == battleTab); // the charts are the battle view's
                 // A tab chosen with the keyboard or a menu hands the focus to its page; one clicked
                 // or walked to on the tab bar keeps it there.
                 if (!tabs_->tabBar()->hasFocus()) {
@@ -194,6 +206,27 @@ void MainWindow::focusPage(int index) {
     }
     if (target != nullptr) {
         target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void MainWindow::copyAnswer() {
+    const QString text =
+        tabs_->currentIndex() == battleTab ? battleView_->answerText() : calculator_->reportText();
+    if (!text.isEmpty()) {
+        QGuiApplication::clipboard()->setText(text);
+    }
+}
+
+void MainWindow::exportChart() {
+    const QString fileName =
+        QFileDialog::getSaveFileName(this, tr("Export Chart"), QStringLiteral("battle.png"),
+                                     tr("PNG image (*.png);;SVG image (*.svg)"));
+    if (fileName.isEmpty()) {
+        return;
+    }
+    const QString problem = battleView_->exportCharts(fileName);
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(this, tr("Quarn Odds"), problem);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "odds_heat_map.h"
 
-#include <quarn/battle_question.h>
+#include <quarn/battle_texts.h>
 
 #include <QPainter>
 #include <QPen>
@@ -61,9 +61,10 @@ QVariant OddsHeatMapModel::data(const QModelIndex& index, int role) const {
     const auto row = static_cast<std::size_t>(index.row());
     const auto column = static_cast<std::size_t>(index.column());
     const double chance = table_.winProbability[row][column];
+    const double hold = table_.holdProbability[row][column];
     switch (role) {
     case Qt::DisplayRole:
-        return formatChance(chance);
+        return formatChance(chance, hold);
     case chanceRole:
         return chance;
     case Qt::BackgroundRole:
@@ -78,7 +79,7 @@ QVariant OddsHeatMapModel::data(const QModelIndex& index, int role) const {
         return tr("%1 attacking troops against %2 defending troops: %3 chance of conquest")
             .arg(table_.attackers[row])
             .arg(table_.defenders[column])
-            .arg(formatChance(chance));
+            .arg(formatChance(chance, hold));
     default:
         return {};
     }

@@ -3,7 +3,7 @@
 #include "odds_heat_map.h"
 
 #include <quarn/battle_failure.h>
-#include <quarn/battle_question.h>
+#include <quarn/battle_texts.h>
 #include <quarn/calculator_window.h>
 
 #include <QHBoxLayout>
@@ -69,19 +69,12 @@ TableOutcome computeSafely(const WindowContent& content, const OddsTableRequest&
 std::variant<OddsTableRequest, TableProblem>
 readRequest(const QString& attackers, const QString& defenders, const QString& stopAt) {
     try {
-        OddsTableRequest request;
-        request.attackers = readTableArmies(attackers.toStdString(), "attacking troops");
-        request.defenders = readTableArmies(defenders.toStdString(), "defending troops");
-        bool isNumber = false;
-        request.stopAt = stopAt.trimmed().toInt(&isNumber);
-        if (!isNumber || request.stopAt < 1) {
-            return TableProblem{OddsTableView::tr("Stop at must be a whole number from 1.")};
-        }
-        return request;
-    } catch (const BattleFailure& failure) {
-        QString message = fromUtf8(failure.message());
-        message[0] = message[0].toUpper();
-        return TableProblem{message + QStringLiteral(".")};
+        return readOddsTableRequest(attackers.toStdString(), defenders.toStdString(),
+                                    stopAt.toStdString());
+    } catch (const std::exception& error) {
+        // A BattleInputError, whose sentence is its what(); caught as its base, since the
+        // window's own question header shares its name with the library's.
+        return TableProblem{QString::fromUtf8(error.what())};
     }
 }
 

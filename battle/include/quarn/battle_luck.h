@@ -5,9 +5,14 @@
 
 #include "quarn/battle_dice.h"
 #include "quarn/battle_odds.h"
+#include "quarn/chance_text.h"
 #include "quarn/run_progress.h"
 
+#include <cstddef>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace quarn {
 
@@ -28,7 +33,31 @@ struct BattleLuck {
     /// 100 x (1 - betterProbability - sameProbability / 2): 50 is an average result, 99 a very
     /// lucky attacker.
     double percentile = 0.0;
+    /// The chance of an outcome worse for the attacker, added up from those outcomes so that a
+    /// tiny one keeps its digits.
+    double worseProbability = 0.0;
 };
+
+/// How an attack ended, as typed: the attacking troops left, and optionally the defending troops
+/// left and the territories conquered.
+struct AttackOutcomeTexts {
+    std::string attackerLeft;
+    std::optional<std::string> defenderLeft;
+    std::optional<std::string> conquered;
+};
+
+/// Reads how an attack on `territories` territories ended. Each text is a whole number from 0
+/// to maxArmySize, blanks around it allowed. Without defenders left, none are; without the
+/// territories conquered, every one is when no defender is left, and none is for one territory
+/// with defenders left. Throws BattleInputError (AttackerLeft, DefenderLeft, Conquered) with
+/// one sentence, also when a chain has defenders left and the territories conquered are not
+/// given. Whether the outcome can happen is checkBattleOutcome's to say.
+AttackOutcome readAttackOutcome(const AttackOutcomeTexts& texts, std::size_t territories);
+
+/// The luck in words: "luckier than 83 % of attacks" for a percentile of 50 or more, "less
+/// lucky than 91 % of attacks" below (the whole percent rounded down, so that the sentence stays
+/// true); the percent sign as `style` writes chances ("83 %" or "83%").
+std::string describeLuck(const BattleLuck& luck, ChanceStyle style);
 
 /// Whether `outcome` is better for the attacker than `other` (the ranking of BattleLuck).
 bool betterForAttacker(const AttackOutcome& outcome, const AttackOutcome& other) noexcept;

@@ -26,6 +26,9 @@ enum class BattleField {
     AttackerAdd,
     DefenderAdd,
     Troops,
+    AttackerLeft, ///< how an attack ended: the attacking troops left
+    DefenderLeft, ///< the defending troops left where the attack stopped
+    Conquered,    ///< the territories conquered
 };
 
 /// A text that does not read as its field requires: the field and one sentence for the user

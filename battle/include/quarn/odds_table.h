@@ -11,6 +11,8 @@
 
 namespace quarn {
 
+enum class BattleField; // quarn/battle_question.h
+
 /// The most values a side of the table takes.
 inline constexpr int maxTableArmies = 200;
 
@@ -33,11 +35,17 @@ struct OddsTable {
     std::vector<std::vector<double>> holdProbability;
 };
 
-/// Reads the armies of one side of a table: comma-separated whole numbers or ranges
-/// ("1..30", "1,2,5", "1..5,10,20..30"), blanks allowed around each, each value 1..maxArmySize,
-/// at most maxTableArmies values in all. Throws BattleFailure{InvalidRequest} with a line that
-/// starts with `what` ("attackers") and says what is wrong.
-std::vector<int> readTableArmies(std::string_view text, std::string_view what);
+/// Reads the armies of one side of a table, `field` Attackers (the rows) or Defenders (the
+/// columns): comma-separated whole numbers or ranges ("1..30", "1,2,5", "1..5,10,20..30"),
+/// blanks allowed around each, each value 1..maxArmySize, at most maxTableArmies values in all.
+/// Throws BattleInputError for `field` with one sentence saying what is wrong.
+std::vector<int> readTableArmies(std::string_view text, BattleField field);
+
+/// Reads the texts of a table: the attacking armies (readTableArmies, BattleField::Attackers),
+/// the defending armies (Defenders) and the troops to stop at (readStopAt). Throws the
+/// BattleInputError of the first text that is wrong; its what() is the sentence for the user.
+OddsTableRequest readOddsTableRequest(std::string_view attackers, std::string_view defenders,
+                                      std::string_view stopAt);
 
 /// Throws BattleFailure{InvalidRequest} unless each side has 1..maxTableArmies values, each
 /// 1..maxArmySize, and stopAt >= 1.

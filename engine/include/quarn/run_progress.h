@@ -27,9 +27,21 @@ class RunProgress {
     double fractionDone() const noexcept { return fraction_.load(std::memory_order_relaxed); }
     void setFractionDone(double fraction) noexcept {
         fraction_.store(fraction, std::memory_order_relaxed);
+        if (observer_ != nullptr) {
+            observer_(observerContext_, fraction);
+        }
         if (whole_ != nullptr) {
             whole_->setFractionDone(start_ + share_ * fraction);
         }
+    }
+
+    /// A function told of every share done, on the thread that runs: for a front end with no
+    /// second thread to poll fractionDone() from, such as a web page's worker. It must return
+    /// quickly and never throw. Set it before the run starts; nullptr stops the calls.
+    using Observer = void (*)(void* context, double fraction) noexcept;
+    void setObserver(Observer observer, void* context) noexcept {
+        observer_ = observer;
+        observerContext_ = context;
     }
 
   private:
@@ -38,6 +50,8 @@ class RunProgress {
     RunProgress* whole_ = nullptr;
     double start_ = 0.0;
     double share_ = 1.0;
+    Observer observer_ = nullptr;
+    void* observerContext_ = nullptr;
 };
 
 /// Thrown by an enumeration that stopped because its RunProgress asked it to.

@@ -3,29 +3,36 @@
 // The whole-battle view: the odds of an attack fought to the end, on the dice set in the
 // calculator. Its boxes take the attacking troops, the defending troops (one territory or a
 // chain such as "5, 3, 2") and the troops at which the attacker stops; it shows the chance of
-// conquest, the expected losses, the troops-needed table and two charts.
+// conquest and of holding, the expected losses, the troops-needed table and two charts. Its
+// "How lucky?" box takes how a battle ended and says how lucky the attacker was (judgeLuck),
+// marking the outcome on the chart.
 //
 // It reads the dice from the calculator's boxes (gatherWindowContent) and watches them, so the
-// dice are set in one place. Each change is worked out after a short pause in the typing when
-// the work is quick (expectedBattleWork up to the threshold); longer work waits for Calculate
-// and goes to a worker thread behind a window-modal progress dialog with a Cancel button, as
-// the calculator's long runs do. Bad input and failures show in the view's message line; every
-// box keeps what was typed. The figures come from answerBattleQuestion.
+// dice are set in one place. Every answer, and the figures of its charts, is worked out on a
+// worker thread, so that the window never stops to wait for it; a new question cancels the one
+// in flight and takes its place. A change is worked out after a short pause in the typing when
+// the work is quick (battleQuestionWork up to the threshold); longer work waits for Calculate.
+// Work that is long, or that has already run for a moment, shows a window-modal progress
+// dialog with a Cancel button, as the calculator's long runs do. Bad input and failures show in
+// the view's message line; every box keeps what was typed. The figures come from
+// answerBattleQuestion.
 
-#include <quarn/battle_question.h>
+#include <quarn/battle_answer.h>
+#include <quarn/battle_texts.h>
 #include <quarn/calculator_window.h>
+#include <quarn/run_progress.h>
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTimer;
-class QTimerEvent;
 
 namespace quarn {
 
@@ -33,12 +40,25 @@ class OutcomeChartView;
 class ConquestChartView;
 
 /// Works out the answer to a question; the view's default is answerBattleQuestion, tests put
-/// in their own. Called on a worker thread for long work. May throw what
+/// in their own. Always called on a worker thread, never on the window's. May throw what
 /// answerBattleQuestion throws.
-using BattleAnswerer = std::function<BattleAnswer(const BattleQuestion&, BattleProgress&)>;
+using BattleAnswerer = std::function<BattleAnswer(const BattleQuestion&, RunProgress&)>;
+
+/// The view's own answerer: answerBattleQuestion with `progress`.
+BattleAnswer answerWithBattleLibrary(const BattleQuestion& question, RunProgress& progress);
+
+/// The work (battleQuestionWork, in states of the battle) above which the battle view waits for
+/// Calculate instead of working the battle out as it is typed, and shows its progress dialog at
+/// once: about a fifth of a second here (a state takes about 4 ns in the whole answer), so that
+/// a key typed into a big battle does not start seconds of work; 1000 against 1000 is still
+/// worked out as it is typed, 2000 against 2000 waits.
+inline constexpr double longBattleWorkThreshold = 5e7;
 
 /// How long the view waits after the last change before it works the battle out again.
 inline constexpr int battleRecomputeDelayMilliseconds = 250;
+
+/// How long work may run before the view shows its progress dialog anyway.
+inline constexpr int battleProgressDelayMilliseconds = 400;
 
 class BattleView : public QWidget {
     Q_OBJECT
@@ -55,15 +75,24 @@ class BattleView : public QWidget {
     /// Replaces the engine call that answers a question.
     void setAnswerer(BattleAnswerer answerer);
 
-    /// Sets the work (expectedBattleWork) above which the view waits for Calculate and works on
-    /// a worker thread. Negative values count as 0.
+    /// Sets the work (battleQuestionWork) above which the view waits for Calculate and shows its
+    /// progress dialog at once. Negative values count as 0.
     void setLongWorkThreshold(double work) noexcept;
 
-    /// True while work on the worker thread has not ended.
+    /// True while the answer to the latest question is being worked out.
     bool isWorking() const noexcept;
 
-    /// Stops work on the worker thread, if any, and waits for it to end. Nothing is shown.
+    /// Stops all work on worker threads, if any, and waits for it to end. Nothing is shown.
     void cancelWork() noexcept;
+
+    /// The answer in view as text, one figure a line and the tables' columns separated by tabs:
+    /// the battle, the chances and losses, the troops needed and the outcomes of the chart.
+    /// Empty while no answer shows.
+    QString answerText() const;
+
+    /// Writes the two charts side by side to `fileName`: SVG when the name ends in ".svg",
+    /// otherwise PNG. Returns an empty string, or a sentence saying why nothing was written.
+    QString exportCharts(const QString& fileName) const;
 
     /// The texts of the view's three boxes, exactly as typed.
     BattleInputTexts inputTexts() const;
@@ -73,7 +102,7 @@ class BattleView : public QWidget {
     void setInputTexts(const BattleInputTexts& texts);
 
   public slots:
-    /// Works the battle out now: at once when quick, otherwise on the worker thread.
+    /// Works the battle out now, however long it takes, behind the progress dialog when long.
     void calculate();
 
   signals:
@@ -82,17 +111,22 @@ class BattleView : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
   private:
-    struct LongWork;
+    struct Work;
+    struct Figures;
+    struct Shown;
 
     void scheduleRecompute();
     void recompute(bool pressed);
-    void startLongWork(const BattleQuestion& question);
-    void finishLongWork();
-    void showOutcome(const BattleQuestion& question, const QuestionOutcome& outcome);
-    void showAnswer(const BattleQuestion& question, const BattleAnswer& answer);
+    void startWork(const BattleQuestion& question, bool showProgressAtOnce);
+    void retireWork();
+    void pollWork();
+    void showProgress(Work& work);
+    void finishWork();
+    void showFigures(const BattleQuestion& question, const Figures& figures);
+    QWidget* createLuckBox();
+    void showLuck();
     void showMessage(const QString& message, bool isProblem);
     void clearFigures();
 
@@ -100,7 +134,11 @@ class BattleView : public QWidget {
     BattleAnswerer answerer_;
     double longWorkThreshold_;
     bool recomputePending_ = false;
-    std::unique_ptr<LongWork> longWork_;
+    bool polling_ = false;
+    std::unique_ptr<Work> work_;
+    // Cancelled work that has not ended yet; the view never waits for it on its own thread.
+    std::vector<std::unique_ptr<Work>> retired_;
+    std::unique_ptr<Shown> shown_; // the answer in view, if any
 
     QLineEdit* attackersBox_ = nullptr;
     QLineEdit* defendersBox_ = nullptr;
@@ -110,12 +148,20 @@ class BattleView : public QWidget {
     QLabel* messageLine_ = nullptr;
     QLabel* chanceCaption_ = nullptr;
     QLabel* chanceFigure_ = nullptr;
+    QLabel* holdLine_ = nullptr;
     QLabel* attackerLosses_ = nullptr;
     QLabel* defenderLosses_ = nullptr;
     QTableWidget* neededTable_ = nullptr;
+    QLineEdit* attackersLeftBox_ = nullptr;
+    QLineEdit* defendersLeftBox_ = nullptr;
+    QLineEdit* conqueredBox_ = nullptr;
+    QLabel* luckLine_ = nullptr;
     OutcomeChartView* outcomeChart_ = nullptr;
+    QLabel* outcomeNote_ = nullptr;
+    QWidget* chartsArea_ = nullptr;
     ConquestChartView* conquestChart_ = nullptr;
     QTimer* recomputeTimer_ = nullptr;
+    QTimer* pollTimer_ = nullptr;
 };
 
 } // namespace quarn

@@ -64,6 +64,9 @@ class CalculatorWindow : public QWidget {
     /// True while a run on the worker thread has not ended.
     bool isRunning() const noexcept;
 
+    /// The report in the results box, one line per line; empty before the first run.
+    QString reportText() const;
+
   signals:
     /// A box's text, a Use box or the troop choice changed, by the user or by
     /// setWindowContent (once for each control that changed).

@@ -3,9 +3,10 @@
 // The program's main window: a menu bar over three tabs, "One roll" holding the calculator
 // (CalculatorWindow, unchanged at its fixed size), "Whole battle" holding the battle view and
 // "Table" holding the odds table, both of which take their dice from the calculator. Menus:
-// File > Open Settings... (Ctrl+O), Save Settings... (Ctrl+S), Reset to Defaults, Quit (Ctrl+Q);
-// View > One roll (Ctrl+1), Whole battle (Ctrl+2), Table (Ctrl+3); Presets, one item per house
-// rule of dicePresets; Help > Quarn Odds Help (F1) and About Quarn Odds.
+// File > Open Settings... (Ctrl+O), Save Settings... (Ctrl+S), Reset to Defaults, Export Chart...,
+// Quit (Ctrl+Q); Edit > Copy (Ctrl+C); View > One roll (Ctrl+1), Whole battle (Ctrl+2), Table
+// (Ctrl+3); Presets, one item per house rule of dicePresets; Help > Quarn Odds Help (F1) and
+// About Quarn Odds.
 //
 // The whole setup (the calculator's dice and the battle view's boxes) is one SetupTexts: saved
 // and opened as a settings file, and remembered in the user's configuration folder on exit and
@@ -52,6 +53,14 @@ class MainWindow : public QMainWindow {
 
     /// Brings the battle view's tab to the front and focuses its first box.
     void showBattleView();
+
+    /// Edit > Copy: puts the answer in view on the clipboard as text, the calculator's report
+    /// or the battle's figures and outcomes. Copies nothing while no answer shows.
+    void copyAnswer();
+
+    /// File > Export Chart...: asks for a file and writes the battle view's charts to it as PNG
+    /// or SVG; a file that cannot be written gets a message box.
+    void exportChart();
 
     /// Brings the odds table's tab to the front and focuses its first box.
     void showTableView();

@@ -1,0 +1,162 @@
+// The One roll view: the calculator's dice, amounts and troops, and the report Run writes.
+import { diceArguments, diceObject, diceOfList, listOfDice } from './state.js';
+import { sentenceOf } from './messages.js';
+
+const sides = [
+  { name: 'attacker', title: 'Attacker', count: 4 },
+  { name: 'defender', title: 'Defender', count: 3 },
+];
+const recomputeDelay = 250; // milliseconds after the last key, as the desktop view waits
+
+export class RollView {
+  constructor(engine, onStateChange) {
+    this.engine = engine;
+    this.onStateChange = onStateChange;
+    this.form = document.getElementById('roll-form');
+    this.results = document.getElementById('results');
+    this.message = document.getElementById('roll-message');
+    this.timer = 0;
+    for (const side of sides) this.buildDice(side);
+    this.edited = false;
+    this.form.addEventListener('input', () => {
+      this.edited = true;
+      this.changed();
+    });
+    this.form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      this.changed(0);
+    });
+  }
+
+  buildDice({ name, title, count }) {
+    const grid = document.getElementById(`${name}-dice`);
+    for (const head of ['', 'Use', 'Low', 'High']) {
+      const cell = document.createElement('span');
+      cell.className = 'head';
+      cell.textContent = head;
+      cell.setAttribute('aria-hidden', 'true');
+      grid.append(cell);
+    }
+    for (let die = 1; die <= count; ++die) {
+      const caption = document.createElement('span');
+      caption.textContent = `Die ${die}`;
+      caption.setAttribute('aria-hidden', 'true');
+      const use = document.createElement('input');
+      use.type = 'checkbox';
+      use.id = `${name}-use-${die}`;
+      use.setAttribute('aria-label', `${title} die ${die}, Use`);
+      const boxes = ['low', 'high'].map((end) => {
+        const box = document.createElement('input');
+        box.id = `${name}-${end}-${die}`;
+        box.autocomplete = 'off';
+        box.setAttribute('inputmode', 'decimal');
+        box.setAttribute('aria-label', `${title} die ${die}, ${end === 'low' ? 'Low' : 'High'}`);
+        box.value = end === 'low' ? '1' : '6';
+        return box;
+      });
+      grid.append(caption, use, ...boxes);
+    }
+  }
+
+  /// Puts a state's dice, amounts and troops into the boxes: at once as the lists split, then as
+  /// the battle library reads them (dice notation such as "3d8" included) unless something was
+  /// typed meanwhile. A text that does not read stays in the boxes as it is split, with the
+  /// library's sentence under the form, so that nothing typed is lost. Resolves with whether
+  /// the library's reading is in the boxes.
+  async show(state) {
+    this.edited = false;
+    for (const { name, count } of sides) {
+      const dice = diceOfList(state[name]);
+      for (let die = 1; die <= count; ++die) {
+        const given = dice[die - 1];
+        document.getElementById(`${name}-use-${die}`).checked = given !== undefined;
+        if (given) {
+          document.getElementById(`${name}-low-${die}`).value = given.low;
+          document.getElementById(`${name}-high-${die}`).value = given.high;
+        }
+      }
+      const [highest = '', second = ''] = state[`${name}-add`].split(',');
+      document.getElementById(`${name}-add-1`).value = highest;
+      document.getElementById(`${name}-add-2`).value = second;
+    }
+    document.getElementById(state.troops === '1' ? 'troops-1' : 'troops-2').checked = true;
+
+    const reading = await this.engine.ask('boxes', { dice: diceObject(state) });
+    if (reading === null || this.edited) return false;
+    if (reading.problem) {
+      this.message.textContent = reading.problem.message;
+      return false;
+    }
+    const { boxes } = reading;
+    for (const { name, count } of sides) {
+      for (let die = 1; die <= count; ++die) {
+        const { use, low, high } = boxes[name][die - 1];
+        document.getElementById(`${name}-use-${die}`).checked = use;
+        document.getElementById(`${name}-low-${die}`).value = low;
+        document.getElementById(`${name}-high-${die}`).value = high;
+      }
+      boxes[`${name}Add`].forEach((amount, i) => {
+        document.getElementById(`${name}-add-${i + 1}`).value = amount;
+      });
+    }
+    document.getElementById(`troops-${boxes.troops}`).checked = true;
+    return true;
+  }
+
+  /// The dice part of the state from the boxes, or {problem, box} when a box holds a comma or
+  /// "..", which the lists of the address cannot carry.
+  read() {
+    const state = {};
+    for (const { name, count } of sides) {
+      const dice = [];
+      for (let die = 1; die <= count; ++die) {
+        if (!document.getElementById(`${name}-use-${die}`).checked) continue;
+        const low = document.getElementById(`${name}-low-${die}`);
+        const high = document.getElementById(`${name}-high-${die}`);
+        for (const box of [low, high]) {
+          if (box.value.includes(',') || box.value.includes('..')) {
+            return { box, problem: `${box.getAttribute('aria-label')} takes one number, without a comma or "..".` };
+          }
+        }
+        dice.push({ low: low.value, high: high.value });
+      }
+      state[name] = listOfDice(dice);
+      const amounts = [1, 2].map((n) => document.getElementById(`${name}-add-${n}`));
+      for (const box of amounts) {
+        if (box.value.includes(',')) {
+          return { box, problem: `${box.labels[0].textContent} takes one number, without a comma.` };
+        }
+      }
+      state[`${name}-add`] = amounts.map((box) => box.value).join(',');
+    }
+    state.troops = document.getElementById('troops-1').checked ? '1' : '2';
+    return { state };
+  }
+
+  changed(delay = recomputeDelay) {
+    clearTimeout(this.timer);
+    for (const box of this.form.querySelectorAll('[aria-invalid]')) box.removeAttribute('aria-invalid');
+    const { state, box, problem } = this.read();
+    if (problem) {
+      box.setAttribute('aria-invalid', 'true');
+      this.message.textContent = problem;
+      this.results.textContent = '';
+      return;
+    }
+    this.onStateChange(state);
+    this.timer = setTimeout(() => this.compute(state), delay);
+  }
+
+  /// Works out the report of the dice in `state` (complete state with the dice options).
+  async compute(state) {
+    const answer = await this.engine.ask('roll', { dice: diceArguments(state) });
+    if (answer === null) return;
+    if (answer.failure) {
+      this.results.textContent = '';
+      this.message.textContent = sentenceOf(answer.failure.message);
+      return;
+    }
+    this.message.textContent = '';
+    this.results.textContent = answer.report;
+  }
+}

@@ -1,0 +1,26 @@
+// The service worker: keeps the whole site in a cache at the first visit and answers from it,
+// so that the page works with no network. The build names the cache after the site's content.
+const cacheName = 'quarn-odds-@SITE_VERSION@';
+const files = [
+  './', 'index.html', 'style.css', 'app.js', 'state.js', 'messages.js', 'engine-client.js',
+  'roll-view.js', 'battle-view.js', 'charts.js', 'worker.js', 'quarn-odds.mjs',
+  'quarn-odds.wasm', 'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png',
+];
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+    .then((names) => Promise.all(names.filter((name) => name !== cacheName).map((name) => caches.delete(name))))
+    .then(() => self.clients.claim()));
+});
+
+self.addEventListener('fetch', (event) => {
+  if (event.request.method !== 'GET') return;
+  // The page's address carries its state in the query: every such address is the one page.
+  event.respondWith(caches.open(cacheName)
+    .then((cache) => cache.match(event.request, { ignoreSearch: event.request.mode === 'navigate' }))
+    .then((cached) => cached ?? fetch(event.request)));
+});

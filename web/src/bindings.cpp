@@ -1,0 +1,232 @@
+// The module of the web page, quarn-odds.mjs: the command line exactly as quarn-odds-cli runs
+// it, and the whole-battle view's answer with its progress, for the page's Web Worker and for
+// node. Reading, checking, answering and wording all happen in the libraries; this file only
+// turns JavaScript values into their calls and their answers back.
+#include "quarn/battle_answer.h"
+#include "quarn/battle_failure.h"
+#include "quarn/battle_question.h"
+#include "quarn/chance_text.h"
+#include "quarn/command_line.h"
+#include "quarn/dice_text.h"
+#include "quarn/run_progress.h"
+#include "quarn/window_content_fields.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using emscripten::val;
+
+/// Runs the command line on `arguments` (an array of strings, without the program's name) and
+/// returns {status, out, err}: the exit status and what quarn-odds-cli writes to standard output
+/// and standard error. Throws a JavaScript error when `arguments` is not an array of strings.
+val runCommandLineForScript(const val& arguments) {
+    const std::vector<std::string> words = emscripten::vecFromJSArray<std::string>(arguments);
+    std::ostringstream out;
+    std::ostringstream err;
+    const quarn::CommandLineStatus status = quarn::runCommandLine(words, out, err);
+    val answer = val::object();
+    answer.set("status", static_cast<int>(status));
+    answer.set("out", out.str());
+    answer.set("err", err.str());
+    return answer;
+}
+
+std::optional<std::string> optionalText(const val& object, const char* name) {
+    const val value = object[name];
+    if (value.isUndefined() || value.isNull()) {
+        return std::nullopt;
+    }
+    return value.as<std::string>();
+}
+
+// The page's names of the fields, which are also the ids of their boxes and the address's keys.
+const char* fieldName(quarn::BattleField field) {
+    switch (field) {
+    case quarn::BattleField::Attackers:
+        return "attackers";
+    case quarn::BattleField::Defenders:
+        return "defenders";
+    case quarn::BattleField::StopAt:
+        return "stop-at";
+    case quarn::BattleField::Chance:
+        return "chance";
+    case quarn::BattleField::AttackerDice:
+        return "attacker";
+    case quarn::BattleField::DefenderDice:
+        return "defender";
+    case quarn::BattleField::AttackerAdd:
+        return "attacker-add";
+    case quarn::BattleField::DefenderAdd:
+        return "defender-add";
+    case quarn::BattleField::Troops:
+        return "troops";
+    }
+    return "";
+}
+
+template <typename T> val arrayOf(const std::vector<T>& values) {
+    return val::array(values.begin(), values.end());
+}
+
+val armyOrNull(const std::optional<int>& army) {
+    return army ? val(*army) : val::null();
+}
+
+// Tells the page's progress callback of each further hundredth of the work done.
+struct ProgressReport {
+    val callback;
+    double lastReported = 0.0;
+
+    static void observe(void* context, double fraction) noexcept {
+        auto* report = static_cast<ProgressReport*>(context);
+        if (fraction >= report->lastReported + 0.01) {
+            report->lastReported = fraction;
+            report->callback(fraction);
+        }
+    }
+};
+
+val answerOf(const quarn::BattleAnswer& answer) {
+    using quarn::ChanceStyle;
+    const quarn::BattleResult& result = answer.result;
+    val figures = val::object();
+    figures.set("winProbability", result.winProbability);
+    figures.set("holdProbability", result.holdProbability);
+    figures.set("chanceText", quarn::formatChance(result.winProbability, result.holdProbability,
+                                                  ChanceStyle::Window));
+    figures.set("conqueredProbabilities", arrayOf(result.conqueredProbabilities));
+    figures.set("attackerLossesText", quarn::formatDecimal(result.expectedAttackerLosses, 2));
+    figures.set("defenderLossesText", quarn::formatDecimal(result.expectedDefenderLosses, 2));
+    val endings = val::array();
+    for (const quarn::BattleEnding& ending : result.endings) {
+        val end = val::object();
+        end.set("conquered", ending.conquered);
+        end.set("attackerLeft", ending.attackerLeft);
+        end.set("defenderLeft", ending.defenderLeft);
+        end.set("chance", ending.chance);
+        endings.call<void>("push", end);
+    }
+    figures.set("endings", endings);
+    figures.set("conquestByAttackers", arrayOf(answer.conquestByAttackers));
+    val rows = val::array();
+    for (const quarn::TroopsNeeded& needed : answer.troopsNeeded) {
+        val row = val::object();
+        row.set("chance", needed.chance);
+        row.set("chanceText", quarn::formatWantedChance(needed.chance, ChanceStyle::Window));
+        row.set("attackers", armyOrNull(needed.attackers));
+        row.set("defenders", armyOrNull(needed.defenders));
+        rows.call<void>("push", row);
+    }
+    figures.set("troopsNeeded", rows);
+    return figures;
+}
+
+quarn::DiceOptions diceOptionsOf(const val& dice) {
+    quarn::DiceOptions options;
+    options.attacker = optionalText(dice, "attacker");
+    options.defender = optionalText(dice, "defender");
+    options.attackerAdd = optionalText(dice, "attackerAdd");
+    options.defenderAdd = optionalText(dice, "defenderAdd");
+    options.troops = optionalText(dice, "troops");
+    return options;
+}
+
+val problemOf(const quarn::BattleInputError& error) {
+    val problem = val::object();
+    problem.set("field", std::string(fieldName(error.field())));
+    problem.set("message", error.message());
+    return problem;
+}
+
+template <std::size_t Count>
+val dieBoxes(const quarn::WindowContent& content, const std::array<quarn::DieFields, Count>& dice) {
+    val boxes = val::array();
+    for (const quarn::DieFields& die : dice) {
+        val box = val::object();
+        box.set("use", content.*die.use == 1);
+        box.set("low", content.*die.low);
+        box.set("high", content.*die.high);
+        boxes.call<void>("push", box);
+    }
+    return boxes;
+}
+
+/// The calculator's boxes for the dice options of `dice` (as answerBattle takes them, dice
+/// notation such as "3d8" included): {boxes: {attacker: [{use, low, high}] x 4, defender: x 3,
+/// attackerAdd: [highest, second], defenderAdd: [...], troops: 1 | 2}}, or {problem: {field,
+/// message}} when a text does not read. Never throws for bad texts.
+val diceBoxesForScript(const val& dice) {
+    val reply = val::object();
+    try {
+        const quarn::WindowContent content = quarn::contentFromDiceOptions(diceOptionsOf(dice));
+        val boxes = val::object();
+        boxes.set("attacker", dieBoxes(content, quarn::attackerDieFields));
+        boxes.set("defender", dieBoxes(content, quarn::defenderDieFields));
+        for (const char* side : {"attacker", "defender"}) {
+            const std::string name(side);
+            val amounts = val::array();
+            amounts.call<void>("push", content.*quarn::windowContentField(name + "-add-1").text);
+            amounts.call<void>("push", content.*quarn::windowContentField(name + "-add-2").text);
+            boxes.set(name + "Add", amounts);
+        }
+        boxes.set("troops", content.*quarn::windowContentField("two-troops").option ? 2 : 1);
+        reply.set("boxes", boxes);
+    } catch (const quarn::BattleInputError& error) {
+        reply.set("problem", problemOf(error));
+    }
+    return reply;
+}
+
+/// Answers the whole-battle question of `texts` ({attackers, defenders, stopAt} as typed) on the
+/// dice of `dice` (the command line's dice options as strings: attacker, defender, attackerAdd,
+/// defenderAdd, troops; a missing one keeps the opening value), calling `onProgress(fraction)`
+/// as the work goes (a function, or undefined). Returns {request: {attackers, defenders,
+/// stopAt}, answer: {...}}, or {problem: {field, message}} when a text does not read (field is
+/// the box's name: "attackers", "defenders", "stop-at", "attacker", ...), or {failure:
+/// sentence} when the engine cannot fight the battle. Throws only when out of memory.
+val answerBattleForScript(const val& texts, const val& dice, const val& onProgress) {
+    val reply = val::object();
+    try {
+        const quarn::BattleRequest request = quarn::readBattleRequest(
+            {texts["attackers"].as<std::string>(), texts["defenders"].as<std::string>(),
+             texts["stopAt"].as<std::string>()});
+        const quarn::WindowContent content = quarn::contentFromDiceOptions(diceOptionsOf(dice));
+        quarn::requireDiceForBattle(content);
+
+        quarn::RunProgress progress;
+        ProgressReport report{onProgress};
+        if (onProgress.typeOf().as<std::string>() == "function") {
+            progress.setObserver(&ProgressReport::observe, &report);
+        }
+        const quarn::BattleAnswer answer =
+            quarn::answerBattleQuestion({content, request}, &progress);
+        val asked = val::object();
+        asked.set("attackers", request.attackers);
+        asked.set("defenders", arrayOf(request.defenders));
+        asked.set("stopAt", request.stopAt);
+        reply.set("request", asked);
+        reply.set("answer", answerOf(answer));
+    } catch (const quarn::BattleInputError& error) {
+        reply.set("problem", problemOf(error));
+    } catch (const quarn::BattleFailure& failure) {
+        reply.set("failure", quarn::describeBattleFailure(failure));
+    }
+    return reply;
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(quarn_odds) {
+    emscripten::function("runCommandLine", &runCommandLineForScript);
+    emscripten::function("answerBattle", &answerBattleForScript);
+    emscripten::function("diceBoxes", &diceBoxesForScript);
+}
