@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Writes the seed corpora of the fuzz targets: the texts and window contents of the calculator's
-# documented examples and edge cases, one small file each. Run it from anywhere; it replaces
-# corpus/read_number_fuzzer and corpus/run_command_fuzzer next to it.
+# Writes the seed corpora of the fuzz targets: the texts, window contents, command lines, battle
+# questions and settings files of the documented examples and the tests' edge cases, one small
+# file each. Run it from anywhere; it replaces every folder of corpus/ next to it.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
@@ -101,3 +101,131 @@ content blank-texts 11101102 '' 6 1 '' 1 6 1 6 '' 6 1 6 1 6 '' '' '' ''
 content read-texts 11101102 ' 2' 2.7 -2.5 '6 ' $'\t1' 5. 1 6 .5 6e0 +1 6abc 1 6 \
     abc 1e400 '1,5' -1e-400
 content huge-amounts 11101102 "${dice[@]}" 1e308 -1e308 1e400 -1e400
+
+arguments="$here/corpus/command_line_fuzzer"
+rm -rf "$arguments" && mkdir -p "$arguments"
+# name, then the arguments, written with a NUL byte after each but the last.
+args() {
+    local name="$1"
+    shift
+    { printf '%s' "$1"; shift; printf '\0%s' "$@"; } >"$arguments/$name"
+}
+args no-command ''
+args unknown-command fight
+args help --help
+args version --version
+args command-help battle --help
+args roll roll
+args roll-json roll --json
+args roll-notation roll --attacker 3d8 --defender 2d6
+args roll-dice-lists roll --attacker 1..6,1.5..6 --defender=3x2..7 --troops 1
+args roll-amounts roll --attacker-add 1,0 --defender-add=0,0.5
+args roll-negative-faces roll --attacker -2..2
+args roll-empty-dice roll --attacker= --defender ''
+args roll-no-roll roll --attacker 1..6,7..6
+args roll-overflow roll --attacker 1..6,1..40000
+args roll-past-one-roll-limit roll --json --troops 1 --attacker 1..100,1..100,1..100,1..100 \
+    --defender 1..100,1..100,1..100
+args roll-five-dice roll --attacker 2d6,3d8
+args roll-three-troops roll --troops 3
+args battle battle --attackers 10 --defenders 10
+args battle-json battle --attackers 10 --defenders 10 --json
+args battle-chain battle --attackers 30 --defenders 5,3,2 --stop-at 2
+args battle-chain-json battle --attackers=12 --defenders=3,1,2 --json --troops 1
+args battle-stop-above battle --attackers 5 --defenders 3 --stop-at 7
+args battle-lopsided battle --attackers 200 --defenders 10 --json
+args battle-no-attacker-dice battle --attackers 5 --defenders 3 --attacker none
+args battle-no-roll battle --attackers 5 --defenders 3 --attacker 1..6,7..6
+args battle-overflow battle --attackers 5 --defenders 3 --defender 1..40000
+args battle-unknown-option battle --attackers 5 --defenders 3 --fast
+args battle-missing-value battle --defenders 3 --attackers
+args battle-chain-too-large battle --attackers 5 --defenders 6000,5000
+args battle-settings battle --settings setup.json --attackers 4 --defenders 2
+args needed-attackers needed --defenders 5,3,2 --chance 0.9
+args needed-attackers-json needed --defenders 4 --chance 90% --json
+args needed-defenders needed --attackers 6 --chance 0.5 --json
+args needed-certain needed --defenders 3 --chance 1
+args needed-both needed --defenders 3 --attackers 5 --chance 0.5
+args needed-chance-above-one needed --defenders 3 --chance 1.5
+args needed-one-die-each needed --defenders 2 --chance 0.75 --attacker d6 --defender d6 --troops 1
+
+questions="$here/corpus/battle_question_fuzzer"
+rm -rf "$questions" && mkdir -p "$questions"
+# name, then the texts: attackers, defenders, stop at, chance, attacker dice, defender dice,
+# attacker add, defender add, troops (those left out keep the opening dice).
+question() {
+    local name="$1"
+    shift
+    { printf '%s' "$1"; shift; printf '|%s' "$@"; } >"$questions/$name"
+}
+question opening 10 10 1 90%
+question every-box 10 '5, 3, 2' 1 0.9 3d6 2d6 0,0 0,0 2
+question blanks-around ' 12 ' ' 9 ' ' 1 ' ' 50 % '
+question chain-stop-at 30 '6,4,3' 2 0.75
+question chain-of-singles 20 '1,1,1,1,1,1,1,1' 1 0.5
+question stop-above-attackers 5 3 7 0.5
+question chain-out-of-reach 2 '1,1' 1 0.5
+question one-troop 12 9 1 0.95 3d6 2d6 0,0 0,0 1
+question amounts 12 9 1 0.99 3d6 2d6 1,0 0,2 2
+question fractional-defender 25 20 4 0.5 3d6 1..6,1.5..6
+question four-against-three 12 9 1 0.5 4d8 3d8
+question one-die-each 8 6 1 0.5 d6 d6 0 0 1
+question no-attacker-dice 5 3 1 0.5 none
+question no-defender-dice 5 3 1 0.5 3d6 ''
+question no-roll 5 3 1 0.5 1..6,7..6
+question overflow 5 3 1 0.5 3d6 1..40000
+question certainty 4 2 1 1 3d6 2d6
+question chance-zero 4 2 1 0
+question lopsided 300 10 1 0.99
+question attackers-zero 0 3 1 0.5
+question attackers-too-many 10001 3 1 0.5
+question attackers-signed +5 3 1 0.5
+question chain-with-a-gap 5 '5,,2' 1 0.5
+question chain-too-large 5 '6000,5000' 1 0.5
+question chance-above-one 5 3 1 1.5
+question chance-percent-too-large 5 3 1 101%
+question five-dice 5 3 1 0.5 2d6,3d8
+question three-amounts 5 3 1 0.5 3d6 2d6 0,0 1,2,3
+question three-troops 5 3 1 0.5 3d6 2d6 0,0 0,0 3
+question wide-dice 40 30 1 0.5 3x1..200 2x1..200
+
+setups="$here/corpus/settings_file_fuzzer"
+rm -rf "$setups" && mkdir -p "$setups"
+setup() { printf '%s' "$2" >"$setups/$1"; } # name, bytes
+setup defaults '{
+  "format": "quarn-odds-settings",
+  "version": 1,
+  "dice": {
+    "attacker": "1..6,1..6,1..6",
+    "defender": "1..6,1..6",
+    "attacker-add": "0,0",
+    "defender-add": "0,0",
+    "troops": 2
+  },
+  "battle": {
+    "attackers": "10",
+    "defenders": "10",
+    "stop-at": "1"
+  }
+}
+'
+setup every-value-changed '{"format": "quarn-odds-settings", "version": 1, "dice": {"attacker": "2..8,1..8,1..8,1..8", "defender": "1.5..6", "attacker-add": "1,0", "defender-add": "0,2", "troops": "1"}, "battle": {"attackers": "25", "defenders": "5, 3, 2", "stop-at": "3"}}'
+setup no-dice '{"format": "quarn-odds-settings", "version": 1, "dice": {"attacker": "none", "defender": "none"}}'
+setup dice-notation '{"format": "quarn-odds-settings", "version": 1, "dice": {"attacker": "3d8", "defender": "2x1..6", "troops": " 2"}}'
+setup partial '{"format": "quarn-odds-settings", "version": 1, "colour": "red", "dice": {"defender": "1..8,1..8", "troops": "1", "sound": true}, "battle": {"stop-at": "4"}}'
+setup bare '{"format":"quarn-odds-settings","version":1}'
+setup escapes '{"format": "quarn-odds-settings", "version": 1, "battle": {"attackers": "\t12 ", "defenders": " 5 , 3 ,2 "}, "dice": {"attacker": "1e0..6\u0020"}}'
+setup odd-texts '{"format": "quarn-odds-settings", "version": 1, "dice": {"attacker": "-2..2,1..6", "defender": "0.5..6,1..6,1.5..6", "attacker-add": "1e400", "defender-add": "-0.5"}}'
+setup empty ''
+setup cut-short '{"format": "quarn-odds-settings", "ver'
+setup an-array '[1, 2]'
+setup other-format '{"format": "spreadsheet", "version": 1}'
+setup newer-version '{"format": "quarn-odds-settings", "version": 2}'
+setup version-zero '{"format": "quarn-odds-settings", "version": 0}'
+setup version-text '{"format": "quarn-odds-settings", "version": "1"}'
+setup dice-not-an-object '{"format": "quarn-odds-settings", "version": 1, "dice": [1]}'
+setup value-not-text '{"format": "quarn-odds-settings", "version": 1, "battle": {"attackers": 10}}'
+setup troops-three '{"format": "quarn-odds-settings", "version": 1, "dice": {"troops": 3}}'
+setup attackers-zero '{"format": "quarn-odds-settings", "version": 1, "battle": {"attackers": "0"}}'
+setup five-dice '{"format": "quarn-odds-settings", "version": 1, "dice": {"attacker": "2d6,3d8"}}'
+setup number-beyond-a-double '{"format": "quarn-odds-settings", "version": 1, "size": -1e400}'

@@ -27,7 +27,7 @@ int readCount(std::string_view text, BattleField field, const std::string& what,
     }
     if (!std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         throw BattleInputError(field, "The " + what + " must be a whole number from " + range +
-                                          ", not \"" + std::string(count) + "\".");
+                                          ", not \"" + detail::shownText(count) + "\".");
     }
     std::int64_t value = 0;
     for (char digit : count) {
@@ -86,7 +86,7 @@ double readChance(std::string_view text) {
     if (percent) {
         number = detail::trimmed(number.substr(0, number.size() - 1));
     }
-    const std::string shown(detail::trimmed(text));
+    const std::string shown = detail::shownText(detail::trimmed(text));
     if (number.empty()) {
         throw BattleInputError(BattleField::Chance,
                                "Enter the chance wanted: a number from 0 to 1 (0.9) or a "

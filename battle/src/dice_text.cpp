@@ -36,7 +36,7 @@ int diceCount(std::string_view digits, std::string_view entry, const Side& side)
     const bool fits = digits.size() <= 2 && detail::isDigits(digits);
     const int count = fits ? std::stoi(std::string(digits)) : side.dice + 1;
     if (count < 1) {
-        throw BattleInputError(side.field, "The number of dice in \"" + std::string(entry) +
+        throw BattleInputError(side.field, "The number of dice in \"" + detail::shownText(entry) +
                                                "\" must be at least 1.");
     }
     return count;
@@ -67,14 +67,14 @@ std::vector<DieTexts> diceOfEntry(std::string_view entry, int position, const Si
         const int count = diceCount(detail::trimmed(plain.substr(0, d)), plain, side);
         const std::string faces(detail::trimmed(plain.substr(d + 1)));
         if (faces.find_first_not_of('0') == std::string::npos) {
-            throw BattleInputError(side.field, "Dice of \"" + std::string(plain) +
+            throw BattleInputError(side.field, "Dice of \"" + detail::shownText(plain) +
                                                    "\" need at least one face.");
         }
         return std::vector<DieTexts>(static_cast<std::size_t>(count), DieTexts{"1", faces});
     }
     throw BattleInputError(side.field, "The " + std::string(side.name) + "'s dice entry " +
                                            std::to_string(position) + " is \"" +
-                                           std::string(entry) +
+                                           detail::shownText(entry) +
                                            "\", not LOW..HIGH (1..6) or dice such as 3d6.");
 }
 
@@ -95,8 +95,8 @@ void fillDice(WindowContent& content, const std::string& list, const Side& side)
     }
     if (static_cast<int>(dice.size()) > side.dice) {
         throw BattleInputError(side.field, "The " + std::string(side.name) + " has at most " +
-                                               std::to_string(side.dice) + " dice; \"" + list +
-                                               "\" gives more.");
+                                               std::to_string(side.dice) + " dice; \"" +
+                                               detail::shownText(list) + "\" gives more.");
     }
     const std::string prefix(side.name);
     for (int die = 1; die <= side.dice; ++die) {
@@ -115,7 +115,8 @@ void fillAmounts(WindowContent& content, const std::string& list, const Side& si
     const std::vector<std::string_view> entries = detail::splitAtCommas(list);
     if (entries.size() > 2 || detail::trimmed(list).empty()) {
         throw BattleInputError(side.addField, "The " + std::string(side.name) + "'s amounts \"" +
-                                                  list + "\" are not HIGHEST,SECOND such as 1,0.");
+                                                  detail::shownText(list) +
+                                                  "\" are not HIGHEST,SECOND such as 1,0.");
     }
     const std::string prefix(side.name);
     setField(content, prefix + "-add-1", std::string(entries[0]));
@@ -166,7 +167,7 @@ WindowContent contentFromDiceOptions(const DiceOptions& options) {
         if (troops != "1" && troops != "2") {
             throw BattleInputError(BattleField::Troops,
                                    "The troops at stake in a roll must be 1 or 2, not \"" +
-                                       *options.troops + "\".");
+                                       detail::shownText(*options.troops) + "\".");
         }
         content.*windowContentField("two-troops").option = troops == "2";
     }

@@ -158,6 +158,12 @@ SetupTexts readSetup(std::string_view bytes, std::string_view fileName) {
     } catch (const nlohmann::json::parse_error& error) {
         fail(SetupFileProblem::Malformed, fileName,
              "is not valid JSON (at byte " + std::to_string(error.byte) + ")");
+    } catch (const nlohmann::json::out_of_range&) {
+        // JSON allows a number such as 1e400 that no double holds; the parser refuses it apart
+        // from the syntax errors.
+        fail(SetupFileProblem::Malformed, fileName,
+             "holds a number too large to read, so it is not a settings file this program can "
+             "read");
     }
     const auto format = file.is_object() ? file.find("format") : file.end();
     if (format == file.end() || !format->is_string() ||

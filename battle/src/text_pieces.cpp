@@ -39,6 +39,29 @@ std::vector<std::string_view> splitAtCommas(std::string_view text) {
     }
 }
 
+std::string shownText(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else {
+            constexpr char hex[] = "0123456789ABCDEF";
+            shown += "\\x";
+            shown += hex[byte / 16];
+            shown += hex[byte % 16];
+        }
+    }
+    return shown;
+}
+
 bool isDigits(std::string_view text) noexcept {
     return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
 }

@@ -3,6 +3,7 @@
 // Small pieces of reading text that the question's readers share.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,11 @@ std::vector<std::string_view> splitAtCommas(std::string_view text);
 /// fraction, an optional exponent), read exactly as strtod reads it in the "C" locale; nullopt
 /// for any other text, "inf" and "nan" included.
 std::optional<double> readPlainNumber(std::string_view text);
+
+/// The text as a sentence may quote it: each control character (a line break, a tab, an escape)
+/// written as \n, \r, \t or \xNN, so that a refusal stays one line whatever was typed and
+/// sends nothing to a terminal that it would act on.
+std::string shownText(std::string_view text);
 
 /// Whether the text is one or more digits and nothing else.
 bool isDigits(std::string_view text) noexcept;

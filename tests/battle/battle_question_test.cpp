@@ -74,6 +74,19 @@ INSTANTIATE_TEST_SUITE_P(
         FieldText{"attackers_signed", attackers, "+5", {}, "The attacking troops must be a whole"},
         FieldText{
             "attackers_fraction", attackers, "5.5", {}, "The attacking troops must be a whole"},
+        // A control character typed or pasted is quoted as an escape: the sentence stays one
+        // line and sends nothing a terminal would act on.
+        FieldText{"attackers_with_a_line_break",
+                  attackers,
+                  "5\n6",
+                  {},
+                  "The attacking troops must be a whole number from 1 to 10000, not \"5\\n6\"."},
+        FieldText{"chain_with_an_escape",
+                  defenders,
+                  "5,\x1b[2J",
+                  {},
+                  "The defending troops of territory 2 must be a whole number from 1 to 10000, "
+                  "not \"\\x1B[2J\"."},
         FieldText{"chain", defenders, "5, 3,2", {5, 3, 2}, ""},
         FieldText{"chain_of_ten_thousand", defenders, "9999,1", {9999, 1}, ""},
         FieldText{"defenders_empty", defenders, "", {}, "Enter the defending troops"},
