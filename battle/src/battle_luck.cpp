@@ -155,8 +155,6 @@ BattleLuck judgeLuck(const BattleRequest& request, std::span<const BattleEnding>
         } else {
             luck.sameProbability += ending.chance;
             happens = happens || ending.chance > 0.0;
-        } else {
-            luck.worseProbability += ending.chance;
         }
     }
     if (!happens) {

@@ -529,8 +529,9 @@ void BattleViewTest::howLucky() {
             : conquered.toInt(),
         attackersLeft.toInt(), defendersLeft.toInt()};
     const quarn::BattleLuck luck = quarn::judgeLuck(request, result.endings, outcome);
-    QVERIFY2(words.startsWith(QStringLiteral("The attacker was luckier than %1 % of attacks.")
-                                  .arg(std::lround(luck.percentile))),
+    QVERIFY2(words.startsWith(
+                 QStringLiteral("The attacker was %1.")
+                     .arg(QString::fromStdString(describeLuck(luck, quarn::ChanceStyle::Window)))),
              qPrintable(words));
     QCOMPARE(marked, onTheChart);
     QCOMPARE(words.contains(QStringLiteral("too unlikely")), !onTheChart);

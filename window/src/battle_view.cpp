@@ -106,17 +106,11 @@ std::variant<int, BattleProblem> readTroopsLeft(const QString& text, const QStri
     return value;
 }
 
-// The percentile in words: "The attacker was luckier than 83 % of attacks." A percentile that
-// rounds to 0 or 100 but is neither says so.
-QString luckWords(double percentile) {
-    const long rounded = std::lround(percentile);
-    QString share = QString::number(rounded);
-    if (rounded == 100 && percentile < 100.0) {
-        share = BattleView::tr("more than 99");
-    } else if (rounded == 0 && percentile > 0.0) {
-        share = BattleView::tr("less than 1");
-    }
-    return BattleView::tr("The attacker was luckier than %1 % of attacks.").arg(share);
+// The percentile in words, as the battle library words it: "The attacker was luckier than
+// 83 % of attacks."
+QString luckWords(const BattleLuck& luck) {
+    return BattleView::tr("The attacker was %1.")
+        .arg(fromUtf8(describeLuck(luck, ChanceStyle::Window)));
 }
 
 QString chainText(const std::vector<int>& defenders) {
@@ -722,7 +716,7 @@ void BattleView::showLuck() {
     std::optional<std::size_t> marked;
     if (const auto* luck = std::get_if<TypedLuck>(&judged)) {
         marked = findOutcomeBar(chart, luck->side, luck->outcome.conquered, luck->troops);
-        QString words = luckWords(luck->luck.percentile);
+        QString words = luckWords(luck->luck);
         if (!marked) {
             words += QLatin1Char(' ') + tr("It is too unlikely to show on the chart.");
         }

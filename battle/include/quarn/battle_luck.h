@@ -36,9 +36,6 @@ struct BattleLuck {
     /// 100 x (1 - betterProbability - sameProbability / 2): 50 is an average result, 99 a very
     /// lucky attacker.
     double percentile = 0.0;
-    /// The chance of an outcome worse for the attacker, added up from those outcomes so that a
-    /// tiny one keeps its digits.
-    double worseProbability = 0.0;
 };
 
 /// How an attack ended, as typed: the attacking troops left, and optionally the defending troops
