@@ -69,6 +69,12 @@ const char* fieldName(quarn::BattleField field) {
         return "defender-add";
     case quarn::BattleField::Troops:
         return "troops";
+    case quarn::BattleField::AttackerLeft:
+        return "attacker-left";
+    case quarn::BattleField::DefenderLeft:
+        return "defender-left";
+    case quarn::BattleField::Conquered:
+        return "conquered";
     }
     return "";
 }
