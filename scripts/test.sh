@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets everything up, builds everything and runs every test.
+# Sets everything up, builds everything and runs every test: the native suite, then the web
+# edition's (the module against the native program, the page in chromium).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -7,3 +8,8 @@ bash scripts/setup.sh
 cmake --preset release
 cmake --build --preset release
 QT_QPA_PLATFORM=offscreen ctest --preset release -j "$(nproc)"
+
+echo "== The web edition: the module against the native program, the page in chromium =="
+site="$(bash scripts/web.sh build | tail -n 1)"
+QUARN_WEB_SITE="$site" QUARN_ODDS_CLI=build/release/app/quarn-odds-cli \
+  node --test --test-concurrency=1 web/test/serve.test.mjs web/test/module.test.mjs web/test/page.test.mjs
