@@ -2,9 +2,10 @@
 // byte ends an argument, so "battle\0--attackers\05" is three arguments and arguments may hold
 // any other byte, line breaks included. "--settings" and its value are dropped, so that no input
 // reads or writes a file. Before running, the work the arguments could ask for is bounded from
-// every value they give each option (the dice's counting work, attackers times defenders for a
-// battle, up to maxArmySize times the other side for the troops-needed searches); arguments over
-// maxWork are skipped. For the rest:
+// every value they give each option (the dice's counting work, of a preset's dice too, attackers
+// times defenders for a battle or its luck, up to maxArmySize times the other side for the
+// troops-needed searches, the largest armies of a table); arguments over maxWork are skipped.
+// For the rest:
 //  * runCommandLine does not throw and returns 0, 1 or 2;
 //  * it writes to exactly one stream: the answer on standard output for 0, nothing there and
 //    something on standard error otherwise; what it writes to standard error is one line
@@ -17,7 +18,9 @@
 #include <quarn/army_limits.h>
 #include <quarn/battle_question.h>
 #include <quarn/command_line.h>
+#include <quarn/dice_presets.h>
 #include <quarn/dice_text.h>
+#include <quarn/odds_table.h>
 #include <quarn/run_command.h>
 
 #include <nlohmann/json.hpp>
@@ -43,7 +46,8 @@ using Arguments = std::vector<std::string>;
 
 // Arguments whose work passes this bound are skipped: about 3 ms of optimised code, some tens of
 // milliseconds under the sanitizers. It admits a battle of about 300 against 300, the
-// troops-needed searches against 10 troops, and dice of up to about 1..1000 in a roll.
+// troops-needed searches against 10 troops, a table of up to about 600 against 600 and dice of
+// up to about 1..1000 in a roll.
 constexpr double maxWork = 3e6;
 // More values for one option than this are skipped (the program refuses a repeated option; the
 // bound keeps the estimate's combinations few).
@@ -132,10 +136,26 @@ struct DiceBound {
     double battle = 0.0;
 };
 
+// The dice texts of a side: the opening dice, every value given, and those of every preset
+// named.
+std::vector<std::optional<std::string>> diceChoices(const Arguments& arguments,
+                                                    std::string_view option, bool attacker) {
+    std::vector<std::optional<std::string>> choices = choicesOf(valuesOf(arguments, option));
+    for (const std::string& name : valuesOf(arguments, "--preset")) {
+        if (const quarn::DicePreset* preset = quarn::findDicePreset(name)) {
+            quarn::WindowContent content = quarn::defaultWindowContent();
+            quarn::applyDicePreset(*preset, content);
+            choices.emplace_back(attacker ? quarn::attackerDiceText(content)
+                                          : quarn::defenderDiceText(content));
+        }
+    }
+    return choices;
+}
+
 DiceBound diceBound(const Arguments& arguments) {
     DiceBound bound;
-    for (const auto& attacker : choicesOf(valuesOf(arguments, "--attacker"))) {
-        for (const auto& defender : choicesOf(valuesOf(arguments, "--defender"))) {
+    for (const auto& attacker : diceChoices(arguments, "--attacker", true)) {
+        for (const auto& defender : diceChoices(arguments, "--defender", false)) {
             quarn::DiceOptions dice;
             dice.attacker = attacker;
             dice.defender = defender;
@@ -182,10 +202,26 @@ double largestDefence(const Arguments& arguments) {
     return largest;
 }
 
+// The largest work of a table the arguments could ask for (oddsTableWork, in the same steps).
+double largestTable(const Arguments& arguments) {
+    double largest = 0.0;
+    for (const std::string& attackers : valuesOf(arguments, "--attackers")) {
+        for (const std::string& defenders : valuesOf(arguments, "--defenders")) {
+            try {
+                largest = std::max(largest, quarn::oddsTableWork(quarn::readOddsTableRequest(
+                                                attackers, defenders, "1")));
+            } catch (const quarn::BattleInputError&) {
+            }
+        }
+    }
+    return largest;
+}
+
 // An upper bound of the work of running the arguments, or nothing when they give some option too
 // many values to bound cheaply.
 std::optional<double> workBound(const Arguments& arguments) {
-    for (const char* option : {"--attacker", "--defender", "--attackers", "--defenders"}) {
+    for (const char* option :
+         {"--attacker", "--defender", "--attackers", "--defenders", "--preset"}) {
         if (valuesOf(arguments, option).size() > maxValuesPerOption) {
             return std::nullopt;
         }
@@ -199,8 +235,11 @@ std::optional<double> workBound(const Arguments& arguments) {
     if (mentions(arguments, "roll")) {
         work = std::max(work, dice.roll);
     }
-    if (mentions(arguments, "battle")) {
+    if (mentions(arguments, "battle") || mentions(arguments, "luck")) {
         work = std::max(work, dice.battle + quarn::fuzz::stateWork(attackers * defenders));
+    }
+    if (mentions(arguments, "table")) {
+        work = std::max(work, dice.battle + largestTable(arguments));
     }
     if (mentions(arguments, "needed")) {
         // The search goes up to the largest army against the other side, and the battle of its
@@ -227,12 +266,35 @@ void checkJson(const std::string& out) {
     if (!answer.is_object()) {
         fail("the JSON answer is not an object");
     }
-    if (answer.contains("winProbability") && !answer["winProbability"].is_null()) {
-        const double win = answer["winProbability"].get<double>();
-        const double hold = answer["holdProbability"].get<double>();
-        if (!(win >= 0.0 && win <= 1.0 && hold >= 0.0 && hold <= 1.0) ||
-            !(std::abs(win + hold - 1.0) <= 1e-12)) {
+    // A battle's or a needed army's chances.
+    const auto checkPair = [&](const nlohmann::json& win, const nlohmann::json& hold) {
+        if (!win.is_number() || !hold.is_number()) {
+            fail("a chance of conquest or of holding is not a number", out);
+        }
+        const double conquest = win.get<double>();
+        const double holding = hold.get<double>();
+        if (!(conquest >= 0.0 && conquest <= 1.0 && holding >= 0.0 && holding <= 1.0) ||
+            !(std::abs(conquest + holding - 1.0) <= 1e-12)) {
             fail("the chances of conquest and of holding do not add up to 1", out);
+        }
+    };
+    if (!answer.contains("winProbability") || answer["winProbability"].is_null()) {
+        return;
+    }
+    const nlohmann::json& win = answer["winProbability"];
+    if (!win.is_array()) {
+        checkPair(win, answer["holdProbability"]);
+        return;
+    }
+    // A table: a row of chances of conquest for each attacking army.
+    for (const nlohmann::json& row : win) {
+        if (!row.is_array()) {
+            fail("a table's row is not a row of chances", out);
+        }
+        for (const nlohmann::json& cell : row) {
+            if (!cell.is_number() || !(cell.get<double>() >= 0.0 && cell.get<double>() <= 1.0)) {
+                fail("a table's cell is not a chance", out);
+            }
         }
     }
 }

@@ -229,3 +229,18 @@ setup troops-three '{"format": "quarn-odds-settings", "version": 1, "dice": {"tr
 setup attackers-zero '{"format": "quarn-odds-settings", "version": 1, "battle": {"attackers": "0"}}'
 setup five-dice '{"format": "quarn-odds-settings", "version": 1, "dice": {"attacker": "2d6,3d8"}}'
 setup number-beyond-a-double '{"format": "quarn-odds-settings", "version": 1, "size": -1e400}'
+args luck luck --attackers 10 --defenders 10 --attacker-left 5
+args luck-chain-json luck --attackers 12 --defenders 5,3 --attacker-left 1 --defender-left 2 \
+    --conquered 1 --stop-at 1 --json
+args luck-impossible luck --attackers 5 --defenders 3 --attacker-left 9
+args table table --attackers 1..4,30 --defenders 2,9 --stop-at 2
+args table-json table --json --attackers 5,10 --defenders 1..3
+args table-csv table --csv --attackers 1,60,200 --defenders 1,200
+args table-too-many table --attackers 1..300 --defenders 1
+args table-json-and-csv table --json --csv --attackers 1 --defenders 1
+args battle-csv battle --attackers 8 --defenders 3,2 --csv
+args preset roll --preset attacker-d8
+args preset-unknown battle --preset nothing --attackers 5 --defenders 3
+args preset-overridden battle --preset extra-die --attacker 2d6 --attackers 9 --defenders 4
+args options-before-command --preset one-troop needed --defenders 4 --chance 0.5
+args settings-before-command --settings setup.json table --attackers 1..3 --defenders 2

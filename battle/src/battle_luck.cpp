@@ -27,7 +27,7 @@ int readLeft(std::string_view text, BattleField field, const std::string& what) 
     const std::string range = "0 to " + std::to_string(maxArmySize);
     if (!detail::isDigits(count)) {
         throw BattleInputError(field, "The " + what + " must be a whole number from " + range +
-                                          ", not \"" + std::string(count) + "\".");
+                                          ", not \"" + detail::shownText(count) + "\".");
     }
     std::int64_t value = 0;
     for (const char digit : count) {

@@ -34,7 +34,7 @@ int readArmy(std::string_view entry, BattleField field) {
     if (!detail::isDigits(number)) {
         refuse(field, "The " + sideOf(field) +
                           " of the table must be whole numbers or ranges such as 1..30, not \"" +
-                          std::string(detail::trimmed(entry)) + "\".");
+                          detail::shownText(detail::trimmed(entry)) + "\".");
     }
     std::int64_t value = 0;
     for (const char digit : number) {

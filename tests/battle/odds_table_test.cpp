@@ -183,6 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArmiesText{"empty", " ", {}, "Enter the defending troops"},
         ArmiesText{"empty_entry", "1,,3", {}, "whole numbers or ranges"},
         ArmiesText{"fraction", "2.5", {}, "whole numbers or ranges"},
+        ArmiesText{"escape_quoted", "1,\x1b[31m", {}, "not \"\\x1B[31m\"."},
         ArmiesText{"open_range", "5..", {}, "whole numbers or ranges"},
         ArmiesText{"huge_number", "99999999999999999999", {}, "not 999999999999..."},
         ArmiesText{"negative", "-3", {}, "whole numbers or ranges"}),
