@@ -200,9 +200,20 @@ BattleResult fight(const BattleDice& dice, const BattleRequest& request, RunProg
     } else {
         pass(std::false_type{});
     }
-    // Rounding may carry a sum a hair past 1; a chance never is.
+    // Rounding may carry a sum a hair past 1, or the chance of at least k territories a hair
+    // below that of at least k + 1; a chance never is.
     for (double& chance : result.conqueredProbabilities) {
         chance = std::min(chance, 1.0);
+    }
+    for (std::size_t k = result.conqueredProbabilities.size() - 1; k-- > 0;) {
+        result.conqueredProbabilities[k] =
+            std::max(result.conqueredProbabilities[k], result.conqueredProbabilities[k + 1]);
+    }
+    for (std::vector<double>* distribution : {&result.attackerRemaining, &result.defenderRemaining,
+                                              &result.attackerRemainingWhenConquered}) {
+        for (double& chance : *distribution) {
+            chance = std::min(chance, 1.0);
+        }
     }
     result.holdProbability = std::min(result.holdProbability, 1.0);
     result.winProbability = result.conqueredProbabilities.back();
