@@ -7,6 +7,8 @@
 #include <quarn/odds_report.h>
 #include <quarn/run_command.h>
 
+#include "program_run.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -18,12 +20,9 @@
 namespace quarn {
 namespace {
 
+// The standard output of a run that must succeed.
 std::string run(const std::vector<std::string>& arguments) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const CommandLineStatus status = runCommandLine(arguments, out, err);
-    EXPECT_EQ(status, CommandLineStatus::Success) << err.str();
-    return out.str();
+    return test::outputOf(arguments);
 }
 
 // Dice as options; an empty text leaves the option out.

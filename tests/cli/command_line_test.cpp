@@ -1,6 +1,8 @@
 #include <quarn/command_line.h>
 #include <quarn/version.h>
 
+#include "program_run.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -11,24 +13,9 @@
 namespace quarn {
 namespace {
 
-struct ProgramRun {
-    CommandLineStatus status;
-    std::string out;
-    std::string err;
-};
-
-ProgramRun run(const std::vector<std::string>& arguments) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const CommandLineStatus status = runCommandLine(arguments, out, err);
-    return {status, out.str(), err.str()};
-}
-
-nlohmann::json jsonOf(const std::vector<std::string>& arguments) {
-    const ProgramRun result = run(arguments);
-    EXPECT_EQ(result.status, CommandLineStatus::Success) << result.err;
-    return nlohmann::json::parse(result.out);
-}
+using test::jsonOf;
+using test::ProgramRun;
+using test::run;
 
 struct BadInput {
     const char* name;

@@ -4,6 +4,8 @@
 #include <quarn/battle.h>
 #include <quarn/command_line.h>
 
+#include "program_run.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -18,24 +20,9 @@
 namespace quarn {
 namespace {
 
-struct ProgramRun {
-    CommandLineStatus status;
-    std::string out;
-    std::string err;
-};
-
-ProgramRun run(const std::vector<std::string>& arguments) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const CommandLineStatus status = runCommandLine(arguments, out, err);
-    return {status, out.str(), err.str()};
-}
-
-nlohmann::json jsonOf(const std::vector<std::string>& arguments) {
-    const ProgramRun result = run(arguments);
-    EXPECT_EQ(result.status, CommandLineStatus::Success) << result.err;
-    return nlohmann::json::parse(result.out);
-}
+using test::jsonOf;
+using test::ProgramRun;
+using test::run;
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
