@@ -6,7 +6,6 @@
 #include "text_pieces.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -128,12 +127,7 @@ void requireDiceForBattle(const WindowContent& dice) {
 }
 
 std::string describeBattleFailure(const BattleFailure& failure) {
-    std::string sentence = failure.message();
-    if (!sentence.empty()) {
-        sentence.front() =
-            static_cast<char>(std::toupper(static_cast<unsigned char>(sentence.front())));
-    }
-    return sentence + ".";
+    return detail::capitalised(failure.message()) + ".";
 }
 
 } // namespace quarn

@@ -6,6 +6,7 @@
 #include "quarn/outcome_counting.h"
 #include "quarn/roll_chances.h"
 #include "quarn/window_content_fields.h"
+#include "text_pieces.h"
 
 #include <climits>
 #include <cmath>
@@ -21,13 +22,6 @@ std::string shortNumber(double value) {
 
 std::string dieName(const char* side, std::size_t index) {
     return std::string(side) + " die " + std::to_string(index + 1);
-}
-
-std::string capitalised(std::string text) {
-    if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') {
-        text.front() = static_cast<char>(text.front() - 'a' + 'A');
-    }
-    return text;
 }
 
 // The die whose counter leaves 16 bits, if one does.
@@ -72,9 +66,9 @@ void requireRollExists(const WindowContent& content) {
         return;
     }
     const auto refuse = [](BattleField field, const std::string& die, double low, double high) {
-        throw BattleInputError(field, capitalised(die) + " has its Low (" + shortNumber(low) +
-                                          ") above its High (" + shortNumber(high) +
-                                          "), so there is no roll.");
+        throw BattleInputError(field, detail::capitalised(die) + " has its Low (" +
+                                          shortNumber(low) + ") above its High (" +
+                                          shortNumber(high) + "), so there is no roll.");
     };
     for (std::size_t die = 0; die < settings.attackerDice.size(); ++die) {
         const DieRange& range = settings.attackerDice[die];

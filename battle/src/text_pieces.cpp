@@ -62,6 +62,13 @@ std::string shownText(std::string_view text) {
     return shown;
 }
 
+std::string capitalised(std::string text) {
+    if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') {
+        text.front() = static_cast<char>(text.front() - 'a' + 'A');
+    }
+    return text;
+}
+
 bool isDigits(std::string_view text) noexcept {
     return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
 }

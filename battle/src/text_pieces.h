@@ -25,6 +25,10 @@ std::optional<double> readPlainNumber(std::string_view text);
 /// sends nothing to a terminal that it would act on.
 std::string shownText(std::string_view text);
 
+/// The text with its first letter, if it is a lower-case ASCII letter, in upper case: a line of
+/// a message turned into a sentence.
+std::string capitalised(std::string text);
+
 /// Whether the text is one or more digits and nothing else.
 bool isDigits(std::string_view text) noexcept;
 
