@@ -67,13 +67,27 @@ AttackOutcome readAttackOutcome(const AttackOutcomeTexts& texts, std::size_t ter
 
 std::string describeLuck(const BattleLuck& luck, ChanceStyle style) {
     const std::string sign = style == ChanceStyle::Window ? " %" : "%";
-    if (luck.percentile >= 50.0) {
-        return "luckier than " + std::to_string(static_cast<int>(std::floor(luck.percentile))) +
-               sign + " of attacks";
+    // A whole percent rounded down, and below 100 while the outcome itself can happen: the
+    // share said is never more than the share there is.
+    const auto percentOf = [](double share) {
+        return std::to_string(std::min(static_cast<int>(std::floor(100.0 * share)), 99));
+    };
+    if (luck.sameProbability == 0.0) {
+        return "This outcome can happen, but its chance is too small to work out, so it is too "
+               "rare to rank.";
     }
-    return "less lucky than " +
-           std::to_string(static_cast<int>(std::floor(100.0 - luck.percentile))) + sign +
-           " of attacks";
+    if (luck.betterProbability == 0.0 && luck.worseProbability == 0.0) {
+        return "Every attack ends this way: the attacker was neither lucky nor unlucky.";
+    }
+    const bool lucky = luck.worseProbability >= luck.betterProbability;
+    const double share = lucky ? luck.worseProbability : luck.betterProbability;
+    if (share < 0.01) {
+        return "At least " + percentOf(luck.sameProbability) + sign +
+               " of attacks end this way: the attacker was neither lucky nor unlucky.";
+    }
+    return std::string(lucky ? "The attacker was luckier than "
+                             : "The attacker was less lucky than ") +
+           percentOf(share) + sign + " of attacks.";
 }
 
 bool betterForAttacker(const AttackOutcome& outcome, const AttackOutcome& other) noexcept {
@@ -153,8 +167,9 @@ BattleLuck judgeLuck(const BattleRequest& request, std::span<const BattleEnding>
         } else if (betterForAttacker(outcome, other)) {
             luck.worseProbability += ending.chance;
         } else {
+            // Every ending listed can happen, one too rare for a double included.
             luck.sameProbability += ending.chance;
-            happens = happens || ending.chance > 0.0;
+            happens = true;
         }
     }
     if (!happens) {

@@ -54,9 +54,14 @@ struct AttackOutcomeTexts {
 /// given. Whether the outcome can happen is checkAttackOutcome's to say.
 AttackOutcome readAttackOutcome(const AttackOutcomeTexts& texts, std::size_t territories);
 
-/// The luck in words: "luckier than 83 % of attacks" for a percentile of 50 or more, "less
-/// lucky than 91 % of attacks" below (the whole percent rounded down, so that the sentence stays
-/// true); the percent sign as `style` writes chances ("83 %" or "83%").
+/// The luck in one sentence, each share said rounded down to a whole percent (and below 100)
+/// so that it stays true of the figure it is made from: "The attacker was luckier than 70 % of
+/// attacks." when 70.98 % of outcomes are worse for the attacker and no more are better; "The
+/// attacker was less lucky than 41 % of attacks." when 41.7 % are better and fewer worse; "At
+/// least 98 % of attacks end this way: ..." when neither share reaches 1 %; "Every attack ends
+/// this way: ..." when no other outcome can happen; and that it is too rare to rank when its
+/// chance is too small for a double (sameProbability 0). The percent sign as `style` writes
+/// chances ("70 %" or "70%").
 std::string describeLuck(const BattleLuck& luck, ChanceStyle style);
 
 /// Whether `outcome` is better for the attacker than `other` (the ranking of BattleLuck).
@@ -70,9 +75,9 @@ bool betterForAttacker(const AttackOutcome& outcome, const AttackOutcome& other)
 void checkAttackOutcome(const BattleRequest& request, const AttackOutcome& outcome);
 
 /// The luck of `outcome` among `endings`, every possible end of the attack of `request` with its
-/// chance (BattleResult::endings). Throws as checkAttackOutcome, and BattleFailure{
-/// InvalidRequest} when no ending with a chance above 0 is `outcome` (it cannot happen on these
-/// dice).
+/// chance (BattleResult::endings). An outcome listed with a chance of 0, too rare for a double,
+/// is judged with a sameProbability of 0. Throws as checkAttackOutcome, and BattleFailure{
+/// InvalidRequest} when no ending is `outcome` (it cannot happen on these dice).
 BattleLuck judgeLuck(const BattleRequest& request, std::span<const BattleEnding> endings,
                      const AttackOutcome& outcome);
 
