@@ -3,15 +3,20 @@
 #include "quarn/battle_question.h"
 #include "quarn/number_text.h"
 #include "quarn/run_failure.h"
+#include "quarn/shown_text.h"
 #include "quarn/window_content_fields.h"
+#include "text_pieces.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -19,7 +24,7 @@ namespace quarn {
 namespace {
 
 std::string quoted(std::string_view fileName) {
-    return "The settings file \"" + std::string(fileName) + "\"";
+    return "The settings file \"" + shownText(fileName) + "\"";
 }
 
 [[noreturn]] void fail(SetupFileProblem problem, std::string_view fileName,
@@ -192,23 +197,28 @@ SetupTexts readSetup(std::string_view bytes, std::string_view fileName) {
     return setup;
 }
 
-void checkSetup(const SetupTexts& setup, std::string_view fileName) {
+namespace {
+
+// The first value of `setup` that does not read as its option reads it, if any.
+std::optional<BattleInputError> firstProblem(const SetupTexts& setup) {
     try {
         (void)setupDice(setup);
         (void)readAttackers(setup.attackers);
         (void)readDefenders(setup.defenders);
         (void)readStopAt(setup.stopAt);
     } catch (const BattleInputError& error) {
-        std::string reason = error.message();
-        if (!reason.empty() && reason.back() == '.') {
-            reason.pop_back();
-        }
-        if (reason.size() > 1 && std::isupper(static_cast<unsigned char>(reason[0])) != 0 &&
-            std::islower(static_cast<unsigned char>(reason[1])) != 0) {
-            reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-        }
+        return error;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void checkSetup(const SetupTexts& setup, std::string_view fileName) {
+    if (const auto problem = firstProblem(setup)) {
         fail(SetupFileProblem::BadValue, fileName,
-             "is wrong in \"" + std::string(keyOf(error.field())) + "\": " + reason);
+             "is wrong in \"" + std::string(keyOf(problem->field())) +
+                 "\": " + detail::asClause(problem->message()));
     }
 }
 
@@ -286,23 +296,71 @@ std::string writeSetup(const SetupTexts& setup) {
     return file.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-void saveSetupFile(const std::filesystem::path& path, const SetupTexts& setup) {
-    const std::string name = path.string();
-    std::filesystem::path temporary = path;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        const std::string bytes = writeSetup(setup);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            fail(SetupFileProblem::Unwritable, name, "cannot be written");
+namespace {
+
+// The file a link leads to, through links to links; the path itself when it is no link.
+std::filesystem::path finalTarget(std::filesystem::path path) {
+    constexpr int mostLinks = 40;
+    std::error_code error;
+    for (int link = 0; link < mostLinks &&
+                       std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
+         ++link) {
+        const std::filesystem::path next = std::filesystem::read_symlink(path, error);
+        if (error) {
+            break;
+        }
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
+// A new file beside `path` for writing, named after it with ".part" and a number if a file of
+// that name already exists: no file of anyone else's is opened, let alone emptied.
+std::pair<std::FILE*, std::filesystem::path> openTemporary(const std::filesystem::path& path) {
+    constexpr int mostTries = 100;
+    for (int attempt = 0; attempt < mostTries; ++attempt) {
+        std::filesystem::path temporary = path;
+        temporary += attempt == 0 ? std::string(".part") : ".part" + std::to_string(attempt);
+        // "x": fails when the file exists, instead of emptying it.
+        std::FILE* file = std::fopen(temporary.string().c_str(), "wbx");
+        if (file != nullptr) {
+            return {file, temporary};
+        }
+        if (errno != EEXIST) {
+            break;
         }
     }
+    return {nullptr, {}};
+}
+
+} // namespace
+
+void saveSetupFile(const std::filesystem::path& path, const SetupTexts& setup) {
+    const std::string name = path.string();
+    if (const auto problem = firstProblem(setup)) {
+        fail(SetupFileProblem::BadValue, name,
+             "is not saved: " + detail::asClause(problem->message()));
+    }
+    // Through a link, the file it leads to takes the new setup and the link stays.
+    const std::filesystem::path target = finalTarget(path);
+    const auto [file, temporary] = openTemporary(target);
+    if (file == nullptr) {
+        fail(SetupFileProblem::Unwritable, name, "cannot be written");
+    }
+    const std::string bytes = writeSetup(setup);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        fail(SetupFileProblem::Unwritable, name, "cannot be written");
+    }
     std::error_code error;
-    std::filesystem::rename(temporary, path, error);
+    // A file that is replaced keeps who may read it.
+    const auto existing = std::filesystem::status(target, error);
+    if (!error && std::filesystem::is_regular_file(existing)) {
+        std::filesystem::permissions(temporary, existing.permissions(), error);
+    }
+    std::filesystem::rename(temporary, target, error);
     if (error) {
         std::filesystem::remove(temporary, error);
         fail(SetupFileProblem::Unwritable, name, "cannot be written");

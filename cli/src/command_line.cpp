@@ -11,6 +11,7 @@
 #include "quarn/run_command.h"
 #include "quarn/run_failure.h"
 #include "quarn/setup_file.h"
+#include "quarn/shown_text.h"
 #include "quarn/version.h"
 #include "reports.h"
 
@@ -151,7 +152,7 @@ void takeSettingsAndPreset(Options& options, Command command) {
     if (options.preset) {
         const DicePreset* preset = findDicePreset(*options.preset);
         if (preset == nullptr) {
-            throw CommandLineError("--preset: there is no preset \"" + *options.preset +
+            throw CommandLineError("--preset: there is no preset \"" + shownText(*options.preset) +
                                    "\"; the presets are " + presetNames());
         }
         WindowContent content = defaultWindowContent();
@@ -442,7 +443,7 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
              arguments.front()))) {
         err << programName << ": "
             << (arguments.empty() ? std::string("no command given")
-                                  : "unknown command \"" + arguments.front() + "\"")
+                                  : "unknown command \"" + shownText(arguments.front()) + "\"")
             << "; use roll, battle, needed, luck or table (--help tells more)\n";
         return CommandLineStatus::BadInput;
     }
@@ -461,7 +462,8 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
         app.exit(help, out, err);
         return CommandLineStatus::Success;
     } catch (const CLI::ParseError& error) {
-        err << programName << ": " << error.what() << '\n';
+        // The parser's message may quote what was typed.
+        err << programName << ": " << shownText(error.what()) << '\n';
         return CommandLineStatus::BadInput;
     }
 

@@ -109,9 +109,13 @@ SetupTexts readSetupFile(const std::filesystem::path& path);
 /// fails.
 std::string writeSetup(const SetupTexts& setup);
 
-/// Writes the settings file of `setup` to `path`, through a temporary file beside it that then
-/// takes its name, so that a failure never leaves half a file. Throws
-/// SetupFileError{Unwritable}.
+/// Writes the settings file of `setup` to `path`, through a new temporary file beside it (named
+/// after it with ".part", and a number when that name is taken) that then takes its name, so
+/// that a failure never leaves half a file and no other file is touched. Through a link, the
+/// file it leads to is replaced and the link stays. Throws SetupFileError{BadValue}, one
+/// sentence naming `path` and what is wrong, and writes nothing, when a value of `setup` does
+/// not read (checkSetup): a file saved always opens. Throws SetupFileError{Unwritable} when
+/// writing fails.
 void saveSetupFile(const std::filesystem::path& path, const SetupTexts& setup);
 
 } // namespace quarn
