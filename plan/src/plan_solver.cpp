@@ -292,38 +292,43 @@ std::vector<int> inIndexOrder(const PlanSearch& search, std::size_t part) {
     return order;
 }
 
-// Sums up the conquests of one child into the advice of its move-in.
+// Sums up the conquests of one child into the advice of its move-in: from the conquests that
+// leave something else to take from the same territory when there are any (the choice that
+// matters), and whether the others, after which nothing is left there, move in all but one.
 MoveInAdvice adviceOf(const PartSolver& solver, const PartShape& shape, int child,
                       const std::vector<detail::ConquestRecord>& conquests) {
     MoveInAdvice advice;
     advice.territory = shape.children[static_cast<std::size_t>(child)];
     advice.from = shape.territory;
+    std::vector<const detail::ConquestRecord*> withOthers;
+    std::vector<const detail::ConquestRecord*> alone;
+    for (const auto& record : conquests) {
+        if (record.child == child) {
+            (record.rest == 0 ? alone : withOthers).push_back(&record);
+            advice.chance += record.chance;
+        }
+    }
+    advice.othersLeft = !withOthers.empty();
+    const auto& group = withOthers.empty() ? alone : withOthers;
+    if (group.empty()) {
+        return advice;
+    }
     std::map<int, double> keptChance;
     bool sameKeep = true;
     bool sameMove = true;
     bool sameRest = true;
-    bool first = true;
-    std::vector<int> rest;
-    for (const auto& record : conquests) {
-        if (record.child != child) {
-            continue;
-        }
-        const int kept = record.troopsAfter - record.moved;
-        const std::vector<int> untaken = solver.untakenIn(record.rest);
-        advice.othersLeft = advice.othersLeft || !untaken.empty();
-        if (first) {
-            advice.keepLow = advice.keepHigh = kept;
-            advice.moveLow = record.moved;
-            rest = untaken;
-            first = false;
-        }
-        sameKeep = sameKeep && kept == advice.keepLow;
-        sameMove = sameMove && record.moved == advice.moveLow;
-        sameRest = sameRest && untaken == rest;
+    const std::vector<int> rest = solver.untakenIn(group.front()->rest);
+    advice.keepLow = advice.keepHigh = group.front()->troopsAfter - group.front()->moved;
+    advice.moveLow = group.front()->moved;
+    const int firstKeep = advice.keepLow;
+    for (const auto* record : group) {
+        const int kept = record->troopsAfter - record->moved;
+        sameKeep = sameKeep && kept == firstKeep;
+        sameMove = sameMove && record->moved == advice.moveLow;
+        sameRest = sameRest && solver.untakenIn(record->rest) == rest;
         advice.keepLow = std::min(advice.keepLow, kept);
         advice.keepHigh = std::max(advice.keepHigh, kept);
-        keptChance[kept] += record.chance;
-        advice.chance += record.chance;
+        keptChance[kept] += record->chance;
     }
     if (sameRest) {
         advice.keptFor = rest;
@@ -335,10 +340,14 @@ MoveInAdvice adviceOf(const PartSolver& solver, const PartShape& shape, int chil
             advice.keepMostOften = kept;
         }
     }
-    advice.pattern = sameKeep && advice.keepLow == 1 ? MoveInPattern::AllButOne
-                     : sameKeep                      ? MoveInPattern::Keep
-                     : sameMove                      ? MoveInPattern::Move
-                                                     : MoveInPattern::Varies;
+    advice.pattern = sameKeep && firstKeep == 1 ? MoveInPattern::AllButOne
+                     : sameKeep                 ? MoveInPattern::Keep
+                     : sameMove                 ? MoveInPattern::Move
+                                                : MoveInPattern::Varies;
+    advice.lastAllButOne = !withOthers.empty() && !alone.empty() &&
+                           std::all_of(alone.begin(), alone.end(), [](const auto* record) {
+                               return record->moved == record->troopsAfter - 1;
+                           });
     return advice;
 }
 

@@ -40,7 +40,9 @@ struct PlanChoice {
     double expectedConquered = 0.0; ///< the expected number of their territories taken
 };
 
-/// How the best play moves in after a conquest, summed up over every way of reaching it.
+/// How the best play moves in after a conquest, summed up over every way of reaching it that
+/// leaves something else to take from the same territory (where the choice matters), or over
+/// every way when none does.
 enum class MoveInPattern {
     AllButOne, ///< all but one, always
     Keep,      ///< always keep `keepLow` in the attacking territory and move in the rest
@@ -63,6 +65,8 @@ struct MoveInAdvice {
     std::vector<int> keptFor;
     /// Whether anything can still be attacked from `from` after this conquest in some play.
     bool othersLeft = false;
+    /// Whether, in the plays where nothing is left to take from `from`, all but one move in.
+    bool lastAllButOne = false;
     /// The chance that this conquest happens.
     double chance = 0.0;
 };
