@@ -1,11 +1,14 @@
 #include "quarn/command_line.h"
 
+#include "plan_command.h"
 #include "quarn/battle.h"
 #include "quarn/battle_question.h"
 #include "quarn/dice_presets.h"
 #include "quarn/dice_text.h"
 #include "quarn/odds_report.h"
 #include "quarn/outcome_counting.h"
+#include "quarn/plan_file.h"
+#include "quarn/plan_region.h"
 #include "quarn/roll_enumeration.h"
 #include "quarn/roll_question.h"
 #include "quarn/run_command.h"
@@ -73,6 +76,13 @@ const std::set<std::string, std::less<>> optionsWithValue = {
     "--defender-left", "--conquered", "--settings",     "--preset",
 };
 
+bool takesValue(const std::string& option) {
+    return optionsWithValue.contains(option) ||
+           std::find(std::begin(detail::planOptionsWithValue),
+                     std::end(detail::planOptionsWithValue),
+                     option) != std::end(detail::planOptionsWithValue);
+}
+
 // CLI11 takes the next argument for an empty value ("--defender="); "none" and a blank say the
 // same to our own reading of the value.
 std::string nonEmpty(const std::string& option, const std::string& value) {
@@ -87,11 +97,11 @@ std::vector<std::string> joinOptionValues(const std::vector<std::string>& argume
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const std::size_t equals = argument.find('=');
-        if (optionsWithValue.contains(argument) && i + 1 < arguments.size()) {
+        if (takesValue(argument) && i + 1 < arguments.size()) {
             joined.push_back(argument + "=" + nonEmpty(argument, arguments[i + 1]));
             ++i;
         } else if (equals != std::string::npos && equals + 1 == argument.size() &&
-                   optionsWithValue.contains(argument.substr(0, equals))) {
+                   takesValue(argument.substr(0, equals))) {
             joined.push_back(argument + nonEmpty(argument.substr(0, equals), ""));
         } else {
             joined.push_back(argument);
@@ -115,7 +125,7 @@ struct Options {
     std::optional<std::string> preset;
 };
 
-enum class Command { Roll, Battle, Needed, Luck, Table };
+enum class Command { Roll, Battle, Needed, Luck, Table, Plan };
 
 // Options before the command too: "quarn-odds-cli --settings FILE battle".
 void addSetupOptions(CLI::App& command, Options& options) {
@@ -341,7 +351,7 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
                                  std::ostream& err) {
     CLI::App app(
         "Exact odds of dice battles: one roll, a whole battle, the troops needed, the luck "
-        "of an outcome, or a table of odds.",
+        "of an outcome, a table of odds, or the best plan to take a region.",
         programName);
     app.require_subcommand(1);
     std::string versionLines = versionText(programName);
@@ -357,6 +367,8 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
                "  quarn-odds-cli luck --attackers 10 --defenders 10 --attacker-left 5\n"
                "  quarn-odds-cli table --attackers 1..30 --defenders 1..30 --csv\n"
                "  quarn-odds-cli --preset attacker-d8 needed --defenders 8 --chance 0.9\n"
+               "  quarn-odds-cli plan --yours North=12 --theirs Gate=3,Crown=4 --borders "
+               "North-Gate,Gate-Crown\n"
                "  quarn-odds-cli --settings my-setup.json battle --attackers 25");
 
     CLI::App* rollCommand = app.add_subcommand("roll", "The odds of one roll, as Run reports them");
@@ -435,16 +447,27 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
         "  quarn-odds-cli table --attackers 1..30 --defenders 1..30 "
         "--preset attacker-d8");
 
+    detail::PlanOptions planOptions;
+    CLI::App* planCommand = app.add_subcommand(
+        "plan", "The best plan to take a region: where to attack from, what to move in, where "
+                "to place reinforcements");
+    detail::addPlanOptions(*planCommand, planOptions);
+    addDiceOptions(*planCommand, options);
+    planCommand->footer("Examples: a region in a plan file; the same region on the line\n"
+                        "  quarn-odds-cli plan region.json --reinforcements 5\n"
+                        "  quarn-odds-cli plan --yours North=12 --theirs Gate=3,Crown=4 --borders "
+                        "North-Gate,Gate-Crown --chance 90%");
+
     // CLI11 would only say that a subcommand is required; name the one given, if any.
     const bool optionFirst = !arguments.empty() && arguments.front().starts_with("-");
     if (!optionFirst &&
         (arguments.empty() ||
-         !std::set<std::string, std::less<>>{"roll", "battle", "needed", "luck", "table"}.contains(
-             arguments.front()))) {
+         !std::set<std::string, std::less<>>{"roll", "battle", "needed", "luck", "table", "plan"}
+              .contains(arguments.front()))) {
         err << programName << ": "
             << (arguments.empty() ? std::string("no command given")
                                   : "unknown command \"" + shownText(arguments.front()) + "\"")
-            << "; use roll, battle, needed, luck or table (--help tells more)\n";
+            << "; use roll, battle, needed, luck, table or plan (--help tells more)\n";
         return CommandLineStatus::BadInput;
     }
 
@@ -472,6 +495,7 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
                                 : battleCommand->parsed() ? Command::Battle
                                 : neededCommand->parsed() ? Command::Needed
                                 : luckCommand->parsed()   ? Command::Luck
+                                : planCommand->parsed()   ? Command::Plan
                                                           : Command::Table;
         takeSettingsAndPreset(options, command);
         switch (command) {
@@ -485,10 +509,19 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
             return luck(options, out);
         case Command::Table:
             return table(options, out);
+        case Command::Plan:
+            planOptions.json = options.json;
+            return detail::runPlan(planOptions, options.dice, out);
         }
         return CommandLineStatus::BadInput;
     } catch (const CommandLineError& error) {
         err << programName << ": " << error.what() << '\n';
+        return CommandLineStatus::BadInput;
+    } catch (const PlanTextError& error) {
+        err << programName << ": " << error.message() << '\n';
+        return CommandLineStatus::BadInput;
+    } catch (const PlanFailure& failure) {
+        err << programName << ": " << failure.message() << '\n';
         return CommandLineStatus::BadInput;
     } catch (const SetupFileError& error) {
         err << programName << ": " << error.message() << '\n';
