@@ -4,6 +4,7 @@
 #include "quarn/battle_failure.h"
 #include "quarn/battle_question.h"
 #include "text_pieces.h"
+#include "whole_number.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,23 +24,7 @@ std::string troops(int count) {
 }
 
 int readLeft(std::string_view text, BattleField field, const std::string& what) {
-    const std::string_view count = detail::trimmed(text);
-    const std::string range = "0 to " + std::to_string(maxArmySize);
-    if (!detail::isDigits(count)) {
-        throw BattleInputError(field, "The " + what + " must be a whole number from " + range +
-                                          ", not \"" + detail::shownText(count) + "\".");
-    }
-    std::int64_t value = 0;
-    for (const char digit : count) {
-        value = std::min<std::int64_t>(value * 10 + (digit - '0'), INT64_C(1) << 40);
-    }
-    if (value > maxArmySize) {
-        const std::string shown =
-            count.size() > 12 ? std::string(count.substr(0, 12)) + "..." : std::string(count);
-        throw BattleInputError(field,
-                               "The " + what + " must be from " + range + ", not " + shown + ".");
-    }
-    return static_cast<int>(value);
+    return detail::readWholeNumber(text, field, what, 0, maxArmySize);
 }
 
 } // namespace

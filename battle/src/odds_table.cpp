@@ -8,6 +8,7 @@
 #include "quarn/number_text.h"
 #include "request_checks.h"
 #include "text_pieces.h"
+#include "whole_number.h"
 
 #include <algorithm>
 #include <array>
@@ -30,23 +31,8 @@ std::string sideOf(BattleField field) {
 }
 
 int readArmy(std::string_view entry, BattleField field) {
-    const std::string_view number = detail::trimmed(entry);
-    if (!detail::isDigits(number)) {
-        refuse(field, "The " + sideOf(field) +
-                          " of the table must be whole numbers or ranges such as 1..30, not \"" +
-                          detail::shownText(detail::trimmed(entry)) + "\".");
-    }
-    std::int64_t value = 0;
-    for (const char digit : number) {
-        value = std::min<std::int64_t>(value * 10 + (digit - '0'), INT64_C(1) << 40);
-    }
-    if (value < 1 || value > maxArmySize) {
-        const std::string shown =
-            number.size() > 12 ? std::string(number.substr(0, 12)) + "..." : std::string(number);
-        refuse(field, "The " + sideOf(field) + " of the table must be from 1 to " +
-                          std::to_string(maxArmySize) + ", not " + shown + ".");
-    }
-    return static_cast<int>(value);
+    return detail::readWholeNumber(entry, field, sideOf(field) + " of the table", 1, maxArmySize,
+                                   "whole numbers or ranges such as 1..30");
 }
 
 void checkArmies(const std::vector<int>& armies, std::string_view what) {

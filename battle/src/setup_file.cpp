@@ -32,22 +32,23 @@ std::string quoted(std::string_view fileName) {
     throw SetupFileError(problem, quoted(fileName) + " " + what + ".");
 }
 
-// The keys of a section and the members they fill, in the order they are written.
+// The keys of a section, named as their fields (battleFieldName), and the members they fill, in
+// the order they are written.
 struct Key {
-    std::string_view name;
+    BattleField field;
     std::string SetupTexts::*member;
 };
 constexpr std::array<Key, 5> diceKeys{{
-    {"attacker", &SetupTexts::attacker},
-    {"defender", &SetupTexts::defender},
-    {"attacker-add", &SetupTexts::attackerAdd},
-    {"defender-add", &SetupTexts::defenderAdd},
-    {"troops", &SetupTexts::troops},
+    {BattleField::AttackerDice, &SetupTexts::attacker},
+    {BattleField::DefenderDice, &SetupTexts::defender},
+    {BattleField::AttackerAdd, &SetupTexts::attackerAdd},
+    {BattleField::DefenderAdd, &SetupTexts::defenderAdd},
+    {BattleField::Troops, &SetupTexts::troops},
 }};
 constexpr std::array<Key, 3> battleKeys{{
-    {"attackers", &SetupTexts::attackers},
-    {"defenders", &SetupTexts::defenders},
-    {"stop-at", &SetupTexts::stopAt},
+    {BattleField::Attackers, &SetupTexts::attackers},
+    {BattleField::Defenders, &SetupTexts::defenders},
+    {BattleField::StopAt, &SetupTexts::stopAt},
 }};
 
 template <std::size_t Count>
@@ -63,14 +64,15 @@ void readSection(const nlohmann::json& file, std::string_view section,
                  ", where an object of settings belongs");
     }
     for (const Key& key : keys) {
-        const auto value = found->find(key.name);
+        const std::string_view name = battleFieldName(key.field);
+        const auto value = found->find(name);
         if (value == found->end()) {
             continue;
         }
-        const std::string where = std::string(section) + "." + std::string(key.name);
+        const std::string where = std::string(section) + "." + std::string(name);
         if (value->is_string()) {
             setup.*key.member = value->get<std::string>();
-        } else if (key.name == "troops" && value->is_number_integer()) {
+        } else if (key.field == BattleField::Troops && value->is_number_integer()) {
             setup.*key.member = std::to_string(value->get<std::int64_t>());
         } else {
             fail(SetupFileProblem::BadValue, fileName,
@@ -120,29 +122,17 @@ WindowContent writableContent(WindowContent content) {
     return content;
 }
 
-std::string_view keyOf(BattleField field) {
-    switch (field) {
-    case BattleField::Attackers:
-        return "battle.attackers";
-    case BattleField::Defenders:
-        return "battle.defenders";
-    case BattleField::StopAt:
-        return "battle.stop-at";
-    case BattleField::AttackerDice:
-        return "dice.attacker";
-    case BattleField::DefenderDice:
-        return "dice.defender";
-    case BattleField::AttackerAdd:
-        return "dice.attacker-add";
-    case BattleField::DefenderAdd:
-        return "dice.defender-add";
-    case BattleField::Troops:
-        return "dice.troops";
-    case BattleField::Chance:
-    case BattleField::AttackerLeft:
-    case BattleField::DefenderLeft:
-    case BattleField::Conquered:
-        break;
+// The key of a field in the file: its name in its section; a field no setup holds has none.
+std::string keyOf(BattleField field) {
+    for (const Key& key : diceKeys) {
+        if (key.field == field) {
+            return "dice." + std::string(battleFieldName(field));
+        }
+    }
+    for (const Key& key : battleKeys) {
+        if (key.field == field) {
+            return "battle." + std::string(battleFieldName(field));
+        }
     }
     return "a value";
 }
@@ -278,16 +268,17 @@ std::string writeSetup(const SetupTexts& setup) {
     nlohmann::ordered_json dice = nlohmann::ordered_json::object();
     for (const Key& key : diceKeys) {
         const std::string& text = setup.*key.member;
+        const std::string name(battleFieldName(key.field));
         // The troops as the whole number they are, as in the format's examples.
-        if (key.name == "troops" && (text == "1" || text == "2")) {
-            dice[std::string(key.name)] = text == "1" ? 1 : 2;
+        if (key.field == BattleField::Troops && (text == "1" || text == "2")) {
+            dice[name] = text == "1" ? 1 : 2;
         } else {
-            dice[std::string(key.name)] = text;
+            dice[name] = text;
         }
     }
     nlohmann::ordered_json battle = nlohmann::ordered_json::object();
     for (const Key& key : battleKeys) {
-        battle[std::string(key.name)] = setup.*key.member;
+        battle[std::string(battleFieldName(key.field))] = setup.*key.member;
     }
     file["dice"] = std::move(dice);
     file["battle"] = std::move(battle);

@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     {},
                     BattleField::AttackerLeft,
-                    "attacking troops left must be a whole number"},
+                    "Enter the attacking troops left: a whole number from 0 to 10000."},
         OutcomeText{"defender_left_negative",
                     {"2", "-1", {}},
                     1,

@@ -31,6 +31,11 @@ enum class BattleField {
     Conquered,    ///< the territories conquered
 };
 
+/// The name of a field, one for every front end: the command line's option without its dashes
+/// ("stop-at" for --stop-at), the settings file's key in its section ("battle.stop-at"), the
+/// web page's box and address key. Never fails.
+std::string_view battleFieldName(BattleField field) noexcept;
+
 /// A text that does not read as its field requires: the field and one sentence for the user
 /// ("The attacking troops must be from 1 to 10000, not 0."), ending with a full stop.
 class BattleInputError : public std::exception {
