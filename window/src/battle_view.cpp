@@ -184,6 +184,32 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
       longWorkThreshold_(longBattleWorkThreshold) {
     setObjectName(QStringLiteral("battleView"));
 
+    // From the top: the boxes, the dice, the message line, the figures beside the troops
+    // needed and the luck, and the charts.
+    QLayout* inputs = createInputs();
+    QLayout* diceRow = createDiceRow();
+    createMessageLine();
+    auto* answers = new QHBoxLayout;
+    answers->addLayout(createFigures(), 2);
+    answers->addSpacing(16);
+    answers->addLayout(createNeededColumn(), 3);
+    QWidget* charts = createCharts();
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(inputs);
+    page->addLayout(diceRow);
+    page->addWidget(messageLine_);
+    page->addLayout(answers);
+    page->addWidget(charts, 1);
+
+    setFocusOrder();
+    connectChanges();
+    clearFigures();
+    recomputePending_ = true;
+}
+
+// The three boxes of the battle and Calculate.
+QLayout* BattleView::createInputs() {
     attackersBox_ = countBox(tr("Attacking troops"), QStringLiteral("10"), 70, *this);
     attackersBox_->setObjectName(QStringLiteral("attackersBox"));
     attackersBox_->setToolTip(tr("The troops in the attacking territory, the one that must "
@@ -201,12 +227,6 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     calculateButton_->setObjectName(QStringLiteral("calculateButton"));
     calculateButton_->setAccessibleName(tr("Calculate"));
     calculateButton_->setAutoDefault(false);
-    auto* diceButton = new QPushButton(tr("Set the d&ice..."), this);
-    diceButton->setObjectName(QStringLiteral("diceButton"));
-    diceButton->setAccessibleName(tr("Set the dice"));
-    diceButton->setAutoDefault(false);
-    diceButton->setToolTip(tr("The dice are set in the calculator, on the One roll tab"));
-
     auto* inputs = new QHBoxLayout;
     inputs->addWidget(buddyLabel(tr("&Attacking troops:"), *attackersBox_, *this));
     inputs->addWidget(attackersBox_);
@@ -219,21 +239,38 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     inputs->addSpacing(12);
     inputs->addWidget(calculateButton_);
     inputs->addStretch(1);
+    return inputs;
+}
+
+// What the dice are, and the way to the calculator that sets them.
+QLayout* BattleView::createDiceRow() {
+    diceButton_ = new QPushButton(tr("Set the d&ice..."), this);
+    diceButton_->setObjectName(QStringLiteral("diceButton"));
+    diceButton_->setAccessibleName(tr("Set the dice"));
+    diceButton_->setAutoDefault(false);
+    diceButton_->setToolTip(tr("The dice are set in the calculator, on the One roll tab"));
 
     diceLine_ = new QLabel(this);
     diceLine_->setObjectName(QStringLiteral("diceLine"));
     auto* diceRow = new QHBoxLayout;
     diceRow->addWidget(diceLine_);
     diceRow->addSpacing(12);
-    diceRow->addWidget(diceButton);
+    diceRow->addWidget(diceButton_);
     diceRow->addStretch(1);
+    connect(diceButton_, &QPushButton::clicked, this, &BattleView::diceChangeRequested);
+    return diceRow;
+}
 
+void BattleView::createMessageLine() {
     messageLine_ = new QLabel(this);
     messageLine_->setObjectName(QStringLiteral("messageLine"));
     messageLine_->setAccessibleName(tr("Message"));
     messageLine_->setWordWrap(true);
     messageLine_->setTextFormat(Qt::PlainText);
+}
 
+// The chance of conquest in large, the defender's chance and the expected losses.
+QLayout* BattleView::createFigures() {
     chanceCaption_ = new QLabel(this);
     chanceCaption_->setObjectName(QStringLiteral("chanceCaption"));
     chanceFigure_ = new QLabel(this);
@@ -263,7 +300,14 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     figures->addWidget(defenderLosses_, 4, 1);
     figures->setRowStretch(5, 1);
     figures->setColumnStretch(1, 1);
+    QFont bold = chanceCaption_->font();
+    bold.setBold(true);
+    chanceCaption_->setFont(bold);
+    return figures;
+}
 
+// The troops-needed table over the luck box.
+QLayout* BattleView::createNeededColumn() {
     neededTable_ = new QTableWidget(static_cast<int>(troopsNeededChances.size()), 3, this);
     neededTable_->setObjectName(QStringLiteral("neededTable"));
     neededTable_->setAccessibleName(tr("Troops needed"));
@@ -288,19 +332,17 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     QFont bold = neededCaption->font();
     bold.setBold(true);
     neededCaption->setFont(bold);
-    chanceCaption_->setFont(bold);
     auto* neededColumn = new QVBoxLayout;
     neededColumn->addWidget(neededCaption);
     neededColumn->addWidget(neededTable_);
     neededColumn->addSpacing(8);
     neededColumn->addWidget(createLuckBox());
     neededColumn->addStretch(1);
+    return neededColumn;
+}
 
-    auto* answers = new QHBoxLayout;
-    answers->addLayout(figures, 2);
-    answers->addSpacing(16);
-    answers->addLayout(neededColumn, 3);
-
+// The two charts side by side and the note on what they leave out.
+QWidget* BattleView::createCharts() {
     outcomeChart_ = new OutcomeChartView(this);
     outcomeChart_->setObjectName(QStringLiteral("outcomeChart"));
     outcomeChart_->setAccessibleName(tr("How the battle ends"));
@@ -326,24 +368,23 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     chartsColumn->setContentsMargins(0, 0, 0, 0);
     chartsColumn->addLayout(charts, 1);
     chartsColumn->addWidget(outcomeNote_);
+    return chartsArea_;
+}
 
-    auto* page = new QVBoxLayout(this);
-    page->addLayout(inputs);
-    page->addLayout(diceRow);
-    page->addWidget(messageLine_);
-    page->addLayout(answers);
-    page->addWidget(chartsArea_, 1);
-
+void BattleView::setFocusOrder() {
     setFocusProxy(attackersBox_);
     setTabOrder(attackersBox_, defendersBox_);
     setTabOrder(defendersBox_, stopAtBox_);
     setTabOrder(stopAtBox_, calculateButton_);
-    setTabOrder(calculateButton_, diceButton);
-    setTabOrder(diceButton, neededTable_);
+    setTabOrder(calculateButton_, diceButton_);
+    setTabOrder(diceButton_, neededTable_);
     setTabOrder(neededTable_, attackersLeftBox_);
     setTabOrder(attackersLeftBox_, defendersLeftBox_);
     setTabOrder(defendersLeftBox_, conqueredBox_);
+}
 
+// Every change to a box, here or in the calculator, asks for a new answer after a pause.
+void BattleView::connectChanges() {
     recomputeTimer_ = new QTimer(this);
     recomputeTimer_->setSingleShot(true);
     recomputeTimer_->setInterval(battleRecomputeDelayMilliseconds);
@@ -365,7 +406,6 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
         connect(box, &QLineEdit::returnPressed, this, &BattleView::calculate);
     }
     connect(calculateButton_, &QPushButton::clicked, this, &BattleView::calculate);
-    connect(diceButton, &QPushButton::clicked, this, &BattleView::diceChangeRequested);
 
     // The dice are the calculator's: any change to its boxes asks for a new answer. The
     // calculator itself knows nothing of the view.
@@ -377,9 +417,6 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
             connect(button, &QAbstractButton::toggled, this, &BattleView::scheduleRecompute);
         }
     }
-
-    clearFigures();
-    recomputePending_ = true;
 }
 
 BattleView::~BattleView() {

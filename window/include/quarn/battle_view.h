@@ -29,6 +29,7 @@
 #include <vector>
 
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -129,7 +130,15 @@ class BattleView : public QWidget {
     void showProgress(Work& work);
     void finishWork();
     void showFigures(const BattleQuestion& question, const Figures& figures);
+    QLayout* createInputs();
+    QLayout* createDiceRow();
+    void createMessageLine();
+    QLayout* createFigures();
+    QLayout* createNeededColumn();
     QWidget* createLuckBox();
+    QWidget* createCharts();
+    void setFocusOrder();
+    void connectChanges();
     void showLuck();
     void showMessage(const QString& message, bool isProblem);
     void clearFigures();
@@ -150,6 +159,7 @@ class BattleView : public QWidget {
     QLineEdit* defendersBox_ = nullptr;
     QLineEdit* stopAtBox_ = nullptr;
     QPushButton* calculateButton_ = nullptr;
+    QPushButton* diceButton_ = nullptr;
     QLabel* diceLine_ = nullptr;
     QLabel* messageLine_ = nullptr;
     QLabel* chanceCaption_ = nullptr;
