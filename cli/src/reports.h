@@ -1,9 +1,9 @@
 #pragma once
 
-#include "quarn/battle_luck.h"
 #include "quarn/battle_odds.h"
+#include "quarn/luck_words.h"
 #include "quarn/odds_report.h"
-#include "quarn/odds_table.h"
+#include "quarn/odds_table_text.h"
 #include "quarn/roll_enumeration.h"
 
 #include <optional>

@@ -1,9 +1,9 @@
 #include "battle_test_support.h"
 
 #include <quarn/battle_failure.h>
-#include <quarn/battle_luck.h>
 #include <quarn/battle_odds.h>
 #include <quarn/battle_question.h>
+#include <quarn/luck_words.h>
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 
 #include <quarn/battle.h>
 #include <quarn/command_line.h>
+#include <quarn/dice_text.h>
 
 #include "program_run.h"
 

@@ -3,11 +3,11 @@
 // line with nothing typed lost, and long work behind a progress dialog with Cancel.
 
 #include <quarn/battle.h>
-#include <quarn/battle_luck.h>
 #include <quarn/battle_question.h>
 #include <quarn/battle_view.h>
 #include <quarn/calculator_window.h>
 #include <quarn/chance_text.h>
+#include <quarn/luck_words.h>
 #include <quarn/main_window.h>
 #include <quarn/test/accessible_names.h>
 #include <quarn/test/endless_work.h>

@@ -7,6 +7,7 @@
 #include <quarn/battle_view.h>
 #include <quarn/calculator_window.h>
 #include <quarn/command_line.h>
+#include <quarn/dice_presets.h>
 #include <quarn/main_window.h>
 #include <quarn/outcome_counting.h>
 #include <quarn/run_command.h>

@@ -4,8 +4,8 @@
 
 #include <quarn/battle_answer_text.h>
 #include <quarn/battle_failure.h>
-#include <quarn/battle_luck.h>
 #include <quarn/chance_text.h>
+#include <quarn/luck_words.h>
 #include <quarn/outcome_chart.h>
 
 #include <QAbstractButton>

@@ -5,8 +5,8 @@
 // Each line is made here from the answer's own values, never from what a view shows.
 
 #include "quarn/battle_answer.h"
-#include "quarn/battle_luck.h"
 #include "quarn/chance_text.h"
+#include "quarn/luck_words.h"
 #include "quarn/outcome_chart.h"
 
 #include <optional>

@@ -5,6 +5,7 @@
 // (the window, the command line, the web page) reads its texts here, so that the limits and the
 // sentences that explain a wrong value are the same everywhere.
 
+#include "quarn/battle_answer.h"
 #include "quarn/battle_odds.h"
 #include "quarn/battle_settings.h"
 
@@ -81,12 +82,6 @@ BattleRequest readBattleRequest(const BattleQuestionTexts& texts);
 /// Throws BattleInputError unless each side of `dice` has at least one die in use: a battle
 /// with no die for a side could never be decided.
 void requireDiceForBattle(const WindowContent& dice);
-
-/// One whole battle: the calculator's content for the dice and the battle asked.
-struct BattleQuestion {
-    WindowContent dice;
-    BattleRequest request;
-};
 
 /// The sentence for a failure of the whole-battle engine (a configuration of dice the battle
 /// reaches that has no roll or fails to count, or a request out of range), for the user.
