@@ -140,6 +140,7 @@ Json answerJson(const PlanRequest& request, const PlanAnswer& answer) {
     json["reinforcements"] = request.reinforcements;
     json["winProbability"] = answer.winProbability;
     json["expectedConquered"] = answer.expectedConquered;
+    json["mayFail"] = answer.mayFail;
     json["conquered"] = answer.conquered;
     Json taken = Json::object();
     for (std::size_t t = 0; t < region.territories.size(); ++t) {
@@ -248,6 +249,7 @@ CommandLineStatus runPlan(const PlanOptions& options, const DiceOptions& dice, s
             json["reinforcementsNeeded"] =
                 needed.reinforcements ? Json(*needed.reinforcements) : Json(nullptr);
             json["searchedUpTo"] = needed.searchedUpTo;
+            json["neverCertain"] = needed.neverCertain;
             if (needed.answer) {
                 PlanRequest asked = request;
                 asked.reinforcements = *needed.reinforcements;

@@ -3,6 +3,7 @@
 #include "plan_board.h"
 #include "plan_part.h"
 #include "quarn/army_limits.h"
+#include "quarn/battle_failure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -498,6 +499,17 @@ PlanAnswer answerFor(const PlanBoard& board, const PlanSearch& search,
         }
     }
 
+    // A territory stays theirs in some play when every number of attacker dice can lose the first
+    // roll against it, or when one on the way to it does.
+    answer.mayHold.assign(static_cast<std::size_t>(board.territoryCount()), false);
+    for (const PlanStep& step : answer.best.steps) { // each after the territory it comes from
+        const auto at = static_cast<std::size_t>(step.territory);
+        answer.mayHold[at] =
+            board.canHold(step.territory) ||
+            (!board.yours(step.from) && answer.mayHold[static_cast<std::size_t>(step.from)]);
+        answer.mayFail = answer.mayFail || answer.mayHold[at];
+    }
+
     for (std::size_t k = 1; k < ranked.size() && answer.alternatives.size() < 3; ++k) {
         const PlanEntry& other = search.plans()[ranked[k].plan];
         PlanChoice choice;
@@ -566,6 +578,10 @@ ReinforcementsNeeded reinforcementsNeeded(const PlanRequest& request, double cha
     PlanRequest asked = request;
     asked.goal = PlanGoal::All;
     ReinforcementsNeeded result;
+    if (chance >= 1.0 && PlanBoard(asked, 0).anyCanHold()) {
+        result.neverCertain = true; // a chance of 1 that rounding shows is still not certainty
+        return result;
+    }
     int most = 0;
     int searched = -1;
     while (true) {

@@ -94,6 +94,11 @@ struct PlanAnswer {
     std::vector<double> conquered;
     /// Each territory's chance of being taken, by index (0 for yours).
     std::vector<double> takenProbability;
+    /// Whether taking every territory can fail at all, and whether each territory (by index)
+    /// can stay theirs: a chance too small for a double is 0 above but possible here. Set where
+    /// the attacker can lose every roll against a territory on the way.
+    bool mayFail = false;
+    std::vector<bool> mayHold;
     double expectedAttackerLosses = 0.0; ///< your troops destroyed
     double expectedDefenderLosses = 0.0; ///< their troops destroyed
     /// The move-in after each conquest of the best plan, in the order of its steps.
@@ -123,6 +128,9 @@ PlanAnswer solvePlan(const PlanRequest& request, RunProgress* progress = nullptr
 struct ReinforcementsNeeded {
     std::optional<int> reinforcements;
     int searchedUpTo = 0;
+    /// A chance of 1 asked where the attacker can always lose every roll against some
+    /// territory: no number of reinforcements makes the conquest certain.
+    bool neverCertain = false;
     std::optional<PlanAnswer> answer;
 };
 ReinforcementsNeeded reinforcementsNeeded(const PlanRequest& request, double chance,
