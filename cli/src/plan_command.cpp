@@ -3,6 +3,7 @@
 #include "json_text.h"
 #include "quarn/army_limits.h"
 #include "quarn/battle_question.h"
+#include "quarn/plan_examples.h"
 #include "quarn/plan_file.h"
 #include "quarn/plan_words.h"
 
@@ -52,14 +53,28 @@ int readReinforcements(const std::string& text) {
 // The region of the line: a plan file, or the short form; the line's choices over it.
 PlanTexts planTextsOf(const PlanOptions& options, const DiceOptions& dice) {
     const bool shortForm = options.yours || options.theirs || options.borders;
-    if (options.file && shortForm) {
-        refuse("plan takes a plan file or --yours, --theirs and --borders, not both.");
+    const int given = (options.file ? 1 : 0) + (shortForm ? 1 : 0) + (options.example ? 1 : 0);
+    if (given > 1) {
+        refuse("plan takes one region: a plan file, --example, or --yours, --theirs and "
+               "--borders.");
     }
-    if (!options.file && !shortForm) {
-        refuse("plan needs a plan file, or the region as --yours, --theirs and --borders.");
+    if (given == 0) {
+        refuse("plan needs a region: a plan file, --example NAME, or --yours, --theirs and "
+               "--borders.");
     }
     PlanTexts texts;
-    if (options.file) {
+    if (options.example) {
+        const PlanExample* example = findPlanExample(*options.example);
+        if (example == nullptr) {
+            std::string known;
+            for (const PlanExample& one : planExamples()) {
+                known += (known.empty() ? "" : ", ") + std::string(one.name);
+            }
+            refuse("--example: there is no example region \"" + *options.example +
+                   "\"; the examples are " + known + ".");
+        }
+        texts = readPlan(example->file, example->name);
+    } else if (options.file) {
         texts = readPlanFile(*options.file);
     } else {
         if (!options.yours || !options.theirs) {
@@ -192,6 +207,12 @@ Json answerJson(const PlanRequest& request, const PlanAnswer& answer) {
 void addPlanOptions(CLI::App& command, PlanOptions& options) {
     command.add_option("file", options.file, "A plan file (quarn-odds-plan JSON)")
         ->type_name("FILE");
+    std::string examples;
+    for (const PlanExample& one : planExamples()) {
+        examples += (examples.empty() ? "" : ", ") + std::string(one.name);
+    }
+    command.add_option("--example", options.example, "An example region: " + examples)
+        ->type_name("NAME");
     command
         .add_option("--yours", options.yours,
                     "Your territories as NAME=TROOPS, separated by commas (North=12)")
@@ -232,8 +253,9 @@ void addPlanOptions(CLI::App& command, PlanOptions& options) {
 
 CommandLineStatus runPlan(const PlanOptions& options, const DiceOptions& dice, std::ostream& out) {
     const PlanTexts texts = planTextsOf(options, dice);
-    const std::string source = options.file
-                                   ? "The plan file \"" + *options.file + "\""
+    const std::string source = options.file ? "The plan file \"" + *options.file + "\""
+                               : options.example
+                                   ? "The example \"" + *options.example + "\""
                                    : std::string("The region of --yours, --theirs and --borders");
     PlanRequest request = planRequestOf(texts, source);
     if (options.chance) {

@@ -15,6 +15,7 @@ namespace quarn::detail {
 
 struct PlanOptions {
     std::optional<std::string> file;
+    std::optional<std::string> example;
     std::optional<std::string> yours;
     std::optional<std::string> theirs;
     std::optional<std::string> borders;
@@ -28,7 +29,8 @@ struct PlanOptions {
 
 /// The options of `plan` that take a value, for joining "--option value" before parsing.
 inline constexpr const char* planOptionsWithValue[] = {
-    "--yours", "--theirs", "--borders", "--goal", "--move-in", "--reinforcements", "--reinforce",
+    "--yours",   "--theirs",         "--borders",   "--goal",
+    "--move-in", "--reinforcements", "--reinforce", "--example",
 };
 
 /// Declares the plan command's own options (the dice options are declared with the others).

@@ -196,3 +196,25 @@ TEST(PlanCommand, FindsTheFewestReinforcementsForAChance) {
 
 } // namespace
 } // namespace quarn
+
+namespace quarn {
+namespace {
+
+// Every example region plans; the chain of three, moved into with all but one, is the battle
+// command's chain.
+TEST(PlanCommand, PlansEveryExampleAndTheChainIsTheBattles) {
+    for (const char* name :
+         {"chain-of-three", "three-targets", "branch", "two-ways-in", "old-town"}) {
+        const auto json = test::jsonOf({"plan", "--example", name, "--json"});
+        EXPECT_GT(json["winProbability"].get<double>(), 0.5) << name;
+    }
+    const auto plan =
+        test::jsonOf({"plan", "--example", "chain-of-three", "--move-in", "all-but-one", "--json"});
+    const auto battle =
+        test::jsonOf({"battle", "--attackers", "12", "--defenders", "3,4,2", "--json"});
+    EXPECT_NEAR(plan["winProbability"].get<double>(), battle["winProbability"].get<double>(),
+                1e-12);
+}
+
+} // namespace
+} // namespace quarn
