@@ -57,7 +57,9 @@ constexpr std::array<PlanExample, 5> examples{{
 
 } // namespace
 
-std::span<const PlanExample> planExamples() noexcept { return examples; }
+std::span<const PlanExample> planExamples() noexcept {
+    return examples;
+}
 
 const PlanExample* findPlanExample(std::string_view name) noexcept {
     const auto found = std::find_if(examples.begin(), examples.end(),

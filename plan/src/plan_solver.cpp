@@ -315,21 +315,26 @@ MoveInAdvice adviceOf(const PartSolver& solver, const PartShape& shape, int chil
         return advice;
     }
     std::map<int, double> keptChance;
-    bool sameKeep = true;
     bool sameMove = true;
     bool sameRest = true;
     const std::vector<int> rest = solver.untakenIn(group.front()->rest);
     advice.keepLow = advice.keepHigh = group.front()->troopsAfter - group.front()->moved;
     advice.moveLow = group.front()->moved;
-    const int firstKeep = advice.keepLow;
     for (const auto* record : group) {
         const int kept = record->troopsAfter - record->moved;
-        sameKeep = sameKeep && kept == firstKeep;
         sameMove = sameMove && record->moved == advice.moveLow;
         sameRest = sameRest && solver.untakenIn(record->rest) == rest;
         advice.keepLow = std::min(advice.keepLow, kept);
         advice.keepHigh = std::max(advice.keepHigh, kept);
         keptChance[kept] += record->chance;
+    }
+    // One number kept every time, or as many as the troops allow when fewer are left.
+    bool keepsOne = true;
+    for (const auto* record : group) {
+        const int most = record->troopsAfter - record->least;
+        const int kept = record->troopsAfter - record->moved;
+        keepsOne = keepsOne && kept == std::min(advice.keepHigh, most);
+        advice.keepCapped = advice.keepCapped || most < advice.keepHigh;
     }
     if (sameRest) {
         advice.keptFor = rest;
@@ -341,10 +346,10 @@ MoveInAdvice adviceOf(const PartSolver& solver, const PartShape& shape, int chil
             advice.keepMostOften = kept;
         }
     }
-    advice.pattern = sameKeep && firstKeep == 1 ? MoveInPattern::AllButOne
-                     : sameKeep                 ? MoveInPattern::Keep
-                     : sameMove                 ? MoveInPattern::Move
-                                                : MoveInPattern::Varies;
+    advice.pattern = keepsOne && advice.keepHigh == 1 ? MoveInPattern::AllButOne
+                     : sameMove                       ? MoveInPattern::Move
+                     : keepsOne                       ? MoveInPattern::Keep
+                                                      : MoveInPattern::Varies;
     advice.lastAllButOne = !withOthers.empty() && !alone.empty() &&
                            std::all_of(alone.begin(), alone.end(), [](const auto* record) {
                                return record->moved == record->troopsAfter - 1;

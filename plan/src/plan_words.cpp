@@ -109,8 +109,9 @@ std::string moveInWords(const Region& region, MoveInRule rule, const MoveInAdvic
                (advice.othersLeft ? "" : " (nothing else is left to take from " + from + ")");
     case MoveInPattern::Keep:
         return "after taking " + taken + " with t troops in " + from + ", move in t - " +
-               std::to_string(advice.keepLow) + ", keeping " + std::to_string(advice.keepLow) +
-               " for " + forWhat + then;
+               std::to_string(advice.keepHigh) + ", keeping " + std::to_string(advice.keepHigh) +
+               " for " + forWhat +
+               (advice.keepCapped ? " (with fewer, move in as few as the rule allows)" : "") + then;
     case MoveInPattern::Move:
         return "after taking " + taken + ", move in " + troopsWord(advice.moveLow) +
                " and keep the rest in " + from + " for " + forWhat + then;

@@ -45,7 +45,8 @@ struct PlanChoice {
 /// every way when none does.
 enum class MoveInPattern {
     AllButOne, ///< all but one, always
-    Keep,      ///< always keep `keepLow` in the attacking territory and move in the rest
+    Keep,      ///< keep `keepHigh` in the attacking territory (or all but the fewest the rule
+               ///< moves in, when fewer are left: keepCapped) and move in the rest
     Move,      ///< always move in `moveLow`
     Varies,    ///< it depends on the troops left: keep keepLow..keepHigh, most often keepMostOften
 };
@@ -58,6 +59,7 @@ struct MoveInAdvice {
     int keepLow = 1;
     int keepHigh = 1;
     int keepMostOften = 1;
+    bool keepCapped = false; ///< Keep: some plays had fewer troops than keepHigh to spare
     int moveLow = 1;
     /// The territories still to take from `from` when this one falls, the same every time (by
     /// index); empty when nothing is left to attack from it or it differs from one play to the
