@@ -33,10 +33,10 @@ constexpr std::array<PlanExample, 5> examples{{
      R"({"format": "quarn-odds-plan", "version": 1,
   "yours": [{"name": "West", "troops": 22}, {"name": "East", "troops": 18}],
   "theirs": [{"name": "Ford", "troops": 4}, {"name": "Hill", "troops": 3},
-             {"name": "Keep", "troops": 6, "defender": "1..6,1..6,1..6"},
+             {"name": "Fort", "troops": 6, "defender": "1..6,1..6,1..6"},
              {"name": "Vale", "troops": 3}],
   "borders": [["West", "Ford"], ["West", "Hill"], ["East", "Hill"], ["East", "Vale"],
-              ["Ford", "Hill"], ["Ford", "Keep"], ["Hill", "Keep"], ["Vale", "Keep"]],
+              ["Ford", "Hill"], ["Ford", "Fort"], ["Hill", "Fort"], ["Vale", "Fort"]],
   "reinforcements": 10}
 )"},
     {"old-town", "Nine territories: the old town",
