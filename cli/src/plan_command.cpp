@@ -1,17 +1,16 @@
 #include "plan_command.h"
 
-#include "json_text.h"
 #include "quarn/army_limits.h"
 #include "quarn/battle_question.h"
+#include "quarn/plan_examples.h"
 #include "quarn/plan_file.h"
+#include "quarn/plan_json.h"
 #include "quarn/plan_words.h"
 
 #include <charconv>
 
 namespace quarn::detail {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 [[noreturn]] void refuse(const std::string& message) {
     throw PlanTextError(PlanTextProblem::Malformed, message);
@@ -52,14 +51,28 @@ int readReinforcements(const std::string& text) {
 // The region of the line: a plan file, or the short form; the line's choices over it.
 PlanTexts planTextsOf(const PlanOptions& options, const DiceOptions& dice) {
     const bool shortForm = options.yours || options.theirs || options.borders;
-    if (options.file && shortForm) {
-        refuse("plan takes a plan file or --yours, --theirs and --borders, not both.");
+    const int given = (options.file ? 1 : 0) + (shortForm ? 1 : 0) + (options.example ? 1 : 0);
+    if (given > 1) {
+        refuse("plan takes one region: a plan file, --example, or --yours, --theirs and "
+               "--borders.");
     }
-    if (!options.file && !shortForm) {
-        refuse("plan needs a plan file, or the region as --yours, --theirs and --borders.");
+    if (given == 0) {
+        refuse("plan needs a region: a plan file, --example NAME, or --yours, --theirs and "
+               "--borders.");
     }
     PlanTexts texts;
-    if (options.file) {
+    if (options.example) {
+        const PlanExample* example = findPlanExample(*options.example);
+        if (example == nullptr) {
+            std::string known;
+            for (const PlanExample& one : planExamples()) {
+                known += (known.empty() ? "" : ", ") + std::string(one.name);
+            }
+            refuse("--example: there is no example region \"" + *options.example +
+                   "\"; the examples are " + known + ".");
+        }
+        texts = readPlan(example->file, example->name);
+    } else if (options.file) {
         texts = readPlanFile(*options.file);
     } else {
         if (!options.yours || !options.theirs) {
@@ -98,99 +111,17 @@ PlanTexts planTextsOf(const PlanOptions& options, const DiceOptions& dice) {
     return texts;
 }
 
-Json stepsJson(const Region& region, const std::vector<PlanStep>& steps) {
-    Json list = Json::array();
-    for (const PlanStep& step : steps) {
-        list.push_back(
-            {{"territory", region.territories[static_cast<std::size_t>(step.territory)].name},
-             {"from", region.territories[static_cast<std::size_t>(step.from)].name}});
-    }
-    return list;
-}
-
-Json placementJson(const Region& region, const std::vector<int>& placement) {
-    Json object = Json::object();
-    for (std::size_t t = 0; t < region.territories.size(); ++t) {
-        if (region.territories[t].yours) {
-            object[region.territories[t].name] = placement[t];
-        }
-    }
-    return object;
-}
-
-std::string_view patternName(MoveInPattern pattern) {
-    switch (pattern) {
-    case MoveInPattern::AllButOne:
-        return "all-but-one";
-    case MoveInPattern::Keep:
-        return "keep";
-    case MoveInPattern::Move:
-        return "move";
-    case MoveInPattern::Varies:
-        return "varies";
-    }
-    return "varies";
-}
-
-Json answerJson(const PlanRequest& request, const PlanAnswer& answer) {
-    const Region& region = request.region;
-    Json json;
-    json["goal"] = planGoalName(request.goal);
-    json["moveInRule"] = moveInRuleName(request.moveIn);
-    json["reinforcements"] = request.reinforcements;
-    json["winProbability"] = answer.winProbability;
-    json["expectedConquered"] = answer.expectedConquered;
-    json["conquered"] = answer.conquered;
-    Json taken = Json::object();
-    for (std::size_t t = 0; t < region.territories.size(); ++t) {
-        if (!region.territories[t].yours) {
-            taken[region.territories[t].name] = answer.takenProbability[t];
-        }
-    }
-    json["takenProbability"] = std::move(taken);
-    json["expectedLosses"] = {{"yours", answer.expectedAttackerLosses},
-                              {"theirs", answer.expectedDefenderLosses}};
-    json["plan"] = stepsJson(region, answer.best.steps);
-    json["placement"] = placementJson(region, answer.best.placement);
-    Json moveIn = Json::array();
-    for (const MoveInAdvice& advice : answer.moveIn) {
-        Json kept = Json::array();
-        for (const int t : advice.keptFor) {
-            kept.push_back(region.territories[static_cast<std::size_t>(t)].name);
-        }
-        moveIn.push_back(
-            {{"territory", region.territories[static_cast<std::size_t>(advice.territory)].name},
-             {"from", region.territories[static_cast<std::size_t>(advice.from)].name},
-             {"pattern", patternName(advice.pattern)},
-             {"keepLow", advice.keepLow},
-             {"keepHigh", advice.keepHigh},
-             {"keepMostOften", advice.keepMostOften},
-             {"moveLow", advice.moveLow},
-             {"keptFor", std::move(kept)},
-             {"chance", advice.chance},
-             {"words", moveInWords(region, request.moveIn, advice)}});
-    }
-    json["moveIn"] = std::move(moveIn);
-    Json alternatives = Json::array();
-    for (const PlanChoice& other : answer.alternatives) {
-        alternatives.push_back({{"plan", stepsJson(region, other.steps)},
-                                {"placement", placementJson(region, other.placement)},
-                                {"winProbability", other.winProbability},
-                                {"expectedConquered", other.expectedConquered}});
-    }
-    json["alternatives"] = std::move(alternatives);
-    json["work"] = {{"plans", answer.work.plans},
-                    {"parts", answer.work.parts},
-                    {"states", answer.work.states},
-                    {"steps", answer.work.steps}};
-    return json;
-}
-
 } // namespace
 
 void addPlanOptions(CLI::App& command, PlanOptions& options) {
     command.add_option("file", options.file, "A plan file (quarn-odds-plan JSON)")
         ->type_name("FILE");
+    std::string examples;
+    for (const PlanExample& one : planExamples()) {
+        examples += (examples.empty() ? "" : ", ") + std::string(one.name);
+    }
+    command.add_option("--example", options.example, "An example region: " + examples)
+        ->type_name("NAME");
     command
         .add_option("--yours", options.yours,
                     "Your territories as NAME=TROOPS, separated by commas (North=12)")
@@ -231,8 +162,9 @@ void addPlanOptions(CLI::App& command, PlanOptions& options) {
 
 CommandLineStatus runPlan(const PlanOptions& options, const DiceOptions& dice, std::ostream& out) {
     const PlanTexts texts = planTextsOf(options, dice);
-    const std::string source = options.file
-                                   ? "The plan file \"" + *options.file + "\""
+    const std::string source = options.file ? "The plan file \"" + *options.file + "\""
+                               : options.example
+                                   ? "The example \"" + *options.example + "\""
                                    : std::string("The region of --yours, --theirs and --borders");
     PlanRequest request = planRequestOf(texts, source);
     if (options.chance) {
@@ -243,27 +175,14 @@ CommandLineStatus runPlan(const PlanOptions& options, const DiceOptions& dice, s
         }
         const ReinforcementsNeeded needed = reinforcementsNeeded(request, wanted);
         if (options.json) {
-            Json json;
-            json["chance"] = wanted;
-            json["reinforcementsNeeded"] =
-                needed.reinforcements ? Json(*needed.reinforcements) : Json(nullptr);
-            json["searchedUpTo"] = needed.searchedUpTo;
-            if (needed.answer) {
-                PlanRequest asked = request;
-                asked.reinforcements = *needed.reinforcements;
-                const Json plan = answerJson(asked, *needed.answer);
-                for (auto entry = plan.begin(); entry != plan.end(); ++entry) {
-                    json[entry.key()] = entry.value();
-                }
-            }
-            out << jsonText(json) << "\n";
+            out << reinforcementsNeededJson(request, wanted, needed);
         } else {
             out << reinforcementsNeededText(request, wanted, needed, ChanceStyle::CommandLine);
         }
         return CommandLineStatus::Success;
     }
     const PlanAnswer answer = solvePlan(request);
-    out << (options.json ? jsonText(answerJson(request, answer)) + "\n"
+    out << (options.json ? planAnswerJson(request, answer)
                          : planAnswerText(request, answer, ChanceStyle::CommandLine));
     return CommandLineStatus::Success;
 }

@@ -15,6 +15,7 @@ namespace quarn::detail {
 
 struct PlanOptions {
     std::optional<std::string> file;
+    std::optional<std::string> example;
     std::optional<std::string> yours;
     std::optional<std::string> theirs;
     std::optional<std::string> borders;

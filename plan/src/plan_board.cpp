@@ -1,5 +1,7 @@
 #include "plan_board.h"
 
+#include "quarn/battle_failure.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -75,6 +77,26 @@ const std::vector<int>& PlanBoard::neighbours(int territory) const noexcept {
 
 const BattleDice& PlanBoard::diceAgainst(int territory) const noexcept {
     return *diceAgainst_[static_cast<std::size_t>(territory)];
+}
+
+bool PlanBoard::canHold(int territory) const {
+    const BattleDice& dice = diceAgainst(territory);
+    const int defenderDice = dice.defenderDiceThrown(troops(territory));
+    try {
+        for (int a = 1; a <= dice.attackerDiceInUse(); ++a) {
+            const RollChances& roll = dice.chances(a, defenderDice);
+            if (roll.defenderWins + roll.splits + roll.defenderTakesTwo <= 0.0) {
+                return false;
+            }
+        }
+    } catch (const BattleFailure&) {
+        return false; // a roll that cannot be counted is the battle's failure to report
+    }
+    return true;
+}
+
+bool PlanBoard::anyCanHold() const {
+    return std::any_of(theirs_.begin(), theirs_.end(), [this](int t) { return canHold(t); });
 }
 
 std::vector<PlanParents> PlanBoard::plans(std::size_t limit, bool& tooMany) const {

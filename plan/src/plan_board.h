@@ -41,6 +41,12 @@ class PlanBoard {
     /// The dice of a roll against a territory of theirs.
     const BattleDice& diceAgainst(int territory) const noexcept;
 
+    /// Whether the attacker can lose every roll against the territory whatever its dice thrown,
+    /// so that the territory can stay theirs in any plan.
+    bool canHold(int territory) const;
+    /// Whether some territory can hold: then no plan takes everything for certain.
+    bool anyCanHold() const;
+
     /// Every plan, in a fixed order; stops after `limit` + 1 (then tooMany is set).
     std::vector<PlanParents> plans(std::size_t limit, bool& tooMany) const;
 

@@ -2,6 +2,7 @@
 
 #include "quarn/army_limits.h"
 #include "quarn/battle_question.h"
+#include "quarn/roll_question.h"
 
 #include <nlohmann/json.hpp>
 
@@ -142,6 +143,9 @@ std::vector<PlanTexts::Territory> readSide(const Json& file, const char* side,
 }
 
 void readDice(const Json& file, DiceOptions& dice, const std::string& source) {
+    const WindowContent opening = defaultWindowContent();
+    dice = {attackerDiceText(opening), defenderDiceText(opening), attackerAddText(opening),
+            defenderAddText(opening), opening.optTwo ? "2" : "1"};
     const auto found = file.find("dice");
     if (found == file.end()) {
         return;
@@ -231,6 +235,17 @@ std::vector<PlanTexts::Territory> readShortSide(std::string_view text, const cha
 }
 
 } // namespace
+
+bool operator==(const PlanTexts& a, const PlanTexts& b) {
+    const auto sameDice = [](const DiceOptions& x, const DiceOptions& y) {
+        return x.attacker == y.attacker && x.defender == y.defender &&
+               x.attackerAdd == y.attackerAdd && x.defenderAdd == y.defenderAdd &&
+               x.troops == y.troops;
+    };
+    return sameDice(a.dice, b.dice) && a.yours == b.yours && a.theirs == b.theirs &&
+           a.borders == b.borders && a.reinforcements == b.reinforcements &&
+           a.reinforce == b.reinforce && a.moveIn == b.moveIn && a.goal == b.goal;
+}
 
 PlanTextError::PlanTextError(PlanTextProblem problem, std::string message)
     : problem_(problem), message_(std::move(message)) {}
@@ -392,7 +407,7 @@ std::string writePlan(const PlanTexts& texts) {
     dice["defender"] = texts.dice.defender.value_or(defenderDiceText(opening));
     dice["attacker-add"] = texts.dice.attackerAdd.value_or(attackerAddText(opening));
     dice["defender-add"] = texts.dice.defenderAdd.value_or(defenderAddText(opening));
-    const std::string troops = texts.dice.troops.value_or("2");
+    const std::string troops = texts.dice.troops.value_or(opening.optTwo ? "2" : "1");
     if (troops == "1" || troops == "2") {
         dice["troops"] = troops == "1" ? 1 : 2;
     } else {
@@ -481,6 +496,7 @@ PlanRequest planRequestOf(const PlanTexts& texts, std::string_view source) {
     request.reinforcements = texts.reinforcements;
     try {
         request.region.dice = contentFromDiceOptions(texts.dice);
+        requireRollExists(request.region.dice);
     } catch (const BattleInputError& error) {
         fail(PlanTextProblem::BadValue, from,
              "is wrong in \"dice." + std::string(diceKeyOf(error.field())) +
@@ -504,6 +520,7 @@ PlanRequest planRequestOf(const PlanTexts& texts, std::string_view source) {
                 territory.defenderAdd ? territory.defenderAdd : texts.dice.defenderAdd;
             try {
                 region.dice = contentFromDiceOptions(own);
+                requireRollExists(*region.dice);
             } catch (const BattleInputError& error) {
                 fail(PlanTextProblem::BadValue, from,
                      "is wrong in the \"" + std::string(diceKeyOf(error.field())) + "\" of \"" +

@@ -321,7 +321,8 @@ std::vector<std::vector<double>> PartSolver::follow(const std::vector<double>& e
                 const MoveChoice move = chooseMove(child, after, next, attackerDice);
                 entering[child][static_cast<std::size_t>(move.moved)] += here * chance;
                 reach[at(next, after - move.moved)] += here * chance;
-                conquests.push_back({c, after, move.moved, next, here * chance});
+                const int least = rule_ == MoveInRule::Dice ? std::min(attackerDice, after - 1) : 1;
+                conquests.push_back({c, after, move.moved, next, here * chance, least});
             };
             if (roll.troopMode == TroopMode::TwoTroops) {
                 outcome(roll.attackerTakesTwo, 0, 2);

@@ -66,6 +66,7 @@ struct ConquestRecord {
     int moved = 0;        ///< troops moved in
     std::size_t rest = 0; ///< the state of the other children afterwards
     double chance = 0.0;
+    int least = 1; ///< the fewest the rule allowed to move in
 };
 
 class PartSolver {

@@ -3,6 +3,7 @@
 #include "plan_board.h"
 #include "plan_part.h"
 #include "quarn/army_limits.h"
+#include "quarn/battle_failure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -314,21 +315,26 @@ MoveInAdvice adviceOf(const PartSolver& solver, const PartShape& shape, int chil
         return advice;
     }
     std::map<int, double> keptChance;
-    bool sameKeep = true;
     bool sameMove = true;
     bool sameRest = true;
     const std::vector<int> rest = solver.untakenIn(group.front()->rest);
     advice.keepLow = advice.keepHigh = group.front()->troopsAfter - group.front()->moved;
     advice.moveLow = group.front()->moved;
-    const int firstKeep = advice.keepLow;
     for (const auto* record : group) {
         const int kept = record->troopsAfter - record->moved;
-        sameKeep = sameKeep && kept == firstKeep;
         sameMove = sameMove && record->moved == advice.moveLow;
         sameRest = sameRest && solver.untakenIn(record->rest) == rest;
         advice.keepLow = std::min(advice.keepLow, kept);
         advice.keepHigh = std::max(advice.keepHigh, kept);
         keptChance[kept] += record->chance;
+    }
+    // One number kept every time, or as many as the troops allow when fewer are left.
+    bool keepsOne = true;
+    for (const auto* record : group) {
+        const int most = record->troopsAfter - record->least;
+        const int kept = record->troopsAfter - record->moved;
+        keepsOne = keepsOne && kept == std::min(advice.keepHigh, most);
+        advice.keepCapped = advice.keepCapped || most < advice.keepHigh;
     }
     if (sameRest) {
         advice.keptFor = rest;
@@ -340,10 +346,10 @@ MoveInAdvice adviceOf(const PartSolver& solver, const PartShape& shape, int chil
             advice.keepMostOften = kept;
         }
     }
-    advice.pattern = sameKeep && firstKeep == 1 ? MoveInPattern::AllButOne
-                     : sameKeep                 ? MoveInPattern::Keep
-                     : sameMove                 ? MoveInPattern::Move
-                                                : MoveInPattern::Varies;
+    advice.pattern = keepsOne && advice.keepHigh == 1 ? MoveInPattern::AllButOne
+                     : sameMove                       ? MoveInPattern::Move
+                     : keepsOne                       ? MoveInPattern::Keep
+                                                      : MoveInPattern::Varies;
     advice.lastAllButOne = !withOthers.empty() && !alone.empty() &&
                            std::all_of(alone.begin(), alone.end(), [](const auto* record) {
                                return record->moved == record->troopsAfter - 1;
@@ -498,6 +504,17 @@ PlanAnswer answerFor(const PlanBoard& board, const PlanSearch& search,
         }
     }
 
+    // A territory stays theirs in some play when every number of attacker dice can lose the first
+    // roll against it, or when one on the way to it does.
+    answer.mayHold.assign(static_cast<std::size_t>(board.territoryCount()), false);
+    for (const PlanStep& step : answer.best.steps) { // each after the territory it comes from
+        const auto at = static_cast<std::size_t>(step.territory);
+        answer.mayHold[at] =
+            board.canHold(step.territory) ||
+            (!board.yours(step.from) && answer.mayHold[static_cast<std::size_t>(step.from)]);
+        answer.mayFail = answer.mayFail || answer.mayHold[at];
+    }
+
     for (std::size_t k = 1; k < ranked.size() && answer.alternatives.size() < 3; ++k) {
         const PlanEntry& other = search.plans()[ranked[k].plan];
         PlanChoice choice;
@@ -566,6 +583,10 @@ ReinforcementsNeeded reinforcementsNeeded(const PlanRequest& request, double cha
     PlanRequest asked = request;
     asked.goal = PlanGoal::All;
     ReinforcementsNeeded result;
+    if (chance >= 1.0 && PlanBoard(asked, 0).anyCanHold()) {
+        result.neverCertain = true; // a chance of 1 that rounding shows is still not certainty
+        return result;
+    }
     int most = 0;
     int searched = -1;
     while (true) {

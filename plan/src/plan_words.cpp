@@ -25,9 +25,17 @@ std::string troopsWord(int count) {
     return std::to_string(count) + (count == 1 ? " troop" : " troops");
 }
 
-// A chance that is not the headline: never a plain 0 % or 100 % unless it is one.
-std::string chance(double value, ChanceStyle style) {
-    return formatChance(value, 1.0 - value, style);
+// A chance that is not the headline: never a plain 100 % when the other outcome is possible.
+std::string chance(double value, bool otherPossible, ChanceStyle style) {
+    return formatChance(value, shownComplement(1.0 - value, otherPossible), style);
+}
+
+// "  3": a number in the first column of a table, indented. (Built in steps: GCC 12 warns
+// wrongly about a literal joined to a number's text.)
+std::string indented(std::size_t number) {
+    std::string text(2, ' ');
+    text.append(std::to_string(number));
+    return text;
 }
 
 std::string row(const std::string& first, const std::string& second, std::size_t width) {
@@ -42,7 +50,8 @@ std::string steps(const PlanRequest& request, const PlanAnswer& answer, ChanceSt
     for (std::size_t k = 0; k < answer.best.steps.size(); ++k) {
         const PlanStep& step = answer.best.steps[k];
         text += "  " + std::to_string(k + 1) + ". " + planStepWords(region, step) + " (taken: " +
-                chance(answer.takenProbability[static_cast<std::size_t>(step.territory)], style) +
+                chance(answer.takenProbability[static_cast<std::size_t>(step.territory)],
+                       answer.mayHold[static_cast<std::size_t>(step.territory)], style) +
                 ")\n";
         if (k < answer.moveIn.size()) {
             text += "     " + moveInWords(region, request.moveIn, answer.moveIn[k]) + "\n";
@@ -100,8 +109,9 @@ std::string moveInWords(const Region& region, MoveInRule rule, const MoveInAdvic
                (advice.othersLeft ? "" : " (nothing else is left to take from " + from + ")");
     case MoveInPattern::Keep:
         return "after taking " + taken + " with t troops in " + from + ", move in t - " +
-               std::to_string(advice.keepLow) + ", keeping " + std::to_string(advice.keepLow) +
-               " for " + forWhat + then;
+               std::to_string(advice.keepHigh) + ", keeping " + std::to_string(advice.keepHigh) +
+               " for " + forWhat +
+               (advice.keepCapped ? " (with fewer, move in as few as the rule allows)" : "") + then;
     case MoveInPattern::Move:
         return "after taking " + taken + ", move in " + troopsWord(advice.moveLow) +
                " and keep the rest in " + from + " for " + forWhat + then;
@@ -123,7 +133,8 @@ std::string planAnswerText(const PlanRequest& request, const PlanAnswer& answer,
     constexpr std::size_t width = 34;
     std::string text;
     text += row("Chance of taking every territory",
-                formatChance(answer.winProbability, notAll, style), width);
+                formatChance(answer.winProbability, shownComplement(notAll, answer.mayFail), style),
+                width);
     text +=
         row("Expected territories taken",
             formatDecimal(answer.expectedConquered, 3) + " of " + std::to_string(theirs), width);
@@ -139,12 +150,27 @@ std::string planAnswerText(const PlanRequest& request, const PlanAnswer& answer,
     text += "\nThe plan, in an order to follow (between two rolls you may switch to any\n"
             "territory still to take from the same one):\n";
     text += steps(request, answer, style);
-    text += "\n" + row("Territories taken", "Chance", width);
+    text += '\n';
+    text += row("Territories taken", "Chance", width);
+    bool leftOut = false;
     for (std::size_t k = 0; k <= theirs; ++k) {
-        text += row("  " + std::to_string(k), chance(answer.conquered[k], style), width);
+        if (answer.conquered[k] == 0.0) {
+            leftOut = true; // impossible, or too rare for a double: no figure to show
+        } else if (k == theirs) {
+            text += row(
+                indented(k),
+                formatChance(answer.conquered[k], shownComplement(notAll, answer.mayFail), style),
+                width);
+        } else {
+            text += row(indented(k), chance(answer.conquered[k], true, style), width);
+        }
     }
-    text += "\n" + row("Expected troops lost, yours",
-                       formatDecimal(answer.expectedAttackerLosses, 3), width);
+    if (leftOut) {
+        text += "  (numbers not listed cannot happen, or are too rare for a figure)\n";
+    }
+    text += '\n';
+    text +=
+        row("Expected troops lost, yours", formatDecimal(answer.expectedAttackerLosses, 3), width);
     text +=
         row("Expected troops lost, theirs", formatDecimal(answer.expectedDefenderLosses, 3), width);
     if (!answer.alternatives.empty()) {
@@ -153,10 +179,10 @@ std::string planAnswerText(const PlanRequest& request, const PlanAnswer& answer,
             const double worse = (request.goal == PlanGoal::All
                                       ? answer.winProbability - other.winProbability
                                       : answer.expectedConquered - other.expectedConquered);
-            text += "  " + formatChance(other.winProbability, 1.0 - other.winProbability, style) +
+            text += "  " + chance(other.winProbability, answer.mayFail, style) +
                     " to take every territory, " + formatDecimal(other.expectedConquered, 3) +
                     " expected";
-            if (worse <= 0.0) {
+            if (worse <= 1e-12) { // rounding apart
                 text += " (just as good)";
             } else if (request.goal == PlanGoal::All) {
                 text += worse * 100.0 < 0.001
@@ -181,6 +207,10 @@ std::string planAnswerText(const PlanRequest& request, const PlanAnswer& answer,
 
 std::string reinforcementsNeededText(const PlanRequest& request, double wanted,
                                      const ReinforcementsNeeded& needed, ChanceStyle style) {
+    if (needed.neverCertain) {
+        return "No number of reinforcements takes every territory for certain: the attacker can "
+               "lose every roll against some of them.\n";
+    }
     if (!needed.reinforcements) {
         return "No number of reinforcements up to " + std::to_string(needed.searchedUpTo) +
                " takes every territory with " + formatWantedChance(wanted, style) +

@@ -49,7 +49,7 @@ struct PlanTexts {
 
         friend bool operator==(const Territory&, const Territory&) = default;
     };
-    DiceOptions dice;
+    DiceOptions dice; ///< as read from a file: every one given
     std::vector<Territory> yours;
     std::vector<Territory> theirs;
     std::vector<std::pair<std::string, std::string>> borders;
@@ -58,7 +58,7 @@ struct PlanTexts {
     MoveInRule moveIn = MoveInRule::Best;
     PlanGoal goal = PlanGoal::All;
 
-    friend bool operator==(const PlanTexts&, const PlanTexts&) = default;
+    friend bool operator==(const PlanTexts& a, const PlanTexts& b);
 };
 
 /// What is wrong with a plan file or the short form.

@@ -45,7 +45,8 @@ struct PlanChoice {
 /// every way when none does.
 enum class MoveInPattern {
     AllButOne, ///< all but one, always
-    Keep,      ///< always keep `keepLow` in the attacking territory and move in the rest
+    Keep,      ///< keep `keepHigh` in the attacking territory (or all but the fewest the rule
+               ///< moves in, when fewer are left: keepCapped) and move in the rest
     Move,      ///< always move in `moveLow`
     Varies,    ///< it depends on the troops left: keep keepLow..keepHigh, most often keepMostOften
 };
@@ -58,6 +59,7 @@ struct MoveInAdvice {
     int keepLow = 1;
     int keepHigh = 1;
     int keepMostOften = 1;
+    bool keepCapped = false; ///< Keep: some plays had fewer troops than keepHigh to spare
     int moveLow = 1;
     /// The territories still to take from `from` when this one falls, the same every time (by
     /// index); empty when nothing is left to attack from it or it differs from one play to the
@@ -94,6 +96,11 @@ struct PlanAnswer {
     std::vector<double> conquered;
     /// Each territory's chance of being taken, by index (0 for yours).
     std::vector<double> takenProbability;
+    /// Whether taking every territory can fail at all, and whether each territory (by index)
+    /// can stay theirs: a chance too small for a double is 0 above but possible here. Set where
+    /// the attacker can lose every roll against a territory on the way.
+    bool mayFail = false;
+    std::vector<bool> mayHold;
     double expectedAttackerLosses = 0.0; ///< your troops destroyed
     double expectedDefenderLosses = 0.0; ///< their troops destroyed
     /// The move-in after each conquest of the best plan, in the order of its steps.
@@ -123,6 +130,9 @@ PlanAnswer solvePlan(const PlanRequest& request, RunProgress* progress = nullptr
 struct ReinforcementsNeeded {
     std::optional<int> reinforcements;
     int searchedUpTo = 0;
+    /// A chance of 1 asked where the attacker can always lose every roll against some
+    /// territory: no number of reinforcements makes the conquest certain.
+    bool neverCertain = false;
     std::optional<PlanAnswer> answer;
 };
 ReinforcementsNeeded reinforcementsNeeded(const PlanRequest& request, double chance,
