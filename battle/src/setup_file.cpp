@@ -82,46 +82,6 @@ void readSection(const nlohmann::json& file, std::string_view section,
     }
 }
 
-// A box's text that goes into a dice or amount text as it is: a plain number, with neither the
-// separators of those texts ("," and "..", or a point that would join the "..") nor letters
-// that could read as dice such as 3d6.
-bool keepsAsTyped(std::string_view text) {
-    const auto plain = [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' ||
-               c == '.' || c == 'e' || c == 'E' || c == ' ';
-    };
-    return std::all_of(text.begin(), text.end(), plain) &&
-           text.find("..") == std::string_view::npos && !text.starts_with('.') &&
-           !text.ends_with('.');
-}
-
-std::string writableText(const std::string& text) {
-    // The shortest text that reads back as the very number the window reads.
-    return keepsAsTyped(text) ? text : writeShortestDouble(readNumber(text));
-}
-
-// The content with every text the dice texts take written so that it reads back to the same
-// number, and defender die 3's Low as the whole number the window reads it as, when the die
-// will move to a lower slot.
-WindowContent writableContent(WindowContent content) {
-    for (const WindowContentField& field : windowContentFields) {
-        if (field.kind == FieldKind::Text) {
-            content.*field.text = writableText(content.*field.text);
-        }
-    }
-    const DieFields& third = defenderDieFields[2];
-    const bool thirdMoves = content.*third.use == 1 && (content.*defenderDieFields[0].use != 1 ||
-                                                        content.*defenderDieFields[1].use != 1);
-    if (thirdMoves) {
-        try {
-            content.*third.low = std::to_string(roundToInt16(readNumber(content.*third.low)));
-        } catch (const RunFailure&) {
-            // Out of 16 bits: the figures fail with Overflow in either slot.
-        }
-    }
-    return content;
-}
-
 // The key of a field in the file: its name in its section; a field no setup holds has none.
 std::string keyOf(BattleField field) {
     for (const Key& key : diceKeys) {
@@ -222,13 +182,13 @@ WindowContent setupDice(const SetupTexts& setup) {
 
 SetupTexts setupFromContent(const WindowContent& dice, std::string attackers, std::string defenders,
                             std::string stopAt) {
-    const WindowContent content = writableContent(dice);
+    const DiceOptions texts = diceOptionsOf(dice);
     SetupTexts setup;
-    setup.attacker = attackerDiceText(content);
-    setup.defender = defenderDiceText(content);
-    setup.attackerAdd = attackerAddText(content);
-    setup.defenderAdd = defenderAddText(content);
-    setup.troops = content.optTwo ? "2" : "1";
+    setup.attacker = *texts.attacker;
+    setup.defender = *texts.defender;
+    setup.attackerAdd = *texts.attackerAdd;
+    setup.defenderAdd = *texts.defenderAdd;
+    setup.troops = *texts.troops;
     setup.attackers = std::move(attackers);
     setup.defenders = std::move(defenders);
     setup.stopAt = std::move(stopAt);

@@ -160,8 +160,7 @@ void takeSettingsAndPreset(Options& options, Command command) {
         }
         WindowContent content = defaultWindowContent();
         applyDicePreset(*preset, content);
-        base = {attackerDiceText(content), defenderDiceText(content), attackerAddText(content),
-                defenderAddText(content), std::to_string(preset->troops)};
+        base = diceOptionsOf(content);
     }
     DiceOptions& dice = options.dice;
     dice.attacker = dice.attacker ? dice.attacker : base.attacker;

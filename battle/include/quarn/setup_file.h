@@ -91,12 +91,9 @@ DiceOptions setupDiceOptions(const SetupTexts& setup);
 /// contentFromDiceOptions.
 WindowContent setupDice(const SetupTexts& setup);
 
-/// The setup of the calculator's content `dice` and the battle's texts (as typed), such that
-/// setupDice gives the same figures as `dice` for one roll and for every battle. A box's text is
-/// kept as typed when it is a plain number; any other text (one with a comma or "..", which the
-/// dice texts use as separators, or with letters) is written as the number the window reads from
-/// it. Defender die 3, whose Low the window rounds to a whole number, keeps that whole number when
-/// it moves to a lower slot (a die out of use before it). Never fails.
+/// The setup of the calculator's content `dice` (written as diceOptionsOf writes it, so that
+/// setupDice gives the same figures for one roll and for every battle) and the battle's texts
+/// (as typed). Never fails.
 SetupTexts setupFromContent(const WindowContent& dice, std::string attackers, std::string defenders,
                             std::string stopAt);
 
