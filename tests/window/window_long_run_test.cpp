@@ -187,9 +187,10 @@ void WindowLongRunTest::progressShowsTheShareDone() {
     startEndlessRun();
     QProgressDialog* dialog = visibleProgressDialog(*window_);
     QVERIFY(dialog != nullptr);
-    endlessRun_->setFractionDone(0.5); // first a value that differs from each row's
-    QTRY_COMPARE(dialog->value(), 500);
+    // The share done only ever grows, as the promise that carries it: each row from the start.
+    QCOMPARE(dialog->value(), 0);
     endlessRun_->setFractionDone(fraction);
+    QTest::qWait(100); // time for a wrong value to show too
     QTRY_COMPARE(dialog->value(), shown);
     QVERIFY(window_->isRunning());
 }

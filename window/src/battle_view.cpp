@@ -1,5 +1,6 @@
 #include "quarn/battle_view.h"
 
+#include "background_work.h"
 #include "battle_charts.h"
 
 #include <quarn/battle_answer_text.h>
@@ -9,7 +10,6 @@
 #include <quarn/outcome_chart.h>
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,7 +31,6 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <future>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -40,8 +39,6 @@
 namespace quarn {
 namespace {
 
-constexpr int progressSteps = 1000;
-constexpr int pollMilliseconds = 20;
 constexpr int chanceFigurePixels = 40;
 
 QLineEdit* countBox(const QString& accessibleName, const QString& text, int width,
@@ -138,20 +135,15 @@ struct BattleView::Shown {
     Figures figures;
 };
 
-// Work on a worker thread. The worker owns a copy of the question and shares the progress; the
-// view polls both on a timer so that its own thread never blocks.
+// The view's work off the window's thread: the answer and its charts' figures, or why there are
+// none.
 struct BattleView::Work {
     using Outcome = std::variant<Figures, BattleProblem, RunCancelled>;
 
-    BattleQuestion question;
-    std::shared_ptr<RunProgress> progress = std::make_shared<RunProgress>();
-    std::future<Outcome> outcome;
-    QElapsedTimer clock;
-    QPointer<QProgressDialog> dialog;
+    explicit Work(QWidget& owner)
+        : background(owner, BattleView::tr("Working out the whole battle...")) {}
 
-    bool hasEnded() const {
-        return outcome.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    }
+    BackgroundWork<Outcome> background;
 };
 
 namespace {
@@ -181,7 +173,7 @@ template <typename Outcome, typename Work> Outcome outcomeSafely(const Work& wor
 
 BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     : QWidget(parent), calculator_(calculator), answerer_(answerWithBattleLibrary),
-      longWorkThreshold_(longBattleWorkThreshold) {
+      longWorkThreshold_(longBattleWorkThreshold), work_(std::make_unique<Work>(*this)) {
     setObjectName(QStringLiteral("battleView"));
 
     // From the top: the boxes, the dice, the message line, the figures beside the troops
@@ -395,9 +387,6 @@ void BattleView::connectChanges() {
             recomputePending_ = true; // worked out when the view shows
         }
     });
-    pollTimer_ = new QTimer(this);
-    pollTimer_->setInterval(pollMilliseconds);
-    connect(pollTimer_, &QTimer::timeout, this, &BattleView::pollWork);
 
     lastReadable_ = inputTexts();
     for (QLineEdit* box : {attackersBox_, defendersBox_, stopAtBox_}) {
@@ -432,7 +421,7 @@ void BattleView::setLongWorkThreshold(double work) noexcept {
 }
 
 bool BattleView::isWorking() const noexcept {
-    return work_ != nullptr;
+    return work_->background.isRunning();
 }
 
 void BattleView::calculate() {
@@ -475,118 +464,47 @@ void BattleView::recompute(bool pressed) {
 }
 
 void BattleView::startWork(const BattleQuestion& question, bool showProgressAtOnce) {
-    retireWork();
-    auto work = std::make_unique<Work>();
-    work->question = question;
-    work->clock.start();
+    using namespace std::chrono_literals;
     // The worker shapes the charts' figures too: at the largest armies that is thousands of
     // outcomes, too many to go through on the window's thread.
-    work->outcome =
-        std::async(std::launch::async, [answerer = answerer_, question, progress = work->progress] {
-            return outcomeSafely<Work::Outcome>([&]() -> Work::Outcome {
-                Figures figures;
-                figures.answer = answerer(question, *progress);
-                figures.outcomes = buildOutcomeChart(question.request, figures.answer.result);
-                figures.curve = buildConquestCurve(figures.answer.conquestByAttackers,
-                                                   question.request.attackers);
-                return figures;
-            });
+    auto work = [answerer = answerer_, question](RunProgress& progress) {
+        return outcomeSafely<Work::Outcome>([&]() -> Work::Outcome {
+            Figures figures;
+            figures.answer = answerer(question, progress);
+            figures.outcomes = buildOutcomeChart(question.request, figures.answer.result);
+            figures.curve =
+                buildConquestCurve(figures.answer.conquestByAttackers, question.request.attackers);
+            return figures;
         });
-    work_ = std::move(work);
-    pollTimer_->start();
-    if (showProgressAtOnce) {
-        showProgress(*work_);
-    }
+    };
+    BackgroundWork<Work::Outcome>::Handlers handlers;
+    handlers.finished = [this, question](Work::Outcome outcome) {
+        if (const auto* figures = std::get_if<Figures>(&outcome)) {
+            showFigures(question, *figures);
+        } else if (const auto* failure = std::get_if<BattleProblem>(&outcome)) {
+            clearFigures();
+            showMessage(failure->message, true);
+        } else {
+            showCancelled();
+        }
+    };
+    handlers.cancelled = [this] { showCancelled(); };
+    handlers.progressShown = [this] { showMessage(tr("Working out the whole battle..."), false); };
+    work_->background.start(std::move(work), std::move(handlers),
+                            showProgressAtOnce ? 0ms : battleProgressDelayMilliseconds * 1ms);
 }
 
 void BattleView::retireWork() {
-    if (work_) {
-        work_->progress->requestCancel();
-        if (work_->dialog) {
-            work_->dialog->hide();
-            work_->dialog->deleteLater();
-        }
-        retired_.push_back(std::move(work_));
-    }
+    work_->background.cancel();
 }
 
-void BattleView::showProgress(Work& work) {
-    auto* dialog = new QProgressDialog(tr("Working out the whole battle..."), tr("Cancel"), 0,
-                                       progressSteps, this);
-    dialog->setWindowTitle(tr("Quarn Odds"));
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setMinimumDuration(0);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    connect(dialog, &QProgressDialog::canceled, this,
-            [progress = work.progress] { progress->requestCancel(); });
-    work.dialog = dialog;
-    showMessage(tr("Working out the whole battle..."), false);
-    // A modal dialog's setValue handles pending events, the poll's timer included; the poll
-    // waits until it returns.
-    polling_ = true;
-    dialog->setValue(0);
-    dialog->show();
-    polling_ = false;
-}
-
-void BattleView::pollWork() {
-    if (polling_) {
-        return;
-    }
-    std::erase_if(retired_, [](const std::unique_ptr<Work>& work) { return work->hasEnded(); });
-    if (work_ && work_->hasEnded()) {
-        finishWork();
-    } else if (work_) {
-        if (!work_->dialog && work_->clock.elapsed() >= battleProgressDelayMilliseconds) {
-            showProgress(*work_);
-        }
-        QProgressDialog* dialog = work_ ? work_->dialog.data() : nullptr;
-        if (dialog != nullptr && !dialog->wasCanceled()) {
-            double fraction = work_->progress->fractionDone();
-            fraction = fraction >= 0.0 ? std::min(fraction, 1.0) : 0.0; // NaN too
-            polling_ = true;
-            dialog->setValue(static_cast<int>(fraction * progressSteps));
-            polling_ = false;
-        }
-    }
-    if (!work_ && retired_.empty()) {
-        pollTimer_->stop();
-    }
-}
-
-void BattleView::finishWork() {
-    const std::unique_ptr<Work> work = std::move(work_);
-    if (work->dialog) {
-        work->dialog->hide();
-        work->dialog->deleteLater();
-    }
-    Work::Outcome outcome = work->outcome.get();
-    // A Cancel that came after the last step still means the user wants no answer.
-    if (work->progress->cancelRequested()) {
-        outcome = RunCancelled{};
-    }
-    if (const auto* figures = std::get_if<Figures>(&outcome)) {
-        showFigures(work->question, *figures);
-    } else if (const auto* failure = std::get_if<BattleProblem>(&outcome)) {
-        clearFigures();
-        showMessage(failure->message, true);
-    } else {
-        clearFigures();
-        showMessage(tr("Cancelled. Press Calculate to work the battle out."), false);
-    }
+void BattleView::showCancelled() {
+    clearFigures();
+    showMessage(tr("Cancelled. Press Calculate to work the battle out."), false);
 }
 
 void BattleView::cancelWork() noexcept {
-    retireWork();
-    for (const std::unique_ptr<Work>& work : retired_) {
-        if (work->outcome.valid()) {
-            work->outcome.wait();
-        }
-        delete work->dialog.data();
-    }
-    retired_.clear();
-    pollTimer_->stop();
+    work_->background.cancelAndWait();
 }
 
 void BattleView::showFigures(const BattleQuestion& question, const Figures& figures) {

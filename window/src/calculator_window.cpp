@@ -1,5 +1,7 @@
 #include "quarn/calculator_window.h"
 
+#include "background_work.h"
+
 #include "control_table.h"
 #include "quarn/die_icon.h"
 #include "quarn/window_content_fields.h"
@@ -11,14 +13,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimerEvent>
 
 #include <algorithm>
 #include <chrono>
-#include <future>
 #include <limits>
 #include <string>
 #include <utility>
@@ -35,8 +34,6 @@ constexpr int controlFontPixels = 10;
 const char* const controlFontFamily = "Liberation Sans";
 
 // How finely the progress dialog shows a long run.
-constexpr int progressSteps = 1000;
-constexpr int progressPollMilliseconds = 50;
 
 QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -143,17 +140,17 @@ RunOutcome runCommand(const WindowContent& content, RunProgress& progress) {
 
 } // namespace
 
-// A run on the worker thread. The worker owns a copy of the content and shares the progress;
-// the window polls both on a timer so that its own thread never blocks.
+// A long run off the window's thread, behind its progress dialog.
 struct CalculatorWindow::LongRun {
-    std::shared_ptr<RunProgress> progress = std::make_shared<RunProgress>();
-    std::future<RunOutcome> outcome;
-    QProgressDialog* dialog = nullptr; // a child of the window, deleted when the run ends
-    int timerId = 0;
+    explicit LongRun(QWidget& owner)
+        : background(owner, CalculatorWindow::tr("Working through every roll...")) {}
+
+    BackgroundWork<RunOutcome> background;
 };
 
 CalculatorWindow::CalculatorWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window), reportFailure_(showFailureBox), run_(runCommand) {
+    : QWidget(parent, Qt::Window), reportFailure_(showFailureBox), run_(runCommand),
+      longRun_(std::make_unique<LongRun>(*this)) {
     setObjectName(QStringLiteral("frmQuarn"));
     setWindowTitle(tr("Quarn Odds"));
     setWindowIcon(dieIcon());
@@ -212,7 +209,7 @@ void CalculatorWindow::setLongRunThreshold(double work) noexcept {
 }
 
 bool CalculatorWindow::isRunning() const noexcept {
-    return longRun_ != nullptr;
+    return longRun_->background.isRunning();
 }
 
 QString CalculatorWindow::reportText() const {
@@ -220,7 +217,7 @@ QString CalculatorWindow::reportText() const {
 }
 
 void CalculatorWindow::runPressed() {
-    if (longRun_) {
+    if (isRunning()) {
         return; // one run at a time
     }
     const WindowContent content = gatherWindowContent(*this);
@@ -233,67 +230,17 @@ void CalculatorWindow::runPressed() {
 }
 
 void CalculatorWindow::startLongRun(const WindowContent& content) {
-    auto run = std::make_unique<LongRun>();
-    run->outcome =
-        std::async(std::launch::async, [function = run_, content, progress = run->progress] {
-            return function(content, *progress);
-        });
-
-    auto* dialog = new QProgressDialog(tr("Working through every roll..."), tr("Cancel"), 0,
-                                       progressSteps, this);
-    dialog->setWindowTitle(tr("Quarn Odds"));
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setMinimumDuration(0);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    connect(dialog, &QProgressDialog::canceled, this,
-            [progress = run->progress] { progress->requestCancel(); });
-    run->dialog = dialog;
-    run->timerId = startTimer(progressPollMilliseconds);
-    // Set before the dialog shows: showing it may handle pending input, a press of Run included.
-    longRun_ = std::move(run);
-    dialog->setValue(0);
-    dialog->show();
-}
-
-void CalculatorWindow::timerEvent(QTimerEvent* event) {
-    if (!longRun_ || event->timerId() != longRun_->timerId) {
-        QWidget::timerEvent(event);
-        return;
-    }
-    if (longRun_->outcome.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        finishLongRun();
-        return;
-    }
-    QProgressDialog* dialog = longRun_->dialog;
-    if (!dialog->wasCanceled()) {
-        double fraction = longRun_->progress->fractionDone();
-        fraction = fraction >= 0.0 ? std::min(fraction, 1.0) : 0.0; // NaN too
-        dialog->setValue(static_cast<int>(fraction * progressSteps));
-    }
-}
-
-void CalculatorWindow::finishLongRun() {
-    const std::unique_ptr<LongRun> run = std::move(longRun_);
-    killTimer(run->timerId);
-    run->dialog->hide();
-    run->dialog->deleteLater();
-    const RunOutcome outcome = run->outcome.get();
-    // A Cancel that came after the last rolls still means the user wants no result.
-    if (!run->progress->cancelRequested()) {
-        showOutcome(outcome);
-    }
+    using namespace std::chrono_literals;
+    BackgroundWork<RunOutcome>::Handlers handlers;
+    // A Cancel, even one that came after the last rolls, shows nothing: the user wants no result.
+    handlers.finished = [this](RunOutcome outcome) { showOutcome(outcome); };
+    longRun_->background.start(
+        [function = run_, content](RunProgress& progress) { return function(content, progress); },
+        std::move(handlers), 0ms);
 }
 
 void CalculatorWindow::cancelAndWaitForLongRun() noexcept {
-    if (!longRun_) {
-        return;
-    }
-    const std::unique_ptr<LongRun> run = std::move(longRun_);
-    run->progress->requestCancel();
-    killTimer(run->timerId);
-    run->outcome.wait();
-    delete run->dialog;
+    longRun_->background.cancelAndWait();
 }
 
 void CalculatorWindow::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #include "quarn/odds_table_view.h"
 
+#include "background_work.h"
 #include "odds_heat_map.h"
 
 #include <quarn/battle_failure.h>
@@ -11,18 +12,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableView>
 #include <QTimer>
-#include <QTimerEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
-#include <future>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -31,8 +28,6 @@
 namespace quarn {
 namespace {
 
-constexpr int progressSteps = 1000;
-constexpr int progressPollMilliseconds = 50;
 constexpr int recomputeDelayMilliseconds = 250;
 
 struct TableProblem {
@@ -93,17 +88,16 @@ QLabel* buddyLabel(const QString& caption, QWidget& buddy, QWidget& parent) {
 
 } // namespace
 
-// Work on the worker thread: it owns copies of the dice and the request and shares the
-// progress; the view polls both on a timer so that its own thread never blocks.
+// The view's work off the window's thread: the table, or why there is none.
 struct OddsTableView::LongWork {
-    std::shared_ptr<RunProgress> progress = std::make_shared<RunProgress>();
-    std::future<TableOutcome> outcome;
-    QPointer<QProgressDialog> dialog;
-    int timerId = 0;
+    explicit LongWork(QWidget& owner)
+        : background(owner, OddsTableView::tr("Working out the odds table...")) {}
+
+    BackgroundWork<TableOutcome> background;
 };
 
 OddsTableView::OddsTableView(const CalculatorWindow& calculator, QWidget* parent)
-    : QWidget(parent), calculator_(calculator) {
+    : QWidget(parent), calculator_(calculator), longWork_(std::make_unique<LongWork>(*this)) {
     setObjectName(QStringLiteral("oddsTableView"));
 
     attackersBox_ = inputBox(tr("Attacking troops of the rows"),
@@ -233,7 +227,7 @@ void OddsTableView::setLongWorkThreshold(double work) noexcept {
 }
 
 bool OddsTableView::isWorking() const noexcept {
-    return longWork_ != nullptr;
+    return longWork_->background.isRunning();
 }
 
 void OddsTableView::calculate() {
@@ -246,14 +240,14 @@ void OddsTableView::scheduleRecompute() {
 
 void OddsTableView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (recomputePending_ && !longWork_) {
+    if (recomputePending_ && !isWorking()) {
         recompute(false);
     }
 }
 
 void OddsTableView::recompute(bool pressed) {
     recomputeTimer_->stop();
-    if (longWork_) {
+    if (isWorking()) {
         recomputePending_ = true;
         return; // one piece of work at a time
     }
@@ -286,82 +280,32 @@ void OddsTableView::recompute(bool pressed) {
 }
 
 void OddsTableView::startLongWork(const WindowContent& dice, const OddsTableRequest& request) {
-    auto work = std::make_unique<LongWork>();
-    work->outcome = std::async(std::launch::async, [dice, request, progress = work->progress] {
-        return computeSafely(dice, request, progress.get());
-    });
-    auto* dialog = new QProgressDialog(tr("Working out the odds table..."), tr("Cancel"), 0,
-                                       progressSteps, this);
-    dialog->setWindowTitle(tr("Quarn Odds"));
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setMinimumDuration(0);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    connect(dialog, &QProgressDialog::canceled, this,
-            [progress = work->progress] { progress->requestCancel(); });
-    work->dialog = dialog;
-    work->timerId = startTimer(progressPollMilliseconds);
-    // Set before the dialog shows: showing it may handle pending input, Calculate included.
-    longWork_ = std::move(work);
-    showMessage(tr("Working out the odds table..."), false);
-    dialog->setValue(0);
-    dialog->show();
-}
-
-void OddsTableView::timerEvent(QTimerEvent* event) {
-    if (!longWork_ || event->timerId() != longWork_->timerId) {
-        QWidget::timerEvent(event);
-        return;
-    }
-    if (longWork_->outcome.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        finishLongWork();
-        return;
-    }
-    QProgressDialog* dialog = longWork_->dialog.data();
-    if (dialog != nullptr && !dialog->wasCanceled()) {
-        double fraction = longWork_->progress->fractionDone();
-        fraction = fraction >= 0.0 ? std::min(fraction, 1.0) : 0.0; // NaN too
-        dialog->setValue(static_cast<int>(fraction * progressSteps));
-    }
-}
-
-void OddsTableView::finishLongWork() {
-    const std::unique_ptr<LongWork> work = std::move(longWork_);
-    killTimer(work->timerId);
-    if (work->dialog) {
-        work->dialog->hide();
-        work->dialog->deleteLater();
-    }
-    TableOutcome outcome = work->outcome.get();
-    // A Cancel that came after the last step still means the user wants no table.
-    if (work->progress->cancelRequested()) {
-        outcome = RunCancelled{};
-    }
-    if (auto* table = std::get_if<OddsTable>(&outcome)) {
-        showTable(std::move(*table));
-    } else if (const auto* problem = std::get_if<TableProblem>(&outcome)) {
-        clearTable();
-        showMessage(problem->message, true);
-    } else {
-        clearTable();
-        showMessage(tr("Cancelled. Press Calculate to work the table out."), false);
-    }
-    if (recomputePending_) {
-        scheduleRecompute();
-    }
+    using namespace std::chrono_literals;
+    const auto finish = [this](TableOutcome outcome) {
+        if (auto* table = std::get_if<OddsTable>(&outcome)) {
+            showTable(std::move(*table));
+        } else if (const auto* problem = std::get_if<TableProblem>(&outcome)) {
+            clearTable();
+            showMessage(problem->message, true);
+        } else {
+            clearTable();
+            showMessage(tr("Cancelled. Press Calculate to work the table out."), false);
+        }
+        if (recomputePending_) {
+            scheduleRecompute();
+        }
+    };
+    BackgroundWork<TableOutcome>::Handlers handlers;
+    handlers.finished = finish;
+    handlers.cancelled = [finish] { finish(RunCancelled{}); };
+    handlers.progressShown = [this] { showMessage(tr("Working out the odds table..."), false); };
+    longWork_->background.start(
+        [dice, request](RunProgress& progress) { return computeSafely(dice, request, &progress); },
+        std::move(handlers), 0ms);
 }
 
 void OddsTableView::cancelWork() noexcept {
-    if (!longWork_) {
-        return;
-    }
-    const std::unique_ptr<LongWork> work = std::move(longWork_);
-    work->progress->requestCancel();
-    killTimer(work->timerId);
-    if (work->outcome.valid()) {
-        work->outcome.wait();
-    }
-    delete work->dialog.data();
+    longWork_->background.cancelAndWait();
 }
 
 void OddsTableView::showTable(OddsTable table) {

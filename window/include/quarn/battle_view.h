@@ -126,9 +126,7 @@ class BattleView : public QWidget {
     void recompute(bool pressed);
     void startWork(const BattleQuestion& question, bool showProgressAtOnce);
     void retireWork();
-    void pollWork();
-    void showProgress(Work& work);
-    void finishWork();
+    void showCancelled();
     void showFigures(const BattleQuestion& question, const Figures& figures);
     QLayout* createInputs();
     QLayout* createDiceRow();
@@ -148,10 +146,7 @@ class BattleView : public QWidget {
     BattleAnswerer answerer_;
     double longWorkThreshold_;
     bool recomputePending_ = false;
-    bool polling_ = false;
-    std::unique_ptr<Work> work_;
-    // Cancelled work that has not ended yet; the view never waits for it on its own thread.
-    std::vector<std::unique_ptr<Work>> retired_;
+    std::unique_ptr<Work> work_;   // the answer being worked out, on a worker thread
     std::unique_ptr<Shown> shown_; // the answer in view, if any
     BattleInputTexts lastReadable_;
 
@@ -177,7 +172,6 @@ class BattleView : public QWidget {
     QWidget* chartsArea_ = nullptr;
     ConquestChartView* conquestChart_ = nullptr;
     QTimer* recomputeTimer_ = nullptr;
-    QTimer* pollTimer_ = nullptr;
 };
 
 } // namespace quarn

@@ -18,7 +18,6 @@
 #include <memory>
 
 class QCloseEvent;
-class QTimerEvent;
 
 namespace quarn {
 
@@ -75,14 +74,12 @@ class CalculatorWindow : public QWidget {
   protected:
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
   private:
     struct LongRun;
 
     void runPressed();
     void startLongRun(const WindowContent& content);
-    void finishLongRun();
     void cancelAndWaitForLongRun() noexcept;
     void showOutcome(const RunOutcome& outcome);
 

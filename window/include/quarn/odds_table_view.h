@@ -23,7 +23,6 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class QTimer;
-class QTimerEvent;
 
 namespace quarn {
 
@@ -87,7 +86,6 @@ class OddsTableView : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
   private:
     struct LongWork;
@@ -95,7 +93,6 @@ class OddsTableView : public QWidget {
     void scheduleRecompute();
     void recompute(bool pressed);
     void startLongWork(const WindowContent& dice, const OddsTableRequest& request);
-    void finishLongWork();
     void showTable(OddsTable table);
     void clearTable();
     void showMessage(const QString& message, bool isProblem);
