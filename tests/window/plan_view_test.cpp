@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -140,10 +141,14 @@ void PlanViewTest::cancelStopsThePlanning() {
     view().setPlanTexts(big);
     view().plan();
     QVERIFY(view().isWorking());
-    QTest::qWait(100);
-    view().cancelWork();
-    QVERIFY(!view().isWorking());
+    QProgressDialog* dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (dialog = view().findChild<QProgressDialog*>()) != nullptr && dialog->isVisible(), 5000);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!view().isWorking(), 5000);
     QVERIFY(view().answer() == nullptr);
+    QCOMPARE(view().findChild<QLabel*>(QStringLiteral("planMessage"))->text(),
+             QStringLiteral("Planning was cancelled."));
 }
 
 void PlanViewTest::everyCellSaysItsTerritoryAndColumn() {
