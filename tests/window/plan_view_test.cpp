@@ -36,6 +36,7 @@ class PlanViewTest : public QObject {
     void aBadEntryGetsItsSentenceAndKeepsWhatWasTyped();
     void planFilesOpenAndSaveTheSameRegion();
     void cancelStopsThePlanning();
+    void anExampleChosenWhilePlanningGetsItsOwnAnswer();
     void everyCellSaysItsTerritoryAndColumn();
     void theWindowKeepsTurningWhileTheNineTerritoriesArePlanned();
     void screenshot();
@@ -149,6 +150,24 @@ void PlanViewTest::cancelStopsThePlanning() {
     QVERIFY(view().answer() == nullptr);
     QCOMPARE(view().findChild<QLabel*>(QStringLiteral("planMessage"))->text(),
              QStringLiteral("Planning was cancelled."));
+}
+
+// The answer on show is always the one of the region in the table, even when the region changes
+// while a plan is being worked out.
+void PlanViewTest::anExampleChosenWhilePlanningGetsItsOwnAnswer() {
+    waitForAnswer();
+    chooseExample("old-town");
+    QVERIFY(view().isWorking());
+    chooseExample("branch");
+    waitForAnswer();
+    const quarn::PlanAnswer expected =
+        quarn::solvePlan(quarn::planRequestOf(view().planTexts(), "table"));
+    QCOMPARE(view().answer()->winProbability, expected.winProbability);
+    QCOMPARE(view().answer()->best.steps, expected.best.steps);
+
+    table().item(0, 2)->setText(QStringLiteral("31")); // North's troops
+    const QString message = view().findChild<QLabel*>(QStringLiteral("planMessage"))->text();
+    QVERIFY2(message.contains(QStringLiteral("changed")), qPrintable(message));
 }
 
 void PlanViewTest::everyCellSaysItsTerritoryAndColumn() {

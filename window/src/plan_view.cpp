@@ -144,6 +144,7 @@ QWidget* PlanView::createRegionTable() {
         if (item->column() == NameColumn) {
             nameCells(item->row());
         }
+        markChanged();
     });
     auto* buttons = new QHBoxLayout;
     auto* add = new QPushButton(tr("&Add territory"), box);
@@ -216,6 +217,11 @@ QWidget* PlanView::createChoices() {
         plan();
     });
 
+    connect(reinforcementsBox_, &QSpinBox::valueChanged, this, &PlanView::markChanged);
+    connect(reinforceBox_, &QLineEdit::textEdited, this, &PlanView::markChanged);
+    connect(moveInBox_, &QComboBox::currentIndexChanged, this, &PlanView::markChanged);
+    connect(goalBox_, &QComboBox::currentIndexChanged, this, &PlanView::markChanged);
+
     auto* buttons = new QHBoxLayout;
     auto* open = new QPushButton(tr("&Open Plan..."), box);
     open->setObjectName(QStringLiteral("openPlan"));
@@ -283,11 +289,19 @@ void PlanView::addTerritoryRow(const QString& name, bool yours, int troops, cons
     side->addItem(tr("Yours"));
     side->addItem(tr("Theirs"));
     side->setCurrentIndex(yours ? 0 : 1);
+    connect(side, &QComboBox::currentIndexChanged, this, &PlanView::markChanged);
     table_->setCellWidget(row, SideColumn, side);
     table_->setItem(row, TroopsColumn, new QTableWidgetItem(QString::number(troops)));
     table_->setItem(row, DiceColumn, new QTableWidgetItem(dice));
     table_->setItem(row, NeighboursColumn, new QTableWidgetItem(neighbours));
     nameCells(row);
+}
+
+void PlanView::markChanged() {
+    if (answer_ && !work_) {
+        messageLine_->setStyleSheet(QString());
+        messageLine_->setText(tr("The region has changed since this plan: press Plan to plan it."));
+    }
 }
 
 void PlanView::nameCells(int row) {
@@ -466,6 +480,9 @@ void PlanView::showEvent(QShowEvent* event) {
 
 void PlanView::plan() {
     if (work_) {
+        // The region changed under the work: stop it, and plan again when it has ended.
+        replanPending_ = true;
+        work_->progress->requestCancel();
         return;
     }
     PlanRequest request;
@@ -503,6 +520,7 @@ void PlanView::plan() {
         progress->setObserver(nullptr, nullptr);
     }));
     planButton_->setEnabled(false);
+    messageLine_->clear();
 }
 
 void PlanView::finishWork() {
@@ -510,6 +528,11 @@ void PlanView::finishWork() {
     planButton_->setEnabled(true);
     if (work->dialog) {
         work->dialog->deleteLater();
+    }
+    if (replanPending_) {
+        replanPending_ = false;
+        plan();
+        return;
     }
     PlanOutcome outcome = work->watcher.result();
     if (auto* answer = std::get_if<PlanAnswer>(&outcome)) {

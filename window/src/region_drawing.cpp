@@ -30,25 +30,50 @@ QColor mixed(const QColor& from, const QColor& to, double share) {
     return {mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue())};
 }
 
-// The distance from a box's centre to its edge along `unit`.
-double toEdge(QPointF unit, double halfWidth, double halfHeight) {
-    const double across = std::abs(unit.x()) > 1e-9 ? halfWidth / std::abs(unit.x()) : 1e9;
-    const double down = std::abs(unit.y()) > 1e-9 ? halfHeight / std::abs(unit.y()) : 1e9;
-    return std::min(across, down);
+// The path of a border or an attack from `from` to `to`: straight, or bowed out along the
+// layers when both ends sit in one layer with a territory between them (a straight line would
+// run through it). `bow` is the offset of the curve's middle.
+QPainterPath edgePath(QPointF from, QPointF to, QPointF bow) {
+    QPainterPath path(from);
+    if (bow.isNull()) {
+        path.lineTo(to);
+    } else {
+        path.quadTo((from + to) / 2 + bow * 2, to);
+    }
+    return path;
 }
 
-// An arrow from the edge of the box around `from` to the edge of the box around `to`.
-void drawArrow(QPainter& painter, QPointF from, QPointF to, double halfWidth, double halfHeight) {
-    const QPointF direction = to - from;
+// An arrow along edgePath, from the edge of the box around `from` to the edge of the box
+// around `to`.
+void drawArrow(QPainter& painter, QPointF from, QPointF to, QPointF bow, double halfWidth,
+               double halfHeight) {
+    const QPainterPath path = edgePath(from, to, bow);
+    // The point where the path leaves the box around `to`, walking back from its end.
+    const QRectF box(to.x() - halfWidth, to.y() - halfHeight, 2 * halfWidth, 2 * halfHeight);
+    const QRectF start(from.x() - halfWidth, from.y() - halfHeight, 2 * halfWidth, 2 * halfHeight);
+    double endAt = 1.0;
+    while (endAt > 0.0 && box.contains(path.pointAtPercent(endAt))) {
+        endAt -= 0.005;
+    }
+    double startAt = 0.0;
+    while (startAt < endAt && start.contains(path.pointAtPercent(startAt))) {
+        startAt += 0.005;
+    }
+    QPainterPath shown(path.pointAtPercent(startAt));
+    const int steps = 40;
+    for (int k = 1; k <= steps; ++k) {
+        shown.lineTo(path.pointAtPercent(startAt + (endAt - startAt) * k / steps));
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shown);
+    const QPointF end = path.pointAtPercent(endAt);
+    const QPointF before = path.pointAtPercent(std::max(0.0, endAt - 0.02));
+    const QPointF direction = end - before;
     const double length = std::hypot(direction.x(), direction.y());
-    if (length < 1.0) {
+    if (length < 1e-6) {
         return;
     }
     const QPointF unit = direction / length;
-    const double edge = toEdge(unit, halfWidth, halfHeight);
-    const QPointF start = from + unit * edge;
-    const QPointF end = to - unit * (edge + 1.0);
-    painter.drawLine(start, end);
     const QPointF normal(-unit.y(), unit.x());
     const double head = 11.0;
     QPainterPath arrowHead;
@@ -120,17 +145,30 @@ void RegionDrawing::paintEvent(QPaintEvent* /*event*/) {
             across ? QPointF(area.left() + along * area.width(), area.top() + side * area.height())
                    : QPointF(area.left() + side * area.width(), area.top() + along * area.height());
     }
+    // Two territories of one layer with others between them: bow the line out along the layers.
+    const auto bowOf = [&](int a, int b) {
+        const TerritoryPlace& pa = places[static_cast<std::size_t>(a)];
+        const TerritoryPlace& pb = places[static_cast<std::size_t>(b)];
+        if (pa.layer != pb.layer || std::abs(pa.slot - pb.slot) < 2) {
+            return QPointF();
+        }
+        const double size =
+            (across ? nodeWidth : nodeHeight) * 0.45 + 8.0 * std::abs(pa.slot - pb.slot);
+        return across ? QPointF(size, 0.0) : QPointF(0.0, size);
+    };
     const QColor text = palette().color(QPalette::Text);
     painter.setPen(QPen(mixed(palette().color(QPalette::Base), text, 0.35), 1.5));
+    painter.setBrush(Qt::NoBrush);
     for (const auto& [a, b] : region_.borders) {
-        painter.drawLine(centre[static_cast<std::size_t>(a)], centre[static_cast<std::size_t>(b)]);
+        painter.drawPath(edgePath(centre[static_cast<std::size_t>(a)],
+                                  centre[static_cast<std::size_t>(b)], bowOf(a, b)));
     }
     if (answer_) {
         painter.setPen(QPen(text, 3.0));
         for (const PlanStep& step : answer_->best.steps) {
             drawArrow(painter, centre[static_cast<std::size_t>(step.from)],
-                      centre[static_cast<std::size_t>(step.territory)], nodeWidth / 2,
-                      nodeHeight / 2);
+                      centre[static_cast<std::size_t>(step.territory)],
+                      bowOf(step.from, step.territory), nodeWidth / 2, nodeHeight / 2);
         }
     }
     for (std::size_t t = 0; t < territories.size(); ++t) {

@@ -86,6 +86,7 @@ class PlanView : public QWidget {
     void addTerritoryRow(const QString& name, bool yours, int troops, const QString& dice,
                          const QString& neighbours);
     void nameCells(int row);
+    void markChanged();
     void loadExample(int index);
     void askToOpen();
     void askToSave();
@@ -98,6 +99,7 @@ class PlanView : public QWidget {
     std::optional<PlanRequest> request_;
     std::optional<PlanAnswer> answer_;
     bool plannedOnce_ = false;
+    bool replanPending_ = false;
 
     QTableWidget* table_ = nullptr;
     QSpinBox* reinforcementsBox_ = nullptr;
