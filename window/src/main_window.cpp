@@ -7,6 +7,7 @@
 #include "quarn/odds_table_view.h"
 #include "quarn/plan_view.h"
 
+#include <quarn/battle_question.h>
 #include <quarn/dice_presets.h>
 #include <quarn/setup_file.h>
 
@@ -312,8 +313,18 @@ bool MainWindow::rememberSetup() const {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         return false;
     }
+    // A battle box being edited never costs the dice: the last battle that read is remembered.
+    SetupTexts setup = currentSetup();
     try {
-        saveSetupFile(pathOf(path), currentSetup());
+        (void)readBattleRequest({setup.attackers, setup.defenders, setup.stopAt});
+    } catch (const BattleInputError&) {
+        const BattleInputTexts battle = battleView_->lastReadableTexts();
+        setup.attackers = battle.attackers.toStdString();
+        setup.defenders = battle.defenders.toStdString();
+        setup.stopAt = battle.stopAt.toStdString();
+    }
+    try {
+        saveSetupFile(pathOf(path), setup);
         return true;
     } catch (const SetupFileError&) {
         return false;

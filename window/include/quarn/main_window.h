@@ -78,8 +78,9 @@ class MainWindow : public QMainWindow {
     /// naming `fileName` when a value does not read (checkSetup), and then changes nothing.
     void applySetup(const SetupTexts& setup, const std::string& fileName);
 
-    /// Writes the setup on show to the settings file `path`. A failure is reported (the
-    /// reporter) and returns false.
+    /// Writes the setup on show to the settings file `path`. A failure, or a value that would
+    /// not read back (a battle box left empty), is reported (the reporter), writes nothing and
+    /// returns false.
     bool saveSettings(const QString& path);
 
     /// Reads the settings file `path` and puts its setup in. A bad file is reported (the
@@ -100,8 +101,10 @@ class MainWindow : public QMainWindow {
     /// bad one is reported and changes nothing.
     void restoreRememberedSetup();
 
-    /// Remembers the setup on show for the next start, creating the folder when needed. Returns
-    /// false, reporting nothing, when it cannot be written: the program is closing.
+    /// Remembers the setup on show for the next start, creating the folder when needed; a battle
+    /// box that does not read is remembered as it last read (BattleView::lastReadableTexts), so
+    /// that the dice are never lost for it. Returns false, reporting nothing, when it cannot be
+    /// written: the program is closing.
     bool rememberSetup() const;
 
   protected:
