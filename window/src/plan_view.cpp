@@ -1,5 +1,6 @@
 #include "quarn/plan_view.h"
 
+#include "background_work.h"
 #include "region_drawing.h"
 
 #include <quarn/battle_failure.h>
@@ -11,14 +12,11 @@
 
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -26,8 +24,8 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
+#include <chrono>
 #include <filesystem>
 #include <new>
 #include <variant>
@@ -85,17 +83,16 @@ PlanOutcome planSafely(const PlanRequest& request, RunProgress* progress) {
 
 } // namespace
 
-// Planning on the worker thread: the request is its own copy; the progress is shared, so that
-// Cancel reaches the planner at its next row of states.
+// Planning off the window's thread: the request is its own copy; Cancel reaches the planner at
+// its next row of states.
 struct PlanView::Work {
-    std::shared_ptr<RunProgress> progress = std::make_shared<RunProgress>();
-    PlanRequest request;
-    QFutureWatcher<PlanOutcome> watcher;
-    QPointer<QProgressDialog> dialog;
+    explicit Work(QWidget& owner) : background(owner, PlanView::tr("Planning the region...")) {}
+
+    BackgroundWork<PlanOutcome> background;
 };
 
 PlanView::PlanView(const CalculatorWindow& calculator, QWidget* parent)
-    : QWidget(parent), calculator_(calculator) {
+    : QWidget(parent), calculator_(calculator), work_(std::make_unique<Work>(*this)) {
     setObjectName(QStringLiteral("planView"));
 
     auto* left = new QWidget(this);
@@ -298,7 +295,7 @@ void PlanView::addTerritoryRow(const QString& name, bool yours, int troops, cons
 }
 
 void PlanView::markChanged() {
-    if (answer_ && !work_) {
+    if (answer_ && !isWorking()) {
         messageLine_->setStyleSheet(QString());
         messageLine_->setText(tr("The region has changed since this plan: press Plan to plan it."));
     }
@@ -458,16 +455,11 @@ void PlanView::askToSave() {
 }
 
 bool PlanView::isWorking() const noexcept {
-    return work_ != nullptr;
+    return work_->background.isRunning();
 }
 
 void PlanView::cancelWork() noexcept {
-    if (work_) {
-        work_->progress->requestCancel();
-        work_->watcher.waitForFinished();
-        delete work_->dialog.data();
-        work_.reset();
-    }
+    work_->background.cancelAndWait();
 }
 
 void PlanView::showEvent(QShowEvent* event) {
@@ -479,69 +471,38 @@ void PlanView::showEvent(QShowEvent* event) {
 }
 
 void PlanView::plan() {
-    if (work_) {
-        // The region changed under the work: stop it, and plan again when it has ended.
-        replanPending_ = true;
-        work_->progress->requestCancel();
-        return;
-    }
+    using namespace std::chrono_literals;
     PlanRequest request;
     try {
         request = planRequestOf(planTexts(), "The region");
     } catch (const PlanTextError& error) {
+        // The region changed under any work in flight: its answer is of no use any more.
+        work_->background.cancel();
+        planButton_->setEnabled(true);
         clearAnswer(fromUtf8(error.message()), true);
         return;
     }
-    work_ = std::make_unique<Work>();
-    work_->request = request;
-    auto progress = work_->progress;
-    auto* dialog = new QProgressDialog(tr("Planning the region..."), tr("Cancel"), 0, 1000, this);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setMinimumDuration(300);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    work_->dialog = dialog;
-    connect(dialog, &QProgressDialog::canceled, this, [progress] { progress->requestCancel(); });
-    connect(&work_->watcher, &QFutureWatcher<PlanOutcome>::progressValueChanged, dialog,
-            &QProgressDialog::setValue);
-    connect(&work_->watcher, &QFutureWatcher<PlanOutcome>::finished, this, &PlanView::finishWork);
-    work_->watcher.setFuture(QtConcurrent::run([request, progress](QPromise<PlanOutcome>& promise) {
-        promise.setProgressRange(0, 1000);
-        struct Report {
-            QPromise<PlanOutcome>* promise;
-        } report{&promise};
-        progress->setObserver(
-            [](void* context, double fraction) noexcept {
-                static_cast<Report*>(context)->promise->setProgressValue(
-                    static_cast<int>(fraction * 1000.0));
-            },
-            &report);
-        promise.addResult(planSafely(request, progress.get()));
-        progress->setObserver(nullptr, nullptr);
-    }));
+    // New planning takes the place of any in flight, whose region is no longer the table's.
+    BackgroundWork<PlanOutcome>::Handlers handlers;
+    handlers.finished = [this, request](PlanOutcome outcome) {
+        planButton_->setEnabled(true);
+        if (auto* answer = std::get_if<PlanAnswer>(&outcome)) {
+            showAnswer(request, std::move(*answer));
+        } else if (const auto* problem = std::get_if<PlanningProblem>(&outcome)) {
+            clearAnswer(problem->message, true);
+        } else {
+            clearAnswer(tr("Planning was cancelled."), false);
+        }
+    };
+    handlers.cancelled = [this] {
+        planButton_->setEnabled(true);
+        clearAnswer(tr("Planning was cancelled."), false);
+    };
+    work_->background.start(
+        [request](RunProgress& progress) { return planSafely(request, &progress); },
+        std::move(handlers), 300ms);
     planButton_->setEnabled(false);
     messageLine_->clear();
-}
-
-void PlanView::finishWork() {
-    std::unique_ptr<Work> work = std::move(work_);
-    planButton_->setEnabled(true);
-    if (work->dialog) {
-        work->dialog->deleteLater();
-    }
-    if (replanPending_) {
-        replanPending_ = false;
-        plan();
-        return;
-    }
-    PlanOutcome outcome = work->watcher.result();
-    if (auto* answer = std::get_if<PlanAnswer>(&outcome)) {
-        showAnswer(std::move(work->request), std::move(*answer));
-    } else if (const auto* problem = std::get_if<PlanningProblem>(&outcome)) {
-        clearAnswer(problem->message, true);
-    } else {
-        clearAnswer(tr("Planning was cancelled."), false);
-    }
 }
 
 void PlanView::showAnswer(PlanRequest request, PlanAnswer answer) {

@@ -90,7 +90,6 @@ class PlanView : public QWidget {
     void loadExample(int index);
     void askToOpen();
     void askToSave();
-    void finishWork();
     void showAnswer(PlanRequest request, PlanAnswer answer);
     void clearAnswer(const QString& message, bool isProblem);
 
@@ -99,7 +98,6 @@ class PlanView : public QWidget {
     std::optional<PlanRequest> request_;
     std::optional<PlanAnswer> answer_;
     bool plannedOnce_ = false;
-    bool replanPending_ = false;
 
     QTableWidget* table_ = nullptr;
     QSpinBox* reinforcementsBox_ = nullptr;
