@@ -167,7 +167,7 @@ void requireDiceForBattle(const WindowContent& dice) {
 }
 
 std::string describeBattleFailure(const BattleFailure& failure) {
-    return detail::capitalised(failure.message()) + ".";
+    return lineAsSentence(failure.message());
 }
 
 } // namespace quarn

@@ -66,9 +66,9 @@ void requireRollExists(const WindowContent& content) {
         return;
     }
     const auto refuse = [](BattleField field, const std::string& die, double low, double high) {
-        throw BattleInputError(field, detail::capitalised(die) + " has its Low (" +
-                                          shortNumber(low) + ") above its High (" +
-                                          shortNumber(high) + "), so there is no roll.");
+        throw BattleInputError(field, lineAsSentence(die + " has its Low (" + shortNumber(low) +
+                                                     ") above its High (" + shortNumber(high) +
+                                                     "), so there is no roll"));
     };
     for (std::size_t die = 0; die < settings.attackerDice.size(); ++die) {
         const DieRange& range = settings.attackerDice[die];

@@ -3,7 +3,7 @@
 #include "quarn/battle_question.h"
 #include "quarn/number_text.h"
 #include "quarn/run_failure.h"
-#include "quarn/shown_text.h"
+#include "quarn/sentence_text.h"
 #include "quarn/window_content_fields.h"
 #include "text_pieces.h"
 
@@ -168,7 +168,7 @@ void checkSetup(const SetupTexts& setup, std::string_view fileName) {
     if (const auto problem = firstProblem(setup)) {
         fail(SetupFileProblem::BadValue, fileName,
              "is wrong in \"" + std::string(keyOf(problem->field())) +
-                 "\": " + detail::asClause(problem->message()));
+                 "\": " + sentenceAsClause(problem->message()));
     }
 }
 
@@ -290,7 +290,7 @@ void saveSetupFile(const std::filesystem::path& path, const SetupTexts& setup) {
     const std::string name = path.string();
     if (const auto problem = firstProblem(setup)) {
         fail(SetupFileProblem::BadValue, name,
-             "is not saved: " + detail::asClause(problem->message()));
+             "is not saved: " + sentenceAsClause(problem->message()));
     }
     // Through a link, the file it leads to takes the new setup and the link stays.
     const std::filesystem::path target = finalTarget(path);

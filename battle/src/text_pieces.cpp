@@ -39,24 +39,6 @@ std::vector<std::string_view> splitAtCommas(std::string_view text) {
     }
 }
 
-std::string capitalised(std::string text) {
-    if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') {
-        text.front() = static_cast<char>(text.front() - 'a' + 'A');
-    }
-    return text;
-}
-
-std::string asClause(std::string sentence) {
-    if (sentence.ends_with('.')) {
-        sentence.pop_back();
-    }
-    if (sentence.size() > 1 && sentence[0] >= 'A' && sentence[0] <= 'Z' && sentence[1] >= 'a' &&
-        sentence[1] <= 'z') {
-        sentence[0] = static_cast<char>(sentence[0] - 'A' + 'a');
-    }
-    return sentence;
-}
-
 bool isDigits(std::string_view text) noexcept {
     return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
 }
@@ -100,6 +82,24 @@ std::optional<double> readPlainNumber(std::string_view text) {
 } // namespace quarn::detail
 
 namespace quarn {
+
+std::string lineAsSentence(std::string line) {
+    if (!line.empty() && line.front() >= 'a' && line.front() <= 'z') {
+        line.front() = static_cast<char>(line.front() - 'a' + 'A');
+    }
+    return line + ".";
+}
+
+std::string sentenceAsClause(std::string sentence) {
+    if (sentence.ends_with('.')) {
+        sentence.pop_back();
+    }
+    if (sentence.size() > 1 && sentence[0] >= 'A' && sentence[0] <= 'Z' && sentence[1] >= 'a' &&
+        sentence[1] <= 'z') {
+        sentence[0] = static_cast<char>(sentence[0] - 'A' + 'a');
+    }
+    return sentence;
+}
 
 std::string shownText(std::string_view text) {
     std::string shown;

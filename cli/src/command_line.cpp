@@ -15,8 +15,8 @@
 #include "quarn/roll_question.h"
 #include "quarn/run_command.h"
 #include "quarn/run_failure.h"
+#include "quarn/sentence_text.h"
 #include "quarn/setup_file.h"
-#include "quarn/shown_text.h"
 #include "quarn/version.h"
 #include "reports.h"
 

@@ -1,5 +1,7 @@
 #include "quarn/plan_file.h"
 
+#include "quarn/sentence_text.h"
+
 #include "quarn/army_limits.h"
 #include "quarn/battle_question.h"
 #include "quarn/roll_question.h"
@@ -178,31 +180,8 @@ void readDice(const Json& file, DiceOptions& dice, const std::string& source) {
     }
 }
 
-// A sentence of another reader, to follow a colon.
-std::string asClause(std::string sentence) {
-    if (!sentence.empty() && sentence.back() == '.') {
-        sentence.pop_back();
-    }
-    if (sentence.size() > 1 && std::isupper(static_cast<unsigned char>(sentence[0])) != 0 &&
-        std::islower(static_cast<unsigned char>(sentence[1])) != 0) {
-        sentence[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(sentence[0])));
-    }
-    return sentence;
-}
-
 std::string_view diceKeyOf(BattleField field) {
-    switch (field) {
-    case BattleField::AttackerDice:
-        return "attacker";
-    case BattleField::DefenderDice:
-        return "defender";
-    case BattleField::AttackerAdd:
-        return "attacker-add";
-    case BattleField::DefenderAdd:
-        return "defender-add";
-    default:
-        return "troops";
-    }
+    return battleFieldName(field); // the dice fields' names, as the settings file's keys
 }
 
 std::vector<std::string> splitList(std::string_view text, char separator) {
@@ -500,7 +479,7 @@ PlanRequest planRequestOf(const PlanTexts& texts, std::string_view source) {
     } catch (const BattleInputError& error) {
         fail(PlanTextProblem::BadValue, from,
              "is wrong in \"dice." + std::string(diceKeyOf(error.field())) +
-                 "\": " + asClause(error.message()));
+                 "\": " + sentenceAsClause(error.message()));
     }
     std::map<std::string, int, std::less<>> index;
     const auto add = [&](const PlanTexts::Territory& territory, bool yours) {
@@ -524,7 +503,7 @@ PlanRequest planRequestOf(const PlanTexts& texts, std::string_view source) {
             } catch (const BattleInputError& error) {
                 fail(PlanTextProblem::BadValue, from,
                      "is wrong in the \"" + std::string(diceKeyOf(error.field())) + "\" of \"" +
-                         territory.name + "\": " + asClause(error.message()));
+                         territory.name + "\": " + sentenceAsClause(error.message()));
             }
         }
         request.region.territories.push_back(std::move(region));
@@ -553,7 +532,8 @@ PlanRequest planRequestOf(const PlanTexts& texts, std::string_view source) {
     try {
         checkPlanRequest(request);
     } catch (const PlanFailure& failure) {
-        fail(PlanTextProblem::BadValue, from, "cannot be planned: " + asClause(failure.message()));
+        fail(PlanTextProblem::BadValue, from,
+             "cannot be planned: " + sentenceAsClause(failure.message()));
     }
     return request;
 }
