@@ -267,8 +267,12 @@ std::string luckText(const BattleRequest& request, const AttackOutcome& outcome,
     const double better = luck.betterProbability;
     const double same = luck.sameProbability;
     const double worse = luck.worseProbability;
-    text += row("Better for the attacker", percent(better, same + worse), width);
-    text += row("Exactly this outcome", percent(same, better + worse), width);
+    // The outcome judged can happen, even when its chance is too small for a double: neither it
+    // nor the better ones read as certain or impossible.
+    text +=
+        row("Better for the attacker", percent(better, shownComplement(same + worse, true)), width);
+    text +=
+        row("Exactly this outcome", percent(shownComplement(same, true), better + worse), width);
     text += row("Worse for the attacker", percent(worse, better + same), width);
     text += row("Percentile", decimal(luck.percentile, 1), width);
     text += "\n" + describeLuck(luck, ChanceStyle::CommandLine) + "\n";
