@@ -102,7 +102,47 @@ std::string keyOf(BattleField field) {
 SetupFileError::SetupFileError(SetupFileProblem problem, std::string message)
     : problem_(problem), message_(std::move(message)) {}
 
-SetupTexts readSetup(std::string_view bytes, std::string_view fileName) {
+namespace {
+
+// The first value of `setup` that does not read as its option reads it, if any.
+std::optional<BattleInputError> firstProblem(const SetupTexts& setup) {
+    try {
+        (void)setupDice(setup);
+        (void)readAttackers(setup.attackers);
+        (void)readDefenders(setup.defenders);
+        (void)readStopAt(setup.stopAt);
+    } catch (const BattleInputError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+// The battle's texts left at their defaults where they do not read, one at a time, so that the
+// dice of the file are kept.
+void dropBattleThatDoesNotRead(SetupTexts& setup) {
+    const SetupTexts opening;
+    for (int field = 0; field < 3; ++field) {
+        const auto problem = firstProblem(setup);
+        if (!problem) {
+            return;
+        }
+        switch (problem->field()) {
+        case BattleField::Attackers:
+            setup.attackers = opening.attackers;
+            break;
+        case BattleField::Defenders:
+            setup.defenders = opening.defenders;
+            break;
+        case BattleField::StopAt:
+            setup.stopAt = opening.stopAt;
+            break;
+        default:
+            return; // the dice: the file is refused
+        }
+    }
+}
+
+SetupTexts readSetupBytes(std::string_view bytes, std::string_view fileName, bool keepDice) {
     if (bytes.size() > maxSetupFileSize) {
         fail(SetupFileProblem::TooLarge, fileName,
              "is larger than 64 KiB, far more than a setup takes, so it is not read");
@@ -143,26 +183,52 @@ SetupTexts readSetup(std::string_view bytes, std::string_view fileName) {
     SetupTexts setup;
     readSection(file, "dice", diceKeys, setup, fileName);
     readSection(file, "battle", battleKeys, setup, fileName);
+    if (keepDice) {
+        dropBattleThatDoesNotRead(setup);
+    }
     checkSetup(setup, fileName);
     return setup;
 }
 
-namespace {
-
-// The first value of `setup` that does not read as its option reads it, if any.
-std::optional<BattleInputError> firstProblem(const SetupTexts& setup) {
-    try {
-        (void)setupDice(setup);
-        (void)readAttackers(setup.attackers);
-        (void)readDefenders(setup.defenders);
-        (void)readStopAt(setup.stopAt);
-    } catch (const BattleInputError& error) {
-        return error;
+std::string fileBytes(const std::filesystem::path& path) {
+    const std::string name = path.string();
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        fail(SetupFileProblem::Missing, name, "does not exist");
     }
-    return std::nullopt;
+    if (error || status.type() == std::filesystem::file_type::directory) {
+        fail(SetupFileProblem::Unreadable, name,
+             status.type() == std::filesystem::file_type::directory ? "is a folder, not a file"
+                                                                    : "cannot be read");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        fail(SetupFileProblem::Unreadable, name, "cannot be read");
+    }
+    // One byte more than the limit is enough to tell that the file is too large.
+    std::string bytes(maxSetupFileSize + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
+        fail(SetupFileProblem::Unreadable, name, "cannot be read");
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 } // namespace
+
+SetupTexts readSetup(std::string_view bytes, std::string_view fileName) {
+    return readSetupBytes(bytes, fileName, false);
+}
+
+SetupTexts readSetupFile(const std::filesystem::path& path) {
+    return readSetupBytes(fileBytes(path), path.string(), false);
+}
+
+SetupTexts readSetupFileKeepingDice(const std::filesystem::path& path) {
+    return readSetupBytes(fileBytes(path), path.string(), true);
+}
 
 void checkSetup(const SetupTexts& setup, std::string_view fileName) {
     if (const auto problem = firstProblem(setup)) {
@@ -193,32 +259,6 @@ SetupTexts setupFromContent(const WindowContent& dice, std::string attackers, st
     setup.defenders = std::move(defenders);
     setup.stopAt = std::move(stopAt);
     return setup;
-}
-
-SetupTexts readSetupFile(const std::filesystem::path& path) {
-    const std::string name = path.string();
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        fail(SetupFileProblem::Missing, name, "does not exist");
-    }
-    if (error || status.type() == std::filesystem::file_type::directory) {
-        fail(SetupFileProblem::Unreadable, name,
-             status.type() == std::filesystem::file_type::directory ? "is a folder, not a file"
-                                                                    : "cannot be read");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fail(SetupFileProblem::Unreadable, name, "cannot be read");
-    }
-    // One byte more than the limit is enough to tell that the file is too large.
-    std::string bytes(maxSetupFileSize + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) {
-        fail(SetupFileProblem::Unreadable, name, "cannot be read");
-    }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return readSetup(bytes, name);
 }
 
 std::string writeSetup(const SetupTexts& setup) {

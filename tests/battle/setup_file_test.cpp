@@ -346,6 +346,21 @@ TEST_F(SetupFiles, SavingASetupThatDoesNotReadWritesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
 
+// A remembered setup keeps its dice when a battle value does not read; a bad die still fails.
+TEST_F(SetupFiles, ARememberedSetupKeepsItsDiceForABadBattleBox) {
+    const std::filesystem::path path = folder_ / "remembered.json";
+    std::ofstream(path) << valid(R"("dice": {"attacker": "3d8"},
+                                    "battle": {"attackers": "14", "defenders": " ", "stop-at": "0"})");
+    EXPECT_THROW(readSetupFile(path), SetupFileError);
+    const SetupTexts kept = readSetupFileKeepingDice(path);
+    EXPECT_EQ(kept.attacker, "3d8");
+    EXPECT_EQ(kept.attackers, "14");
+    EXPECT_EQ(kept.defenders, SetupTexts{}.defenders);
+    EXPECT_EQ(kept.stopAt, SetupTexts{}.stopAt);
+    std::ofstream(path) << valid(R"("dice": {"attacker": "1..6,x"}, "battle": {"defenders": ""})");
+    EXPECT_THROW(readSetupFileKeepingDice(path), SetupFileError);
+}
+
 // Saving touches no file but its own: not one named like its temporary, not a link to it.
 TEST_F(SetupFiles, SavingLeavesOtherFilesAndLinksAsTheyWere) {
     const std::filesystem::path path = folder_ / "saved.json";

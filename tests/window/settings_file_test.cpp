@@ -16,7 +16,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -67,6 +69,7 @@ class SettingsFileTest : public QObject {
     void resetToDefaults();
     void lastSetupIsRememberedAndRestored();
     void aBadBattleBoxNeverCostsTheDice();
+    void aRememberedEmptyBattleBoxKeepsTheDice();
 
   private:
     void changeEverything() const;
@@ -300,6 +303,24 @@ void SettingsFileTest::aBadBattleBoxNeverCostsTheDice() {
     expected.attackers = "20";
     QVERIFY(window_->currentSetup() == expected);
     QVERIFY(QFile::remove(quarn::MainWindow::rememberedSetupPath()));
+}
+
+// A setup remembered with a battle box empty (as an older version wrote it) still brings its
+// dice back, without a warning.
+void SettingsFileTest::aRememberedEmptyBattleBoxKeepsTheDice() {
+    const QString path = quarn::MainWindow::rememberedSetupPath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "quarn-odds-settings", "version": 1,
+                  "dice": {"attacker": "3d8"}, "battle": {"attackers": "14", "defenders": ""}})");
+    file.close();
+    window_->restoreRememberedSetup();
+    QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(QLatin1Char('\n'))));
+    QCOMPARE(window_->currentSetup().attacker, std::string("1..8,1..8,1..8"));
+    QCOMPARE(window_->battleView().inputTexts().attackers, QStringLiteral("14"));
+    QCOMPARE(window_->battleView().inputTexts().defenders, QStringLiteral("10"));
+    QVERIFY(QFile::remove(path));
 }
 
 QTEST_MAIN(SettingsFileTest)

@@ -303,8 +303,15 @@ QString MainWindow::rememberedSetupPath() {
 
 void MainWindow::restoreRememberedSetup() {
     const QString path = rememberedSetupPath();
-    if (QFileInfo::exists(path)) {
-        openSettings(path);
+    if (!QFileInfo::exists(path)) {
+        return;
+    }
+    // A battle box remembered empty (as an older version could) never costs the dice.
+    try {
+        const std::filesystem::path file = pathOf(path);
+        applySetup(readSetupFileKeepingDice(file), file.string());
+    } catch (const SetupFileError& error) {
+        reportProblem_(*this, fromUtf8(error.message()));
     }
 }
 

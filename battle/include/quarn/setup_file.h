@@ -101,6 +101,12 @@ SetupTexts setupFromContent(const WindowContent& dice, std::string attackers, st
 /// readSetup throws.
 SetupTexts readSetupFile(const std::filesystem::path& path);
 
+/// Reads the settings file at `path` as readSetupFile does, except that a battle value that does
+/// not read (attackers, defenders, stop at) keeps its default instead of failing the file: for a
+/// remembered setup, whose dice must never be lost for a battle box left empty. Throws
+/// SetupFileError as readSetupFile for everything else, a bad dice value included.
+SetupTexts readSetupFileKeepingDice(const std::filesystem::path& path);
+
 /// The settings file of `setup`, as JSON text with two-space indents and a final line break:
 /// "format", "version", then "dice" and "battle" with every key. Reads back as `setup`. Never
 /// fails.

@@ -98,7 +98,8 @@ class MainWindow : public QMainWindow {
     static QString rememberedSetupPath();
 
     /// Puts in the setup remembered on the last exit, if any. A missing file changes nothing; a
-    /// bad one is reported and changes nothing.
+    /// battle value that does not read keeps its default and the dice are put in
+    /// (readSetupFileKeepingDice); any other bad file is reported and changes nothing.
     void restoreRememberedSetup();
 
     /// Remembers the setup on show for the next start, creating the folder when needed; a battle
