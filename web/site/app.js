@@ -5,55 +5,96 @@ import { EngineClient } from './engine-client.js';
 import { RollView } from './roll-view.js';
 import { BattleView } from './battle-view.js';
 
-const state = stateFromAddress(location.search);
-
-function remember(change) {
-  Object.assign(state, change);
-  history.replaceState(null, '', addressOfState(state));
+// The service worker keeps the site for offline use. A new version it fetched waits until the
+// page loads again: then it takes over before the page starts any work, and the page loads once
+// more, from the new version, so that no page ever runs the files of two versions. A page left
+// open meanwhile offers to reload, and reloads when another page lets the new version in.
+const controlled = 'serviceWorker' in navigator && navigator.serviceWorker.controller !== null;
+if (controlled) {
+  navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
 }
 
-const rollView = new RollView(new EngineClient(), (change) => {
-  remember(change);
-  battleView.showDice(change);
-});
-const battleView = new BattleView(new EngineClient(), remember);
+/// Lets a version that waits take over; resolves with whether it did (the page then reloads).
+async function takeOverWaitingVersion() {
+  const waiting = controlled ? (await navigator.serviceWorker.getRegistration())?.waiting : null;
+  if (!waiting) return false;
+  const switched = new Promise((resolve) => {
+    navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), { once: true });
+  });
+  waiting.postMessage('take over');
+  // A version that does not take over in time does at the next load.
+  return Promise.race([switched, new Promise((resolve) => setTimeout(() => resolve(false), 5000))]);
+}
 
-const tabs = [...document.querySelectorAll('[role="tab"]')];
-function choose(view, focus = false) {
-  for (const tab of tabs) {
-    const selected = tab.id === `tab-${view}`;
-    tab.setAttribute('aria-selected', String(selected));
-    tab.tabIndex = selected ? 0 : -1;
-    document.getElementById(tab.getAttribute('aria-controls')).hidden = !selected;
-    if (selected && focus) tab.focus();
+async function followVersions() {
+  const registration = await navigator.serviceWorker.register('sw.js');
+  registration.addEventListener('updatefound', () => {
+    const worker = registration.installing;
+    worker.addEventListener('statechange', () => {
+      if (worker.state !== 'installed' || !navigator.serviceWorker.controller) return;
+      document.getElementById('update').hidden = false;
+      document.getElementById('update-reload').onclick = () => {
+        worker.postMessage('take over'); // the page reloads once it has
+        setTimeout(() => location.reload(), 3000); // or tries again as it loads
+      };
+    });
+  });
+}
+
+function startPage() {
+  const state = stateFromAddress(location.search);
+
+  function remember(change) {
+    Object.assign(state, change);
+    history.replaceState(null, '', addressOfState(state));
   }
-  remember({ view });
-  if (view === 'battle' && !battleView.current) battleView.schedule();
-}
-for (const tab of tabs) {
-  tab.addEventListener('click', () => choose(tab.id.slice(4)));
-  tab.addEventListener('keydown', (event) => {
-    const at = tabs.indexOf(tab);
-    const next = { ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: tabs.length - 1 }[event.key];
-    if (next === undefined) return;
+
+  const rollView = new RollView(new EngineClient(), (change) => {
+    remember(change);
+    battleView.showDice(change);
+  });
+  const battleView = new BattleView(new EngineClient(), remember);
+
+  const tabs = [...document.querySelectorAll('[role="tab"]')];
+  function choose(view, focus = false) {
+    for (const tab of tabs) {
+      const selected = tab.id === `tab-${view}`;
+      tab.setAttribute('aria-selected', String(selected));
+      tab.tabIndex = selected ? 0 : -1;
+      document.getElementById(tab.getAttribute('aria-controls')).hidden = !selected;
+      if (selected && focus) tab.focus();
+    }
+    remember({ view });
+    if (view === 'battle' && !battleView.current) battleView.schedule();
+  }
+  for (const tab of tabs) {
+    tab.addEventListener('click', () => choose(tab.id.slice(4)));
+    tab.addEventListener('keydown', (event) => {
+      const at = tabs.indexOf(tab);
+      const next = { ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: tabs.length - 1 }[event.key];
+      if (next === undefined) return;
+      event.preventDefault();
+      choose(tabs[(next + tabs.length) % tabs.length].id.slice(4), true);
+    });
+  }
+  document.getElementById('set-dice').addEventListener('click', (event) => {
     event.preventDefault();
-    choose(tabs[(next + tabs.length) % tabs.length].id.slice(4), true);
+    choose('roll');
+    document.getElementById('attacker-use-1').focus();
   });
+
+  battleView.show(state);
+  choose(state.view);
+  // The address may give the dice in any form the command line reads ("3d8"): once they are in
+  // the boxes, the boxes speak for them.
+  rollView.open(state);
 }
-document.getElementById('set-dice').addEventListener('click', (event) => {
-  event.preventDefault();
-  choose('roll');
-  document.getElementById('attacker-use-1').focus();
-});
 
-battleView.show(state);
-choose(state.view);
-// The address may give the dice in any form the command line reads ("3d8"): once they are in
-// the boxes, the boxes speak for them.
-if (await rollView.show(state)) rollView.changed(0);
-
-if ('serviceWorker' in navigator) {
-  navigator.serviceWorker.register('sw.js').catch(() => {
-    // Without a service worker the page still works; it is only not available offline.
-  });
+if (!(await takeOverWaitingVersion())) {
+  startPage();
+  if ('serviceWorker' in navigator) {
+    followVersions().catch(() => {
+      // Without a service worker the page still works; it is only not available offline.
+    });
+  }
 }

@@ -1,6 +1,5 @@
 // The One roll view: the calculator's dice, amounts and troops, and the report Run writes.
-import { diceArguments, diceObject, diceOfList, listOfDice } from './state.js';
-import { sentenceOf } from './messages.js';
+import { diceObject, diceOfList, listOfDice } from './state.js';
 
 const sides = [
   { name: 'attacker', title: 'Attacker', count: 4 },
@@ -15,6 +14,13 @@ export class RollView {
     this.form = document.getElementById('roll-form');
     this.results = document.getElementById('results');
     this.message = document.getElementById('roll-message');
+    this.retryButton = document.getElementById('roll-retry');
+    this.retry = null;
+    this.retryButton.addEventListener('click', () => {
+      this.retryButton.hidden = true;
+      this.message.textContent = '';
+      this.retry?.();
+    });
     this.timer = 0;
     for (const side of sides) this.buildDice(side);
     this.edited = false;
@@ -58,6 +64,19 @@ export class RollView {
     }
   }
 
+  /// Shows a state's dice in the boxes (show), then works out their report.
+  async open(state) {
+    if (await this.show(state)) this.changed(0);
+  }
+
+  /// The calculator failed: says so and offers to try again with `retry`, keeping the boxes.
+  showFailure(sentence, retry) {
+    this.results.textContent = '';
+    this.message.textContent = sentence;
+    this.retry = retry;
+    this.retryButton.hidden = false;
+  }
+
   /// Puts a state's dice, amounts and troops into the boxes: at once as the lists split, then as
   /// the battle library reads them (dice notation such as "3d8" included) unless something was
   /// typed meanwhile. A text that does not read stays in the boxes as it is split, with the
@@ -83,6 +102,10 @@ export class RollView {
 
     const reading = await this.engine.ask('boxes', { dice: diceObject(state) });
     if (reading === null || this.edited) return false;
+    if (reading.error) {
+      this.showFailure(reading.error, () => this.open(state));
+      return false;
+    }
     if (reading.problem) {
       this.message.textContent = reading.problem.message;
       return false;
@@ -135,6 +158,7 @@ export class RollView {
 
   changed(delay = recomputeDelay) {
     clearTimeout(this.timer);
+    this.retryButton.hidden = true;
     for (const box of this.form.querySelectorAll('[aria-invalid]')) box.removeAttribute('aria-invalid');
     const { state, box, problem } = this.read();
     if (problem) {
@@ -149,11 +173,15 @@ export class RollView {
 
   /// Works out the report of the dice in `state` (complete state with the dice options).
   async compute(state) {
-    const answer = await this.engine.ask('roll', { dice: diceArguments(state) });
+    const answer = await this.engine.ask('roll', { dice: diceObject(state) });
     if (answer === null) return;
-    if (answer.failure) {
+    if (answer.error) {
+      this.showFailure(answer.error, () => this.changed(0));
+      return;
+    }
+    if (!answer.report) {
       this.results.textContent = '';
-      this.message.textContent = sentenceOf(answer.failure.message);
+      this.message.textContent = answer.problem?.message ?? answer.failure;
       return;
     }
     this.message.textContent = '';

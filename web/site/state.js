@@ -12,8 +12,6 @@ export const defaultState = Object.freeze({
   troops: '2',
 });
 
-const diceOptionNames = ['attacker', 'defender', 'attacker-add', 'defender-add', 'troops'];
-
 /// The state an address holds; what it leaves out keeps its opening value.
 export function stateFromAddress(search) {
   const parameters = new URLSearchParams(search);
@@ -31,11 +29,6 @@ export function addressOfState(state) {
   for (const name of Object.keys(defaultState)) parameters.set(name, state[name]);
   // Commas and dots read better unescaped, and URLSearchParams reads them back either way.
   return '?' + parameters.toString().replaceAll('%2C', ',');
-}
-
-/// The command line's dice options of a state: ["--attacker", "1..6,1..6", ...].
-export function diceArguments(state) {
-  return diceOptionNames.flatMap((name) => [`--${name}`, state[name]]);
 }
 
 /// The dice options as the module's finer calls take them.

@@ -2,12 +2,16 @@
 // it, and the whole-battle view's answer with its progress, for the page's Web Worker and for
 // node. Reading, checking, answering and wording all happen in the libraries; this file only
 // turns JavaScript values into their calls and their answers back.
+#include "quarn/answer_texts.h"
 #include "quarn/battle_answer.h"
 #include "quarn/battle_failure.h"
 #include "quarn/battle_question.h"
 #include "quarn/chance_text.h"
 #include "quarn/command_line.h"
 #include "quarn/dice_text.h"
+#include "quarn/outcome_chart.h"
+#include "quarn/roll_question.h"
+#include "quarn/run_command.h"
 #include "quarn/run_progress.h"
 #include "quarn/window_content_fields.h"
 
@@ -19,6 +23,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -101,7 +106,67 @@ struct ProgressReport {
     }
 };
 
-val answerOf(const quarn::BattleAnswer& answer) {
+const char* sideName(quarn::OutcomeSide side) {
+    return side == quarn::OutcomeSide::DefenderHolds ? "defender" : "attacker";
+}
+
+// The chart "How the battle ends" as the library shapes it, with the chance axis' marks written.
+val outcomeChartOf(const quarn::OutcomeChart& chart) {
+    using quarn::ChanceStyle;
+    val figures = val::object();
+    figures.set("isChain", chart.isChain);
+    figures.set("axisTitle", chart.axisTitle);
+    figures.set("note", chart.note);
+    val bars = val::array();
+    for (const quarn::OutcomeBar& bar : chart.bars) {
+        val shown = val::object();
+        shown.set("side", std::string(sideName(bar.side)));
+        shown.set("firstConquered", bar.firstConquered);
+        shown.set("lastConquered", bar.lastConquered);
+        shown.set("firstTroops", bar.firstTroops);
+        shown.set("lastTroops", bar.lastTroops);
+        shown.set("chance", bar.chance);
+        shown.set("chanceText",
+                  quarn::formatChance(bar.chance, 1.0 - bar.chance, ChanceStyle::Window));
+        shown.set("label", bar.label);
+        shown.set("axisLabel", bar.axisLabel);
+        bars.call<void>("push", shown);
+    }
+    figures.set("bars", bars);
+    const quarn::ChanceAxis& axis = chart.chanceAxis;
+    val marks = val::array();
+    const int steps = static_cast<int>(axis.top / axis.step + 0.5);
+    for (int step = 0; step <= steps; ++step) {
+        val mark = val::object();
+        const double percent = step * axis.step;
+        mark.set("chance", percent / 100.0);
+        mark.set("text", quarn::formatDecimal(percent, axis.decimals) + " %");
+        marks.call<void>("push", mark);
+    }
+    figures.set("chanceMarks", marks);
+    figures.set("top", axis.top / 100.0);
+    return figures;
+}
+
+// The curve "Chance of conquest by attacking troops" as the library shapes it, with the
+// chosen army's point.
+val conquestCurveOf(const quarn::BattleAnswer& answer, int chosen) {
+    const quarn::ConquestCurve curve =
+        quarn::buildConquestCurve(answer.conquestByAttackers, chosen);
+    val figures = val::object();
+    figures.set("attackers", arrayOf(curve.attackers));
+    figures.set("chances", arrayOf(curve.chances));
+    figures.set("lastAttackers", curve.lastAttackers);
+    figures.set("chosen", chosen);
+    const bool shown =
+        chosen >= 1 && static_cast<std::size_t>(chosen) < answer.conquestByAttackers.size();
+    figures.set("chosenChance",
+                shown ? val(answer.conquestByAttackers[static_cast<std::size_t>(chosen)])
+                      : val::null());
+    return figures;
+}
+
+val answerOf(const quarn::BattleRequest& request, const quarn::BattleAnswer& answer) {
     using quarn::ChanceStyle;
     const quarn::BattleResult& result = answer.result;
     val figures = val::object();
@@ -133,9 +198,13 @@ val answerOf(const quarn::BattleAnswer& answer) {
         row.set("chanceText", quarn::formatWantedChance(needed.chance, ChanceStyle::Window));
         row.set("attackers", armyOrNull(needed.attackers));
         row.set("defenders", armyOrNull(needed.defenders));
+        row.set("attackersText", quarn::neededArmyText(needed.attackers));
+        row.set("defendersText", quarn::neededArmyText(needed.defenders));
         rows.call<void>("push", row);
     }
     figures.set("troopsNeeded", rows);
+    figures.set("chart", outcomeChartOf(quarn::buildOutcomeChart(request, result)));
+    figures.set("curve", conquestCurveOf(answer, request.attackers));
     return figures;
 }
 
@@ -195,15 +264,48 @@ val diceBoxesForScript(const val& dice) {
     return reply;
 }
 
+// The dice line of the battle view for the dice of `dice`, or null when they do not read.
+val diceLineOf(const val& dice) {
+    try {
+        return val(quarn::diceLineText(quarn::contentFromDiceOptions(diceOptionsOf(dice))));
+    } catch (const quarn::BattleInputError&) {
+        return val::null();
+    }
+}
+
+/// The one-roll question on the dice of `dice` (as answerBattle takes them). Returns {report}
+/// (the report as the command line's roll prints it), {problem: {field, message}} when a text
+/// does not read or a die in use has no roll (field: "attacker", "defender", "attacker-add",
+/// "defender-add" or "troops"), or {failure: sentence} when the run fails (an overflow). Throws
+/// only when out of memory.
+val answerRollForScript(const val& dice) {
+    val reply = val::object();
+    try {
+        const quarn::WindowContent content = quarn::contentFromDiceOptions(diceOptionsOf(dice));
+        quarn::requireRollExists(content);
+        const auto outcome = quarn::RunCommand(content);
+        if (const auto* failure = std::get_if<quarn::RunFailure>(&outcome)) {
+            reply.set("failure", quarn::describeRunFailure(content, *failure));
+        } else {
+            reply.set("report", quarn::rollReportText(std::get<quarn::ResultField>(outcome)));
+        }
+    } catch (const quarn::BattleInputError& error) {
+        reply.set("problem", problemOf(error));
+    }
+    return reply;
+}
+
 /// Answers the whole-battle question of `texts` ({attackers, defenders, stopAt} as typed) on the
 /// dice of `dice` (the command line's dice options as strings: attacker, defender, attackerAdd,
 /// defenderAdd, troops; a missing one keeps the opening value), calling `onProgress(fraction)`
 /// as the work goes (a function, or undefined). Returns {request: {attackers, defenders,
 /// stopAt}, answer: {...}}, or {problem: {field, message}} when a text does not read (field is
 /// the box's name: "attackers", "defenders", "stop-at", "attacker", ...), or {failure:
-/// sentence} when the engine cannot fight the battle. Throws only when out of memory.
+/// sentence} when the engine cannot fight the battle; each with diceLine, the line that sums up
+/// the dice (null when they do not read). Throws only when out of memory.
 val answerBattleForScript(const val& texts, const val& dice, const val& onProgress) {
     val reply = val::object();
+    reply.set("diceLine", diceLineOf(dice));
     try {
         const quarn::BattleRequest request = quarn::readBattleRequest(
             {texts["attackers"].as<std::string>(), texts["defenders"].as<std::string>(),
@@ -223,7 +325,7 @@ val answerBattleForScript(const val& texts, const val& dice, const val& onProgre
         asked.set("defenders", arrayOf(request.defenders));
         asked.set("stopAt", request.stopAt);
         reply.set("request", asked);
-        reply.set("answer", answerOf(answer));
+        reply.set("answer", answerOf(request, answer));
     } catch (const quarn::BattleInputError& error) {
         reply.set("problem", problemOf(error));
     } catch (const quarn::BattleFailure& failure) {
@@ -237,5 +339,6 @@ val answerBattleForScript(const val& texts, const val& dice, const val& onProgre
 EMSCRIPTEN_BINDINGS(quarn_odds) {
     emscripten::function("runCommandLine", &runCommandLineForScript);
     emscripten::function("answerBattle", &answerBattleForScript);
+    emscripten::function("answerRoll", &answerRollForScript);
     emscripten::function("diceBoxes", &diceBoxesForScript);
 }

@@ -3,14 +3,18 @@
 // QUARN_WEB_SITE: the built site (scripts/web.sh build); QUARN_ODDS_CLI: the native program.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readFile } from 'node:fs/promises';
+import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { launchBrowser } from './browser.mjs';
+import { loadQuarnOdds } from './load-module.mjs';
 import { serveFolder } from '../tools/serve.mjs';
 
 const site = process.env.QUARN_WEB_SITE ?? 'build/web/site';
 const nativeProgram = process.env.QUARN_ODDS_CLI ?? 'build/release/app/quarn-odds-cli';
+const module = await loadQuarnOdds(site);
 const axeSource = await readFile(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 // A chance as the whole-battle view shows it: two decimals, never a false 0.00 % or 100.00 %.
@@ -253,6 +257,182 @@ test('Cancel stops long work and says so', limit, async () => {
     'Cancelled. Press Calculate to work the battle out.');
   assert.equal(await page.locator('#progress').isHidden(), true);
   await page.close();
+});
+
+const openingDice = { attacker: '1..6,1..6,1..6', defender: '1..6,1..6', attackerAdd: '0,0', defenderAdd: '0,0', troops: '2' };
+
+test('the charts draw the library\'s figures, each bar in its side\'s colour', limit, async () => {
+  for (const [attackers, defenders] of [['100', '100'], ['40', '5,3,2']]) {
+    const page = await open(`?view=battle&attackers=${attackers}&defenders=${defenders}`);
+    await chanceShown(page);
+    const { answer } = module.answerBattle({ attackers, defenders, stopAt: '1' }, openingDice, undefined);
+    const bars = await page.locator('#ends-chart rect').evaluateAll((rects) =>
+      rects.map((rect) => [rect.classList[0], rect.textContent]));
+    assert.deepEqual(bars, answer.chart.bars.map((bar) => [bar.side, `${bar.label}: ${bar.chanceText}`]));
+    const { curve } = answer;
+    assert.equal(await page.locator('#curve-chart polyline').getAttribute('points').then((p) => p.split(' ').length),
+      curve.attackers.length);
+    // The chosen army's point lies on the curve.
+    const point = await page.locator('#curve-chart circle.chosen').evaluate((mark) => [mark.getAttribute('cx'), mark.getAttribute('cy')]);
+    const points = await page.locator('#curve-chart polyline').getAttribute('points');
+    assert.ok(points.split(' ').includes(point.join(',')), `${point} is not on the curve`);
+    await page.close();
+  }
+});
+
+test('the words beside the figures are the library\'s', limit, async () => {
+  let page = await open('?view=battle&attackers=12&defenders=4&attacker=3d8&defender=1..6&troops=1');
+  await chanceShown(page);
+  assert.equal(await page.locator('#dice-summary').textContent(), 'Dice: 3 attacker dice against 1 defender die, one troop a roll.');
+  await page.close();
+  page = await open('?view=battle&attackers=3&defenders=3&attacker=1..1&defender=6..6');
+  await chanceShown(page);
+  const { answer } = module.answerBattle({ attackers: '3', defenders: '3', stopAt: '1' }, { attacker: '1..1', defender: '6..6' }, undefined);
+  assert.deepEqual(await page.locator('#needed tbody tr').allTextContents(),
+    answer.troopsNeeded.map((row) => `${row.chanceText}${row.attackersText}${row.defendersText}`));
+  assert.equal(answer.troopsNeeded[0].attackersText, 'more than 10000');
+  await page.close();
+});
+
+test('the roll view names what is wrong with the dice in the library\'s words, keeping them', limit, async () => {
+  const page = await open('?view=roll&defender=1..6,7..6');
+  const sentence = spawnSync(nativeProgram, ['roll', '--defender', '1..6,7..6'], { encoding: 'utf8' })
+    .stderr.trim().replace(/^quarn-odds-cli: (--[a-z-]+: )?/, '');
+  await page.waitForFunction((text) => document.getElementById('roll-message').textContent === text, sentence);
+  assert.equal(await page.getByLabel('Defender die 2, Low', { exact: true }).inputValue(), '7');
+  assert.equal(await page.locator('#results').textContent(), '');
+  await page.close();
+});
+
+// Retries `check` until it passes, through the page's reloads, for at most `seconds`.
+async function eventually(check, seconds = 30) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    try {
+      return await check();
+    } catch (error) {
+      if (Date.now() > end) throw error;
+      await new Promise((resolve) => setTimeout(resolve, 250));
+    }
+  }
+}
+
+test('a new version of the site is fetched past the browser\'s cache and takes over only when the page opens again', limit, async () => {
+  // A server that lets the browser keep its copies for a day, so that only a fetch that
+  // bypasses them sees the new version.
+  const copy = await mkdtemp(path.join(os.tmpdir(), 'quarn-odds-site-'));
+  await cp(site, copy, { recursive: true });
+  const caching = await serveFolder(copy, 0, { maxAge: 86400 });
+  const address = `http://127.0.0.1:${caching.address().port}/?view=battle&attackers=7&defenders=3`;
+  let page = await browser.newPage();
+  try {
+    await page.goto(address);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    const sevenAgainstThree = formatChance(JSON.parse(native(['battle', '--attackers', '7', '--defenders', '3', '--json'])).winProbability);
+    assert.equal(await chanceShown(page), sevenAgainstThree);
+    await page.evaluate(() => {
+      window.switches = 0;
+      navigator.serviceWorker.addEventListener('controllerchange', () => { window.switches += 1; });
+    });
+
+    // The next version: another footer, and a worker that would give itself away if the open
+    // page ever ran it.
+    const change = async (file, from, to) => {
+      const text = await readFile(path.join(copy, file), 'utf8');
+      assert.ok(from.test(text), `${file} has no ${from}`);
+      await writeFile(path.join(copy, file), text.replace(from, to));
+    };
+    await change('index.html', /nothing is sent anywhere\./, 'nothing is sent anywhere. Version 2.');
+    await change('worker.js', /self\.onmessage = /, 'self.onmessage = () => {}; self.oldMessage = ');
+    await change('sw.js', /const cacheName = '[^']*'/, "const cacheName = 'quarn-odds-version-2'");
+
+    const state = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      const worker = registration.installing ?? registration.waiting;
+      if (!worker) return 'no new version';
+      if (worker.state === 'installing') await new Promise((resolve) => worker.addEventListener('statechange', resolve, { once: true }));
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      return worker.state;
+    });
+    assert.equal(state, 'installed', 'the new version does not wait');
+    await page.getByText('A new version of Quarn Odds is ready.').waitFor();
+
+    // The open page keeps its version, even for a worker started afresh (Cancel ends the
+    // worker, the next question starts another).
+    await page.getByLabel('Attacking troops', { exact: true }).fill('10000');
+    await page.getByLabel('Defending troops', { exact: true }).fill('10000');
+    await page.waitForFunction(() => !document.getElementById('progress').hidden);
+    await page.getByRole('button', { name: 'Cancel' }).click();
+    await page.getByLabel('Attacking troops', { exact: true }).fill('7');
+    await page.getByLabel('Defending troops', { exact: true }).fill('3');
+    assert.equal(await chanceShown(page), sevenAgainstThree);
+    assert.equal(await page.evaluate(() => window.switches), 0);
+
+    // The next visit opens the new version, all of it.
+    await page.close();
+    page = await browser.newPage();
+    await page.goto(address);
+    await eventually(async () => assert.match(await page.locator('footer').textContent(), /Version 2\./));
+    // The new page runs the new worker, which never answers.
+    await page.waitForFunction(() => document.getElementById('figures').classList.contains('stale'));
+    await page.waitForTimeout(500);
+    assert.equal(await page.locator('#figures').getAttribute('class'), 'figures blank stale');
+  } finally {
+    await page.close();
+    caching.close();
+    await rm(copy, { recursive: true, force: true });
+  }
+});
+
+test('a calculator that fails says what failed, keeps the input and tries again', limit, async () => {
+  // Routes see every request only without a service worker.
+  const fresh = await launchBrowser({ serviceWorkers: 'block' });
+  const moduleText = await readFile(path.join(site, 'quarn-odds.mjs'), 'utf8');
+  // A module whose every question throws, as one out of memory would.
+  const throwing = `import create from './quarn-odds-real.mjs';
+    export default async (options) => {
+      const module = await create(options);
+      for (const name of ['answerBattle', 'answerRoll', 'diceBoxes']) module[name] = () => { throw new Error('out of memory'); };
+      return module;
+    };`;
+  const failures = [
+    ['the module cannot be fetched', '**/quarn-odds.wasm', (route) => route.abort(), /^The calculator did not load: .+/],
+    ['the worker cannot be fetched', '**/worker.js', (route) => route.abort(), /^The calculator did not load: .+/],
+    ['a question throws', '**/quarn-odds.mjs', (route) => route.fulfill({ contentType: 'text/javascript', body: throwing }),
+      /^The calculation failed: out of memory\.$/],
+  ];
+  try {
+    await fresh.route('**/quarn-odds-real.mjs', (route) => route.fulfill({ contentType: 'text/javascript', body: moduleText }));
+    for (const [name, pattern, handler, expected] of failures) {
+      for (const view of ['battle', 'roll']) {
+        await fresh.route(pattern, handler);
+        const page = await fresh.newPage();
+        await page.goto(`${base}?view=${view}&attackers=7&defenders=3&attacker=1..6,1..8`);
+        const message = page.locator(`#${view}-message`);
+        await eventually(async () => assert.match(await message.textContent(), expected), 20);
+        assert.equal(await page.locator('#progress').isHidden(), true, `${name}: the progress stays`);
+        if (view === 'battle') {
+          assert.equal(await page.getByLabel('Attacking troops', { exact: true }).inputValue(), '7', name);
+        } else {
+          assert.equal(await page.getByLabel('Attacker die 2, High', { exact: true }).inputValue(), '8', name);
+        }
+        await fresh.unroute(pattern);
+        await page.getByRole('button', { name: 'Try again' }).click();
+        if (view === 'battle') {
+          const chance = JSON.parse(native(['battle', '--attackers', '7', '--defenders', '3', '--attacker', '1..6,1..8', '--json'])).winProbability;
+          assert.equal(await chanceShown(page), formatChance(chance), name);
+        } else {
+          const report = native(['roll', '--attacker', '1..6,1..8']);
+          await page.waitForFunction((text) => document.getElementById('results').textContent === text, report);
+        }
+        assert.equal(await message.textContent(), '', name);
+        await page.close();
+      }
+    }
+  } finally {
+    await fresh.closeAndClean();
+  }
 });
 
 test('no page wrote an error or a warning to the console', () => {
