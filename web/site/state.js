@@ -12,14 +12,20 @@ export const defaultState = Object.freeze({
   troops: '2',
 });
 
-/// The state an address holds; what it leaves out keeps its opening value.
+const views = ['roll', 'battle'];
+
+/// The state an address holds; what it leaves out keeps its opening value, except the view: an
+/// address with a battle's question and no view opens the battle.
 export function stateFromAddress(search) {
   const parameters = new URLSearchParams(search);
   const state = { ...defaultState };
   for (const name of Object.keys(defaultState)) {
     if (parameters.has(name)) state[name] = parameters.get(name);
   }
-  if (state.view !== 'roll' && state.view !== 'battle') state.view = defaultState.view;
+  // A link with a battle's question and no view (typed by hand) means that battle.
+  const asksBattle = ['attackers', 'defenders', 'stop-at'].some((name) => parameters.has(name));
+  if (!parameters.has('view') && asksBattle) state.view = 'battle';
+  if (!views.includes(state.view)) state.view = defaultState.view;
   return state;
 }
 

@@ -126,6 +126,23 @@ test('an address opens its question answered and follows what is typed', limit, 
   await page.close();
 });
 
+test('an address opens the view it asks for, or the battle it asks about', limit, async () => {
+  const addresses = [
+    ['?attackers=12&defenders=5,3,2', 'Whole battle'],
+    ['?defenders=4', 'Whole battle'],
+    ['?view=roll&attackers=12', 'One roll'],
+    ['?attacker=4d8', 'One roll'],
+    ['?view=nothing&attackers=12', 'One roll'],
+    ['', 'One roll'],
+  ];
+  for (const [address, view] of addresses) {
+    const page = await open(address);
+    await page.getByRole('tab', { name: view, selected: true }).waitFor();
+    if (view === 'Whole battle') await chanceShown(page);
+    await page.close();
+  }
+});
+
 test('dice written in notation in the address fill the boxes', limit, async () => {
   const page = await open('?view=roll&attacker=4d8&defender=2x2..7&troops=1');
   const expected = native(['roll', '--attacker', '4d8', '--defender', '2x2..7', '--troops', '1']);
