@@ -135,7 +135,7 @@ export function drawOutcomes(figure, chart, marked = null) {
       svg.append(rect);
       labels.push({ at: x + step / 2, text: bar.axisLabel, always: i === marked });
     });
-    axisLabels(svg, labels, { bottom: plot.top + plot.height + 16, low: 0, high: width });
+    axisLabels(svg, labels, { bottom: plot.top + plot.height + 16, low: plot.left - 4, high: width });
   }, legend(items, chart.note));
 }
 
@@ -175,6 +175,6 @@ export function drawCurve(figure, curve, chosenText) {
     const ticks = wholeMarks(first, last, plot.width / 70);
     axisLabels(svg, [first, ...ticks.filter((a) => a > first), last].map((a) => ({
       at: x(a), text: String(a), always: a === first || a === last,
-    })), { bottom: plot.top + plot.height + 16, low: 0, high: width });
+    })), { bottom: plot.top + plot.height + 16, low: plot.left - 4, high: width });
   }, caption);
 }

@@ -183,6 +183,27 @@ for (const view of ['roll', 'battle']) {
   });
 }
 
+test('every chart label reads on a phone: at least 11 pixels high, none over another', limit, async () => {
+  for (const address of ['?view=battle&attackers=100&defenders=100', '?view=battle&attackers=40&defenders=5,3,2,8,1']) {
+    const page = await open(address, { width: 360, height: 740 });
+    await chanceShown(page);
+    for (const chart of ['#ends-chart', '#curve-chart']) {
+      const boxes = await page.locator(`${chart} text`).evaluateAll((texts) => texts.map((text) => {
+        const { left, right, top, bottom } = text.getBoundingClientRect();
+        return { text: text.textContent, left, right, top, bottom, size: parseFloat(getComputedStyle(text).fontSize) };
+      }));
+      assert.ok(boxes.length >= 6, `${chart} has ${boxes.length} labels`);
+      const scale = await page.locator(`${chart} svg`).evaluate((svg) => svg.getBoundingClientRect().width / svg.viewBox.baseVal.width);
+      for (const box of boxes) assert.ok(box.size * scale >= 11 && box.bottom - box.top >= 11, `${address} ${chart} "${box.text}" is ${box.size * scale} pixels`);
+      boxes.forEach((a, i) => boxes.slice(i + 1).forEach((b) => {
+        const overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+        assert.ok(!overlap, `${address} ${chart}: "${a.text}" overlaps "${b.text}"`);
+      }));
+    }
+    await page.close();
+  }
+});
+
 test('the page answers offline after the first visit', limit, async () => {
   const page = await open('?view=roll');
   await page.evaluate(() => navigator.serviceWorker.ready);
