@@ -7,6 +7,8 @@ import { clearChart, drawCurve, drawOutcomes } from './charts.js';
 const recomputeDelay = 250; // milliseconds after the last key, as the desktop view waits
 const progressDelay = 300; // show progress only for work that is not done at once
 const fields = ['attackers', 'defenders', 'stop-at'];
+const luckFields = { attackerLeft: 'attacker-left', defenderLeft: 'defender-left', conquered: 'conquered' };
+const luckPrompt = 'Enter the troops left after your battle to see how lucky it was.';
 
 export class BattleView {
   constructor(engine, onStateChange) {
@@ -29,6 +31,10 @@ export class BattleView {
     });
     document.getElementById('cancel').addEventListener('click', () => this.cancel());
     this.retry.addEventListener('click', () => this.schedule());
+    this.luckLine = document.getElementById('luck-line');
+    this.luckLine.textContent = luckPrompt;
+    document.getElementById('luck').addEventListener('input', () => this.judgeLuck());
+    this.shown = null; // {question, request, answer}
     this.figures.classList.add('blank');
   }
 
@@ -94,7 +100,9 @@ export class BattleView {
     document.getElementById('dice-summary').textContent = answer.diceLine ?? '';
     if (answer.answer) {
       this.message.textContent = '';
+      this.shown = { question, request: answer.request, answer: answer.answer };
       this.showAnswer(answer.request, answer.answer);
+      this.judgeLuck();
     } else {
       this.showProblem(answer);
     }
@@ -125,9 +133,51 @@ export class BattleView {
   }
 
   blankFigures() {
+    this.shown = null;
     this.figures.classList.add('blank');
     for (const chart of ['ends-chart', 'curve-chart']) clearChart(document.getElementById(chart));
     document.querySelector('#needed tbody').replaceChildren();
+  }
+
+  /// Judges the outcome typed in How lucky? against the battle shown, and marks it on the chart.
+  async judgeLuck() {
+    const shown = this.shown;
+    if (!shown) return;
+    if (this.engine.busy) {
+      // A battle being worked out judges the luck once shown; a luck being judged, again.
+      this.judgeAgain = this.judging;
+      return;
+    }
+    const outcome = {};
+    for (const [name, id] of Object.entries(luckFields)) outcome[name] = document.getElementById(id).value;
+    this.luckLine.classList.remove('problem');
+    if (Object.values(outcome).every((text) => text.trim() === '')) {
+      this.luckLine.textContent = luckPrompt;
+      this.drawOutcomes(null);
+      return;
+    }
+    this.judging = true;
+    const reply = await this.engine.ask('luck', { ...shown.question, outcome });
+    this.judging = false;
+    if (this.judgeAgain) {
+      this.judgeAgain = false;
+      this.judgeLuck();
+      return;
+    }
+    if (reply === null || shown !== this.shown) return;
+    if (reply.luck) {
+      const { sentence, marked } = reply.luck;
+      this.luckLine.textContent = marked === null ? `${sentence} It is too unlikely to show on the chart.` : sentence;
+      this.drawOutcomes(marked);
+      return;
+    }
+    this.luckLine.classList.add('problem');
+    this.luckLine.textContent = reply.error ?? reply.problem?.message ?? reply.failure;
+    this.drawOutcomes(null);
+  }
+
+  drawOutcomes(marked) {
+    if (this.shown) drawOutcomes(document.getElementById('ends-chart'), this.shown.answer.chart, marked);
   }
 
   clearFieldMessages() {

@@ -26,6 +26,7 @@ self.onmessage = ({ data }) => {
     roll: () => module.answerRoll(data.dice),
     battle: () => module.answerBattle(data.texts, data.dice, report),
     boxes: () => module.diceBoxes(data.dice),
+    luck: () => module.answerLuck(data.texts, data.dice, data.outcome),
   };
   try {
     self.postMessage({ id: data.id, answer: answers[data.kind]() });

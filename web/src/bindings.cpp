@@ -5,6 +5,7 @@
 #include "quarn/answer_texts.h"
 #include "quarn/battle_answer.h"
 #include "quarn/battle_failure.h"
+#include "quarn/battle_luck.h"
 #include "quarn/battle_question.h"
 #include "quarn/chance_text.h"
 #include "quarn/command_line.h"
@@ -295,6 +296,21 @@ val answerRollForScript(const val& dice) {
     return reply;
 }
 
+// The last battle answered, so that the luck of its outcomes is judged without fighting it
+// again: the question as asked (texts and dice), its request, result and chart.
+struct AnsweredBattle {
+    std::string asked;
+    quarn::BattleRequest request;
+    quarn::BattleResult result;
+    quarn::OutcomeChart chart;
+};
+std::optional<AnsweredBattle> lastBattle;
+
+std::string askedOf(const val& texts, const val& dice) {
+    const val json = val::global("JSON");
+    return json.call<std::string>("stringify", texts) + json.call<std::string>("stringify", dice);
+}
+
 /// Answers the whole-battle question of `texts` ({attackers, defenders, stopAt} as typed) on the
 /// dice of `dice` (the command line's dice options as strings: attacker, defender, attackerAdd,
 /// defenderAdd, troops; a missing one keeps the opening value), calling `onProgress(fraction)`
@@ -320,6 +336,8 @@ val answerBattleForScript(const val& texts, const val& dice, const val& onProgre
         }
         const quarn::BattleAnswer answer =
             quarn::answerBattleQuestion({content, request}, &progress);
+        lastBattle = AnsweredBattle{askedOf(texts, dice), request, answer.result,
+                                    quarn::buildOutcomeChart(request, answer.result)};
         val asked = val::object();
         asked.set("attackers", request.attackers);
         asked.set("defenders", arrayOf(request.defenders));
@@ -334,11 +352,76 @@ val answerBattleForScript(const val& texts, const val& dice, const val& onProgre
     return reply;
 }
 
+std::optional<std::string> nonBlank(const val& object, const char* name) {
+    std::optional<std::string> text = optionalText(object, name);
+    if (text && text->find_first_not_of(" \t") == std::string::npos) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+/// How lucky an attacker was: the outcome of `outcome` ({attackerLeft, defenderLeft,
+/// conquered} as typed; a blank defenderLeft or conquered takes the library's default) among
+/// every ending of the battle of `texts` and `dice` (as answerBattle takes them; fought again
+/// only when it is not the last battle answered). Returns {luck: {betterProbability,
+/// sameProbability, worseProbability, percentile, sentence, marked}}, marked being the index of
+/// the chart's bar that holds the outcome (null when the chart leaves it out), or {problem:
+/// {field, message}} for a text that does not read ("attacker-left", "defender-left",
+/// "conquered", or a field of the battle), or {failure: sentence} for an outcome that cannot
+/// happen. Throws only when out of memory.
+val answerLuckForScript(const val& texts, const val& dice, const val& outcomeTexts) {
+    val reply = val::object();
+    try {
+        const std::string asked = askedOf(texts, dice);
+        if (!lastBattle || lastBattle->asked != asked) {
+            const quarn::BattleRequest request = quarn::readBattleRequest(
+                {texts["attackers"].as<std::string>(), texts["defenders"].as<std::string>(),
+                 texts["stopAt"].as<std::string>()});
+            const quarn::WindowContent content = quarn::contentFromDiceOptions(diceOptionsOf(dice));
+            quarn::requireDiceForBattle(content);
+            const quarn::BattleAnswer answer = quarn::answerBattleQuestion({content, request});
+            lastBattle = AnsweredBattle{asked, request, answer.result,
+                                        quarn::buildOutcomeChart(request, answer.result)};
+        }
+        const AnsweredBattle& battle = *lastBattle;
+        const auto territories = battle.request.defenders.size();
+        const quarn::AttackOutcome outcome = quarn::readAttackOutcome(
+            {optionalText(outcomeTexts, "attackerLeft").value_or(""),
+             nonBlank(outcomeTexts, "defenderLeft"), nonBlank(outcomeTexts, "conquered")},
+            territories);
+        const quarn::BattleLuck luck =
+            quarn::judgeLuck(battle.request, battle.result.endings, outcome);
+        // A single territory that holds is charted by its defenders left, every other outcome
+        // by the attacking troops left.
+        const bool conqueredAll = outcome.conquered == static_cast<int>(territories);
+        const std::optional<std::size_t> marked = quarn::findOutcomeBar(
+            battle.chart,
+            conqueredAll ? quarn::OutcomeSide::AttackerConquers : quarn::OutcomeSide::DefenderHolds,
+            outcome.conquered,
+            territories == 1 && !conqueredAll ? outcome.defenderLeft : outcome.attackerLeft);
+        val judged = val::object();
+        judged.set("betterProbability", luck.betterProbability);
+        judged.set("sameProbability", luck.sameProbability);
+        judged.set("worseProbability", luck.worseProbability);
+        judged.set("percentile", luck.percentile);
+        judged.set("sentence", "The attacker was " +
+                                   quarn::describeLuck(luck, quarn::ChanceStyle::Window) + ".");
+        judged.set("marked", marked ? val(static_cast<int>(*marked)) : val::null());
+        reply.set("luck", judged);
+    } catch (const quarn::BattleInputError& error) {
+        reply.set("problem", problemOf(error));
+    } catch (const quarn::BattleFailure& failure) {
+        reply.set("failure", quarn::describeBattleFailure(failure));
+    }
+    return reply;
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(quarn_odds) {
     emscripten::function("runCommandLine", &runCommandLineForScript);
     emscripten::function("answerBattle", &answerBattleForScript);
     emscripten::function("answerRoll", &answerRollForScript);
+    emscripten::function("answerLuck", &answerLuckForScript);
     emscripten::function("diceBoxes", &diceBoxesForScript);
 }

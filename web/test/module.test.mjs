@@ -186,3 +186,48 @@ for (const [name, dice, args, field] of rolls) {
     assert.deepEqual(module.answerRoll(dice), expected);
   });
 }
+
+// How lucky an attacker was, against the command line's luck; [name, attackers, defenders,
+// attacker left, defender left, conquered].
+const lucks = [
+  ['a conquest of one territory', '10', '10', '5', '', ''],
+  ['a territory that held', '10', '10', '1', '3', ''],
+  ['a chain conquered', '40', '5,3,2', '12', '', ''],
+  ['a chain that stopped in its second territory', '20', '5,3,2', '1', '2', '1'],
+  ['a troop count that is no number', '10', '10', 'five', '', ''],
+  ['an outcome that cannot happen', '10', '10', '5', '3', ''],
+];
+for (const [name, attackers, defenders, attackerLeft, defenderLeft, conquered] of lucks) {
+  test(`luck is judged as the command line judges it: ${name}`, () => {
+    const args = ['luck', '--attackers', attackers, '--defenders', defenders, '--attacker-left', attackerLeft];
+    if (defenderLeft) args.push('--defender-left', defenderLeft);
+    if (conquered) args.push('--conquered', conquered);
+    const text = spawnSync(nativeProgram, args, { encoding: 'utf8' });
+    const json = spawnSync(nativeProgram, [...args, '--json'], { encoding: 'utf8' });
+    const texts = { attackers, defenders, stopAt: '1' };
+    // The luck of the battle answered last, and of one never answered.
+    module.answerBattle(texts, openingDice, undefined);
+    for (const asked of [texts, { ...texts, stopAt: ' 1' }]) {
+      const reply = module.answerLuck(asked, openingDice, { attackerLeft, defenderLeft, conquered });
+      if (json.status !== 0) {
+        const sentence = json.stderr.trim().replace(/^quarn-odds-cli: (--([a-z-]+): )?/, '');
+        const field = /^quarn-odds-cli: --([a-z-]+): /.exec(json.stderr)?.[1];
+        assert.deepEqual(reply, field ? { problem: { field, message: sentence } } : { failure: sentence });
+        continue;
+      }
+      const expected = JSON.parse(json.stdout);
+      const { luck } = reply;
+      for (const key of ['betterProbability', 'sameProbability', 'worseProbability', 'percentile']) {
+        assert.equal(luck[key], expected[key], key);
+      }
+      assert.equal(luck.sentence, text.stdout.trim().split('\n').at(-1).replace(/%/g, ' %'));
+      // The marked bar holds the outcome.
+      const { chart } = module.answerBattle(texts, openingDice, undefined).answer;
+      const bar = chart.bars[luck.marked];
+      const territories = expected.defenders.length;
+      const troops = territories === 1 && expected.conquered === 0 ? expected.defenderLeft : expected.attackerLeft;
+      assert.ok(bar.firstConquered <= expected.conquered && expected.conquered <= bar.lastConquered, bar.label);
+      assert.ok(bar.firstTroops <= troops && troops <= bar.lastTroops, bar.label);
+    }
+  });
+}

@@ -204,6 +204,35 @@ test('every chart label reads on a phone: at least 11 pixels high, none over ano
   }
 });
 
+test('How lucky? gives the luck of the command line and marks the outcome on the chart', limit, async () => {
+  const page = await open('?view=battle&attackers=10&defenders=10');
+  await chanceShown(page);
+  const line = page.locator('#luck-line');
+  assert.equal(await line.textContent(), 'Enter the troops left after your battle to see how lucky it was.');
+  const outcomes = [
+    [{ 'Attackers left': '5' }, ['--attacker-left', '5'], 'A 5'],
+    [{ 'Attackers left': '1', 'Defenders left': '3' }, ['--attacker-left', '1', '--defender-left', '3'], 'D 3'],
+    [{ 'Attackers left': 'five', 'Defenders left': '' }, ['--attacker-left', 'five'], null],
+    [{ 'Attackers left': '5', 'Defenders left': '3' }, ['--attacker-left', '5', '--defender-left', '3'], null],
+  ];
+  for (const [boxes, args, bar] of outcomes) {
+    for (const [label, text] of Object.entries(boxes)) await page.getByLabel(label, { exact: true }).fill(text);
+    const run = spawnSync(nativeProgram, ['luck', '--attackers', '10', '--defenders', '10', ...args], { encoding: 'utf8' });
+    const expected = run.status === 0 ? run.stdout.trim().split('\n').at(-1).replace(/%/g, ' %')
+      : run.stderr.trim().replace(/^quarn-odds-cli: (--[a-z-]+: )?/, '');
+    await page.waitForFunction((text) => document.getElementById('luck-line').textContent === text, expected);
+    const marked = await page.locator('#ends-chart rect.marked').evaluateAll((rects) => rects.map((rect) => rect.textContent.split(':')[0]));
+    assert.deepEqual(marked, bar ? [bar] : [], JSON.stringify(boxes));
+  }
+  // A new battle judges the same outcome again.
+  await page.getByLabel('Defenders left', { exact: true }).fill('');
+  await page.getByLabel('Defending troops', { exact: true }).fill('8');
+  const run = spawnSync(nativeProgram, ['luck', '--attackers', '10', '--defenders', '8', '--attacker-left', '5'], { encoding: 'utf8' });
+  await page.waitForFunction((text) => document.getElementById('luck-line').textContent === text,
+    run.stdout.trim().split('\n').at(-1).replace(/%/g, ' %'));
+  await page.close();
+});
+
 test('the page answers offline after the first visit', limit, async () => {
   const page = await open('?view=roll');
   await page.evaluate(() => navigator.serviceWorker.ready);
