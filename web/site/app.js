@@ -1,6 +1,6 @@
 // The page: two views on one state, which the address holds, every answer worked out in a
 // Web Worker.
-import { addressOfState, stateFromAddress } from './state.js';
+import { addressOfState, presetOfAddress, stateFromAddress, withPresetDice } from './state.js';
 import { EngineClient } from './engine-client.js';
 import { RollView } from './roll-view.js';
 import { BattleView } from './battle-view.js';
@@ -41,15 +41,24 @@ async function followVersions() {
   });
 }
 
-function startPage() {
-  const state = stateFromAddress(location.search);
+async function startPage() {
+  let state = stateFromAddress(location.search);
+  const rollEngine = new EngineClient();
+  // A preset in the address gives the dice the address does not give itself, as --preset does.
+  const preset = presetOfAddress(location.search);
+  let presetProblem = '';
+  if (preset.name !== null) {
+    const reply = await rollEngine.ask('preset', { name: preset.name });
+    if (reply?.dice) state = withPresetDice(state, reply.dice, preset.given);
+    else presetProblem = reply?.problem?.message ?? reply?.error ?? '';
+  }
 
   function remember(change) {
     Object.assign(state, change);
     history.replaceState(null, '', addressOfState(state));
   }
 
-  const rollView = new RollView(new EngineClient(), (change) => {
+  const rollView = new RollView(rollEngine, (change) => {
     remember(change);
     battleView.showDice(change);
   });
@@ -83,6 +92,10 @@ function startPage() {
     document.getElementById('attacker-use-1').focus();
   });
 
+  const addressMessage = document.getElementById('address-message');
+  addressMessage.textContent = presetProblem;
+  addressMessage.hidden = presetProblem === '';
+  await rollView.listPresets();
   battleView.show(state);
   choose(state.view);
   // The address may give the dice in any form the command line reads ("3d8"): once they are in

@@ -110,7 +110,12 @@ export class RollView {
       this.message.textContent = reading.problem.message;
       return false;
     }
-    const { boxes } = reading;
+    this.fill(reading.boxes);
+    return true;
+  }
+
+  /// Puts the module's boxes ({attacker: [{use, low, high}], ..., troops}) into the view.
+  fill(boxes) {
     for (const { name, count } of sides) {
       for (let die = 1; die <= count; ++die) {
         const { use, low, high } = boxes[name][die - 1];
@@ -123,7 +128,23 @@ export class RollView {
       });
     }
     document.getElementById(`troops-${boxes.troops}`).checked = true;
-    return true;
+  }
+
+  /// Fills the Presets menu with the library's house rules.
+  async listPresets() {
+    const presets = await this.engine.ask('presets', {});
+    if (!Array.isArray(presets)) return;
+    const menu = document.getElementById('preset');
+    for (const { name, title } of presets) menu.append(new Option(title, name));
+    menu.addEventListener('change', async () => {
+      if (menu.value === '') return;
+      const reply = await this.engine.ask('preset', { name: menu.value });
+      menu.value = '';
+      if (!reply?.boxes) return;
+      this.fill(reply.boxes);
+      this.edited = true;
+      this.changed(0);
+    });
   }
 
   /// The dice part of the state from the boxes, or {problem, box} when a box holds a comma or

@@ -13,6 +13,7 @@ export const defaultState = Object.freeze({
 });
 
 const views = ['roll', 'battle'];
+const diceOptionNames = ['attacker', 'defender', 'attacker-add', 'defender-add', 'troops'];
 
 /// The state an address holds; what it leaves out keeps its opening value, except the view: an
 /// address with a battle's question and no view opens the battle.
@@ -27,6 +28,26 @@ export function stateFromAddress(search) {
   if (!parameters.has('view') && asksBattle) state.view = 'battle';
   if (!views.includes(state.view)) state.view = defaultState.view;
   return state;
+}
+
+/// The preset an address names (preset=NAME, the command line's names), if any, and the dice
+/// options it gives itself, which the preset's do not replace.
+export function presetOfAddress(search) {
+  const parameters = new URLSearchParams(search);
+  return {
+    name: parameters.get('preset'),
+    given: diceOptionNames.filter((name) => parameters.has(name)),
+  };
+}
+
+/// The state with the dice of a preset (the module's {attacker, defender, attackerAdd, ...})
+/// in place of the options not `given`.
+export function withPresetDice(state, dice, given) {
+  const options = { attacker: dice.attacker, defender: dice.defender, 'attacker-add': dice.attackerAdd,
+    'defender-add': dice.defenderAdd, troops: dice.troops };
+  const changed = { ...state };
+  for (const [name, value] of Object.entries(options)) if (!given.includes(name)) changed[name] = value;
+  return changed;
 }
 
 /// The query string of a state, with every parameter, in the order of defaultState.

@@ -27,6 +27,8 @@ self.onmessage = ({ data }) => {
     battle: () => module.answerBattle(data.texts, data.dice, report),
     boxes: () => module.diceBoxes(data.dice),
     luck: () => module.answerLuck(data.texts, data.dice, data.outcome),
+    presets: () => module.presets(),
+    preset: () => module.presetDice(data.name),
   };
   try {
     self.postMessage({ id: data.id, answer: answers[data.kind]() });

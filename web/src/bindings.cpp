@@ -9,6 +9,7 @@
 #include "quarn/battle_question.h"
 #include "quarn/chance_text.h"
 #include "quarn/command_line.h"
+#include "quarn/dice_presets.h"
 #include "quarn/dice_text.h"
 #include "quarn/outcome_chart.h"
 #include "quarn/roll_question.h"
@@ -239,6 +240,21 @@ val dieBoxes(const quarn::WindowContent& content, const std::array<quarn::DieFie
     return boxes;
 }
 
+val boxesOf(const quarn::WindowContent& content) {
+    val boxes = val::object();
+    boxes.set("attacker", dieBoxes(content, quarn::attackerDieFields));
+    boxes.set("defender", dieBoxes(content, quarn::defenderDieFields));
+    for (const char* side : {"attacker", "defender"}) {
+        const std::string name(side);
+        val amounts = val::array();
+        amounts.call<void>("push", content.*quarn::windowContentField(name + "-add-1").text);
+        amounts.call<void>("push", content.*quarn::windowContentField(name + "-add-2").text);
+        boxes.set(name + "Add", amounts);
+    }
+    boxes.set("troops", content.*quarn::windowContentField("two-troops").option ? 2 : 1);
+    return boxes;
+}
+
 /// The calculator's boxes for the dice options of `dice` (as answerBattle takes them, dice
 /// notation such as "3d8" included): {boxes: {attacker: [{use, low, high}] x 4, defender: x 3,
 /// attackerAdd: [highest, second], defenderAdd: [...], troops: 1 | 2}}, or {problem: {field,
@@ -246,22 +262,49 @@ val dieBoxes(const quarn::WindowContent& content, const std::array<quarn::DieFie
 val diceBoxesForScript(const val& dice) {
     val reply = val::object();
     try {
-        const quarn::WindowContent content = quarn::contentFromDiceOptions(diceOptionsOf(dice));
-        val boxes = val::object();
-        boxes.set("attacker", dieBoxes(content, quarn::attackerDieFields));
-        boxes.set("defender", dieBoxes(content, quarn::defenderDieFields));
-        for (const char* side : {"attacker", "defender"}) {
-            const std::string name(side);
-            val amounts = val::array();
-            amounts.call<void>("push", content.*quarn::windowContentField(name + "-add-1").text);
-            amounts.call<void>("push", content.*quarn::windowContentField(name + "-add-2").text);
-            boxes.set(name + "Add", amounts);
-        }
-        boxes.set("troops", content.*quarn::windowContentField("two-troops").option ? 2 : 1);
-        reply.set("boxes", boxes);
+        reply.set("boxes", boxesOf(quarn::contentFromDiceOptions(diceOptionsOf(dice))));
     } catch (const quarn::BattleInputError& error) {
         reply.set("problem", problemOf(error));
     }
+    return reply;
+}
+
+/// The house rules, in the order of the window's Presets menu: [{name, title}].
+val presetsForScript() {
+    val list = val::array();
+    for (const quarn::DicePreset& preset : quarn::dicePresets) {
+        val item = val::object();
+        item.set("name", std::string(preset.name));
+        item.set("title", std::string(preset.title));
+        list.call<void>("push", item);
+    }
+    return list;
+}
+
+/// The dice of the preset named `name`, as the window's Presets menu sets them: {dice:
+/// {attacker, defender, attackerAdd, defenderAdd, troops} as dice options, boxes: as
+/// diceBoxes gives them}, or {problem: {field: "preset", message}} when no preset has that name.
+val presetDiceForScript(const std::string& name) {
+    val reply = val::object();
+    const quarn::DicePreset* preset = quarn::findDicePreset(name);
+    if (preset == nullptr) {
+        val problem = val::object();
+        problem.set("field", std::string("preset"));
+        problem.set("message", "There is no preset \"" + name + "\"; the presets are " +
+                                   quarn::presetNames() + ".");
+        reply.set("problem", problem);
+        return reply;
+    }
+    quarn::WindowContent content = quarn::defaultWindowContent();
+    quarn::applyDicePreset(*preset, content);
+    val dice = val::object();
+    dice.set("attacker", quarn::attackerDiceText(content));
+    dice.set("defender", quarn::defenderDiceText(content));
+    dice.set("attackerAdd", quarn::attackerAddText(content));
+    dice.set("defenderAdd", quarn::defenderAddText(content));
+    dice.set("troops", std::to_string(preset->troops));
+    reply.set("dice", dice);
+    reply.set("boxes", boxesOf(content));
     return reply;
 }
 
@@ -423,5 +466,7 @@ EMSCRIPTEN_BINDINGS(quarn_odds) {
     emscripten::function("answerBattle", &answerBattleForScript);
     emscripten::function("answerRoll", &answerRollForScript);
     emscripten::function("answerLuck", &answerLuckForScript);
+    emscripten::function("presets", &presetsForScript);
+    emscripten::function("presetDice", &presetDiceForScript);
     emscripten::function("diceBoxes", &diceBoxesForScript);
 }

@@ -233,6 +233,37 @@ test('How lucky? gives the luck of the command line and marks the outcome on the
   await page.close();
 });
 
+test('each preset gives the dice of the command line\'s --preset, from the address or the menu', limit, async () => {
+  const presets = module.presets();
+  assert.equal(presets[0].name, 'standard');
+  for (const { name } of presets) {
+    const page = await open(`?view=roll&preset=${name}`);
+    const expected = native(['roll', '--preset', name]);
+    await page.waitForFunction((text) => document.getElementById('results').textContent === text, expected);
+    assert.equal(new URLSearchParams(new URL(page.url()).search).get('preset'), null);
+    await page.close();
+  }
+  // What the address gives itself stays, as on the command line.
+  const page = await open('?preset=both-d8&attackers=12&defenders=5&troops=1');
+  const battle = (args) => formatChance(JSON.parse(native(['battle', '--attackers', '12', '--defenders', '5', ...args, '--json'])).winProbability);
+  assert.equal(await chanceShown(page), battle(['--preset', 'both-d8', '--troops', '1']));
+  // The menu sets every die as the preset says.
+  await page.getByRole('tab', { name: 'One roll' }).click();
+  await page.getByLabel('Presets', { exact: true }).selectOption({ label: 'Eight-sided dice for the attacker' });
+  await page.waitForFunction(() => new URLSearchParams(location.search).get('defender') === '1..6,1..6');
+  assert.equal(await page.getByLabel('Attacker die 4, High', { exact: true }).inputValue(), '8');
+  await page.getByRole('tab', { name: 'Whole battle' }).click();
+  await page.waitForFunction(() => document.getElementById('dice-summary').textContent.includes('two troops'));
+  assert.equal(await chanceShown(page), battle(['--preset', 'attacker-d8']));
+  await page.close();
+  const unknown = await open('?preset=d20');
+  const refusal = spawnSync(nativeProgram, ['roll', '--preset', 'd20'], { encoding: 'utf8' }).stderr;
+  await unknown.waitForFunction(() => document.getElementById('address-message').textContent !== '');
+  assert.equal(await unknown.locator('#address-message').textContent(),
+    refusal.trim().replace(/^quarn-odds-cli: --preset: there/, 'There') + '.');
+  await unknown.close();
+});
+
 test('the page answers offline after the first visit', limit, async () => {
   const page = await open('?view=roll');
   await page.evaluate(() => navigator.serviceWorker.ready);
