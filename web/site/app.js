@@ -4,6 +4,7 @@ import { addressOfState, presetOfAddress, stateFromAddress, withPresetDice } fro
 import { EngineClient } from './engine-client.js';
 import { RollView } from './roll-view.js';
 import { BattleView } from './battle-view.js';
+import { TableView } from './table-view.js';
 
 // The service worker keeps the site for offline use. A new version it fetched waits until the
 // page loads again: then it takes over before the page starts any work, and the page loads once
@@ -61,8 +62,10 @@ async function startPage() {
   const rollView = new RollView(rollEngine, (change) => {
     remember(change);
     battleView.showDice(change);
+    tableView.showDice(change);
   });
   const battleView = new BattleView(new EngineClient(), remember);
+  const tableView = new TableView(new EngineClient(), remember);
 
   const tabs = [...document.querySelectorAll('[role="tab"]')];
   function choose(view, focus = false) {
@@ -75,6 +78,7 @@ async function startPage() {
     }
     remember({ view });
     if (view === 'battle' && !battleView.current) battleView.schedule();
+    if (view === 'table' && !tableView.current) tableView.schedule();
   }
   for (const tab of tabs) {
     tab.addEventListener('click', () => choose(tab.id.slice(4)));
@@ -86,21 +90,24 @@ async function startPage() {
       choose(tabs[(next + tabs.length) % tabs.length].id.slice(4), true);
     });
   }
-  document.getElementById('set-dice').addEventListener('click', (event) => {
-    event.preventDefault();
-    choose('roll');
-    document.getElementById('attacker-use-1').focus();
-  });
+  for (const link of ['set-dice', 'table-set-dice']) {
+    document.getElementById(link).addEventListener('click', (event) => {
+      event.preventDefault();
+      choose('roll');
+      document.getElementById('attacker-use-1').focus();
+    });
+  }
 
   const addressMessage = document.getElementById('address-message');
   addressMessage.textContent = presetProblem;
   addressMessage.hidden = presetProblem === '';
-  await rollView.listPresets();
   battleView.show(state);
+  tableView.show(state);
   choose(state.view);
   // The address may give the dice in any form the command line reads ("3d8"): once they are in
   // the boxes, the boxes speak for them.
   rollView.open(state);
+  rollView.listPresets();
 }
 
 if (!(await takeOverWaitingVersion())) {

@@ -10,6 +10,15 @@ export class EngineClient {
     this.pending = null; // {id, resolve, onProgress, message, sent}
     this.worker = null;
     this.ready = false;
+    this.library = null; // what the worker's module says of itself once loaded: {presets}
+    this.waiting = []; // resolvers of loaded()
+  }
+
+  /// Resolves with what the module says of itself ({presets: [{name, title}]}) once a worker has
+  /// loaded it, starting one if none runs; never resolves if none ever loads.
+  loaded() {
+    if (!this.worker) this.start();
+    return this.ready ? Promise.resolve(this.library) : new Promise((resolve) => this.waiting.push(resolve));
   }
 
   start() {
@@ -18,6 +27,8 @@ export class EngineClient {
     this.worker.onmessage = ({ data }) => {
       if ('ready' in data) {
         this.ready = true;
+        this.library = data.library;
+        for (const resolve of this.waiting.splice(0)) resolve(this.library);
         this.send();
         return;
       }

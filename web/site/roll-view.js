@@ -132,8 +132,7 @@ export class RollView {
 
   /// Fills the Presets menu with the library's house rules.
   async listPresets() {
-    const presets = await this.engine.ask('presets', {});
-    if (!Array.isArray(presets)) return;
+    const { presets } = await this.engine.loaded();
     const menu = document.getElementById('preset');
     for (const { name, title } of presets) menu.append(new Option(title, name));
     menu.addEventListener('change', async () => {

@@ -1,7 +1,7 @@
 // The Web Worker that works out every answer of the page, so that the page never stalls. It
-// says {ready} once its module is loaded, or {loadFailed: sentence}; then it takes {id, kind,
-// ...} messages and answers {id, progress} while it works, then {id, answer}, or {id, error:
-// sentence} when the call threw.
+// says {ready, library: {presets}} once its module is loaded, or {loadFailed: sentence}; then it
+// takes {id, kind, ...} messages and answers {id, progress} while it works, then {id, answer},
+// or {id, error: sentence} when the call threw.
 import createQuarnOdds from './quarn-odds.mjs';
 
 // What went wrong, in a few words: an error's message, or whatever was thrown.
@@ -13,7 +13,7 @@ function reasonOf(error) {
 let module = null;
 createQuarnOdds().then((loaded) => {
   module = loaded;
-  self.postMessage({ ready: true });
+  self.postMessage({ ready: true, library: { presets: loaded.presets() } });
 }, (error) => {
   self.postMessage({
     loadFailed: `The calculator did not load: ${reasonOf(error)}. Check the connection, then try again.`,
@@ -27,7 +27,8 @@ self.onmessage = ({ data }) => {
     battle: () => module.answerBattle(data.texts, data.dice, report),
     boxes: () => module.diceBoxes(data.dice),
     luck: () => module.answerLuck(data.texts, data.dice, data.outcome),
-    presets: () => module.presets(),
+    table: () => module.answerTable(data.texts, data.dice, report),
+    command: () => module.runCommandLine(data.args),
     preset: () => module.presetDice(data.name),
   };
   try {

@@ -11,6 +11,7 @@
 #include "quarn/command_line.h"
 #include "quarn/dice_presets.h"
 #include "quarn/dice_text.h"
+#include "quarn/odds_table.h"
 #include "quarn/outcome_chart.h"
 #include "quarn/roll_question.h"
 #include "quarn/run_command.h"
@@ -395,6 +396,56 @@ val answerBattleForScript(const val& texts, const val& dice, const val& onProgre
     return reply;
 }
 
+/// The odds table of `texts` ({attackers, defenders, stopAt} as typed: "1..20", "1, 2, 5") on
+/// the dice of `dice` (as answerBattle takes them), calling `onProgress(fraction)` as the work
+/// goes. Returns {table: {attackers, defenders, stopAt, chances: [[chance]], texts: [[chance as
+/// the window shows it]]}} (a row per attacking army), {problem: {field, message}} for a text
+/// that does not read ("attackers", "defenders", "stop-at", a dice option) or {failure:
+/// sentence} when a cell's battle cannot be fought; each with diceLine as answerBattle gives it.
+/// Throws only when out of memory.
+val answerTableForScript(const val& texts, const val& dice, const val& onProgress) {
+    val reply = val::object();
+    reply.set("diceLine", diceLineOf(dice));
+    try {
+        const quarn::OddsTableRequest request = quarn::readOddsTableRequest(
+            texts["attackers"].as<std::string>(), texts["defenders"].as<std::string>(),
+            texts["stopAt"].as<std::string>());
+        const quarn::WindowContent content = quarn::contentFromDiceOptions(diceOptionsOf(dice));
+        quarn::requireDiceForBattle(content);
+        quarn::RunProgress progress;
+        ProgressReport report{onProgress};
+        if (onProgress.typeOf().as<std::string>() == "function") {
+            progress.setObserver(&ProgressReport::observe, &report);
+        }
+        const quarn::OddsTable table =
+            quarn::computeOddsTable(quarn::BattleDice(content), request, &progress);
+        val shown = val::object();
+        shown.set("attackers", arrayOf(table.attackers));
+        shown.set("defenders", arrayOf(table.defenders));
+        shown.set("stopAt", table.stopAt);
+        val chances = val::array();
+        val chanceTexts = val::array();
+        for (std::size_t row = 0; row < table.attackers.size(); ++row) {
+            chances.call<void>("push", arrayOf(table.winProbability[row]));
+            val line = val::array();
+            for (std::size_t column = 0; column < table.defenders.size(); ++column) {
+                line.call<void>("push", quarn::formatChance(table.winProbability[row][column],
+                                                            table.holdProbability[row][column],
+                                                            quarn::ChanceStyle::Window));
+            }
+            chanceTexts.call<void>("push", line);
+        }
+        shown.set("chances", chances);
+        shown.set("texts", chanceTexts);
+        reply.set("table", shown);
+    } catch (const quarn::BattleInputError& error) {
+        reply.set("problem", problemOf(error));
+    } catch (const quarn::BattleFailure& failure) {
+        reply.set("failure", quarn::describeBattleFailure(failure));
+    }
+    return reply;
+}
+
 std::optional<std::string> nonBlank(const val& object, const char* name) {
     std::optional<std::string> text = optionalText(object, name);
     if (text && text->find_first_not_of(" \t") == std::string::npos) {
@@ -467,6 +518,7 @@ EMSCRIPTEN_BINDINGS(quarn_odds) {
     emscripten::function("answerRoll", &answerRollForScript);
     emscripten::function("answerLuck", &answerLuckForScript);
     emscripten::function("presets", &presetsForScript);
+    emscripten::function("answerTable", &answerTableForScript);
     emscripten::function("presetDice", &presetDiceForScript);
     emscripten::function("diceBoxes", &diceBoxesForScript);
 }

@@ -171,13 +171,16 @@ test('bad input is named by its field and nothing typed is lost', limit, async (
   await page.close();
 });
 
-for (const view of ['roll', 'battle']) {
+for (const view of ['roll', 'battle', 'table']) {
   test(`the ${view} view fits a screen 360 pixels wide`, limit, async () => {
-    const page = await open(`?view=${view}&defenders=5,3,2,1,1,1`, { width: 360, height: 740 });
+    const page = await open(`?view=${view}&defenders=${view === 'table' ? '1..20' : '5,3,2,1,1,1'}`, { width: 360, height: 740 });
     if (view === 'battle') await chanceShown(page);
+    else if (view === 'table') await tableShown(page);
     else await page.waitForFunction(() => document.getElementById('results').textContent !== '');
+    // A table wider than the screen scrolls inside its frame, which must fit.
     const widest = await page.evaluate(() => Math.max(document.documentElement.scrollWidth,
-      ...[...document.querySelectorAll('body *')].map((e) => e.getBoundingClientRect().right)));
+      ...[...document.querySelectorAll('body *')].filter((e) => !e.parentElement.closest('.table-frame'))
+        .map((e) => e.getBoundingClientRect().right)));
     assert.ok(widest <= 360, `something reaches ${widest} pixels`);
     await page.close();
   });
@@ -264,6 +267,53 @@ test('each preset gives the dice of the command line\'s --preset, from the addre
   await unknown.close();
 });
 
+async function tableShown(page) {
+  await page.waitForFunction(() => {
+    const figures = document.getElementById('table-figures');
+    return !figures.classList.contains('blank') && !figures.classList.contains('stale');
+  }, null, { timeout: 60000 });
+}
+
+test('the Table view shows the command line\'s table as a heat map with the 50 % line, and downloads its formats', limit, async () => {
+  const page = await open('?view=table&attackers=1..12&defenders=1..12&troops=1');
+  await tableShown(page);
+  const args = ['--attackers', '1..12', '--defenders', '1..12', '--troops', '1'];
+  const json = JSON.parse(native(['table', ...args, '--json']));
+  const { table } = module.answerTable({ attackers: '1..12', defenders: '1..12', stopAt: '1' }, { ...openingDice, troops: '1' }, undefined);
+  assert.deepEqual(table.chances, json.winProbability);
+  assert.deepEqual(await page.locator('#odds thead th').allTextContents(), ['A \\ D', ...json.defenders.map(String)]);
+  const cells = await page.locator('#odds tbody tr').evaluateAll((rows) => rows.map((row) =>
+    [...row.children].map((cell) => [cell.textContent, cell.className])));
+  json.attackers.forEach((army, row) => {
+    assert.equal(cells[row][0][0], String(army));
+    json.defenders.forEach((_, column) => {
+      const [text, edges] = cells[row][column + 1];
+      assert.equal(text, table.texts[row][column]);
+      const chance = json.winProbability[row][column];
+      const crosses = (other) => other !== undefined && (other >= 0.5) !== (chance >= 0.5);
+      assert.equal(edges.includes('crosses-right'), crosses(json.winProbability[row][column + 1]), `${row},${column}`);
+      assert.equal(edges.includes('crosses-below'), crosses(json.winProbability[row + 1]?.[column]), `${row},${column}`);
+    });
+  });
+  for (const [button, kind] of [['Download CSV', 'csv'], ['Download JSON', 'json']]) {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: button }).click()]);
+    assert.equal(download.suggestedFilename(), `quarn-odds-table.${kind}`);
+    assert.equal(await readFile(await download.path(), 'utf8'), native(['table', ...args, `--${kind}`]));
+  }
+  // A range the library refuses is named by its box; a long table can be cancelled.
+  await page.getByLabel('Attacking troops of the rows', { exact: true }).fill('0..3');
+  const refusal = spawnSync(nativeProgram, ['table', '--attackers', '0..3', '--defenders', '1..12'], { encoding: 'utf8' })
+    .stderr.trim().replace(/^quarn-odds-cli: --attackers: /, '');
+  await page.waitForFunction((text) => document.getElementById('table-attackers-message').textContent === text, refusal);
+  await page.getByLabel('Attacking troops of the rows', { exact: true }).fill('9801..10000');
+  await page.getByLabel('Defending troops of the columns', { exact: true }).fill('9801..10000');
+  await page.waitForFunction(() => !document.getElementById('table-progress').hidden);
+  await page.getByRole('button', { name: 'Cancel' }).click();
+  assert.equal(await page.locator('#table-message').textContent(), 'Cancelled. Press Calculate to work the table out.');
+  assert.equal(new URLSearchParams(new URL(page.url()).search).get('attackers'), '9801..10000');
+  await page.close();
+});
+
 test('the page answers offline after the first visit', limit, async () => {
   const page = await open('?view=roll');
   await page.evaluate(() => navigator.serviceWorker.ready);
@@ -285,9 +335,10 @@ for (const scheme of ['light', 'dark']) {
     await page.emulateMedia({ colorScheme: scheme });
     await chanceShown(page);
     await page.addScriptTag({ content: axeSource });
-    for (const tab of ['Whole battle', 'One roll']) {
+    for (const tab of ['Whole battle', 'One roll', 'Table']) {
       await page.getByRole('tab', { name: tab }).click();
       if (tab === 'One roll') await page.waitForFunction(() => document.getElementById('results').textContent !== '');
+      if (tab === 'Table') await tableShown(page);
       const { violations } = await page.evaluate(() => window.axe.run());
       const serious = violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
         .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
