@@ -1,5 +1,8 @@
 #include <quarn/battle.h>
 #include <quarn/engine.h>
+#include <quarn/plan_examples.h>
+#include <quarn/plan_file.h>
+#include <quarn/plan_solver.h>
 
 #include <iostream>
 #include <string>
@@ -18,6 +21,13 @@ int main() {
         std::cerr << "unexpected battle from the installed battle library\n";
         return 1;
     }
-    std::cout << "the installed engine and battle library work\n";
+    const quarn::PlanExample& example = quarn::planExamples().front();
+    const quarn::PlanAnswer plan = quarn::solvePlan(
+        quarn::planRequestOf(quarn::readPlan(example.file, example.name), example.name));
+    if (!(plan.winProbability > 0.0 && plan.winProbability < 1.0)) {
+        std::cerr << "unexpected plan from the installed planner\n";
+        return 1;
+    }
+    std::cout << "the installed engine, battle library and planner work\n";
     return 0;
 }

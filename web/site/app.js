@@ -98,9 +98,59 @@ async function startPage() {
     });
   }
 
-  const addressMessage = document.getElementById('address-message');
-  addressMessage.textContent = presetProblem;
-  addressMessage.hidden = presetProblem === '';
+  const pageMessage = document.getElementById('page-message');
+  const say = (sentence) => {
+    pageMessage.textContent = sentence;
+    pageMessage.hidden = sentence === '';
+  };
+  say(presetProblem);
+
+  // Settings files, in the window's format: opened by upload, saved by download. Their own
+  // worker, so that neither ends a question of a view.
+  const files = new EngineClient();
+  const settingsInput = document.getElementById('settings-open');
+  settingsInput.addEventListener('change', async () => {
+    const file = settingsInput.files[0];
+    settingsInput.value = '';
+    if (!file) return;
+    // Enough bytes for the library to tell a file too large for a setup.
+    const bytes = new Uint8Array(await file.slice(0, 1 << 20).arrayBuffer());
+    const reply = await files.ask('readSettings', { bytes, fileName: file.name });
+    if (!reply?.settings) {
+      say(reply?.problem ?? reply?.error ?? '');
+      return;
+    }
+    say('');
+    const { settings } = reply;
+    remember({
+      attacker: settings.attacker, defender: settings.defender, 'attacker-add': settings.attackerAdd,
+      'defender-add': settings.defenderAdd, troops: settings.troops,
+      attackers: settings.attackers, defenders: settings.defenders, 'stop-at': settings.stopAt,
+    });
+    battleView.show(state);
+    tableView.showDice(state);
+    await rollView.open(state);
+    if (state.view === 'battle') battleView.schedule();
+  });
+  document.getElementById('settings-save').addEventListener('click', async () => {
+    const settings = {
+      attacker: state.attacker, defender: state.defender, attackerAdd: state['attacker-add'],
+      defenderAdd: state['defender-add'], troops: state.troops,
+      attackers: state.attackers, defenders: state.defenders, stopAt: state['stop-at'],
+    };
+    const reply = await files.ask('writeSettings', { settings });
+    if (!reply?.text) {
+      say(reply?.problem ?? reply?.error ?? '');
+      return;
+    }
+    say('');
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([reply.text], { type: 'application/json' }));
+    link.download = 'quarn-odds-settings.json';
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  });
+
   battleView.show(state);
   tableView.show(state);
   choose(state.view);

@@ -29,6 +29,8 @@ self.onmessage = ({ data }) => {
     luck: () => module.answerLuck(data.texts, data.dice, data.outcome),
     table: () => module.answerTable(data.texts, data.dice, report),
     command: () => module.runCommandLine(data.args),
+    readSettings: () => module.readSettings(data.bytes, data.fileName),
+    writeSettings: () => module.writeSettings(data.settings),
     preset: () => module.presetDice(data.name),
   };
   try {

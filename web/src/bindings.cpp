@@ -2,8 +2,8 @@
 // it, and the whole-battle view's answer with its progress, for the page's Web Worker and for
 // node. Reading, checking, answering and wording all happen in the libraries; this file only
 // turns JavaScript values into their calls and their answers back.
-#include "quarn/answer_texts.h"
 #include "quarn/battle_answer.h"
+#include "quarn/battle_answer_text.h"
 #include "quarn/battle_failure.h"
 #include "quarn/battle_luck.h"
 #include "quarn/battle_question.h"
@@ -11,11 +11,15 @@
 #include "quarn/command_line.h"
 #include "quarn/dice_presets.h"
 #include "quarn/dice_text.h"
+#include "quarn/luck_words.h"
 #include "quarn/odds_table.h"
+#include "quarn/odds_table_text.h"
 #include "quarn/outcome_chart.h"
 #include "quarn/roll_question.h"
+#include "quarn/roll_report_text.h"
 #include "quarn/run_command.h"
 #include "quarn/run_progress.h"
+#include "quarn/setup_file.h"
 #include "quarn/window_content_fields.h"
 
 #include <emscripten/bind.h>
@@ -201,8 +205,8 @@ val answerOf(const quarn::BattleRequest& request, const quarn::BattleAnswer& ans
         row.set("chanceText", quarn::formatWantedChance(needed.chance, ChanceStyle::Window));
         row.set("attackers", armyOrNull(needed.attackers));
         row.set("defenders", armyOrNull(needed.defenders));
-        row.set("attackersText", quarn::neededArmyText(needed.attackers));
-        row.set("defendersText", quarn::neededArmyText(needed.defenders));
+        row.set("attackersText", quarn::describeArmyNeeded(needed.attackers));
+        row.set("defendersText", quarn::describeArmyNeeded(needed.defenders));
         rows.call<void>("push", row);
     }
     figures.set("troopsNeeded", rows);
@@ -312,7 +316,7 @@ val presetDiceForScript(const std::string& name) {
 // The dice line of the battle view for the dice of `dice`, or null when they do not read.
 val diceLineOf(const val& dice) {
     try {
-        return val(quarn::diceLineText(quarn::contentFromDiceOptions(diceOptionsOf(dice))));
+        return val(quarn::describeBattleDice(quarn::contentFromDiceOptions(diceOptionsOf(dice))));
     } catch (const quarn::BattleInputError&) {
         return val::null();
     }
@@ -446,6 +450,56 @@ val answerTableForScript(const val& texts, const val& dice, const val& onProgres
     return reply;
 }
 
+/// Reads the bytes of a settings file (a Uint8Array) called `fileName` as the window's Open
+/// Settings and --settings do: {settings: {attacker, defender, attackerAdd, defenderAdd, troops,
+/// attackers, defenders, stopAt}} (every value a text), or {problem: sentence}, the sentence
+/// naming the file and what is wrong.
+val readSettingsForScript(const val& bytes, const std::string& fileName) {
+    val reply = val::object();
+    const std::vector<unsigned char> data =
+        emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
+    try {
+        const quarn::SetupTexts setup =
+            quarn::readSetup(std::string(data.begin(), data.end()), fileName);
+        val settings = val::object();
+        settings.set("attacker", setup.attacker);
+        settings.set("defender", setup.defender);
+        settings.set("attackerAdd", setup.attackerAdd);
+        settings.set("defenderAdd", setup.defenderAdd);
+        settings.set("troops", setup.troops);
+        settings.set("attackers", setup.attackers);
+        settings.set("defenders", setup.defenders);
+        settings.set("stopAt", setup.stopAt);
+        reply.set("settings", settings);
+    } catch (const quarn::SetupFileError& error) {
+        reply.set("problem", error.message());
+    }
+    return reply;
+}
+
+/// The settings file of `settings` (as readSettings gives them) as Save Settings writes it:
+/// {text}, or {problem: sentence} when a value would not read back, so that a file saved
+/// always opens.
+val writeSettingsForScript(const val& settings) {
+    val reply = val::object();
+    quarn::SetupTexts setup;
+    setup.attacker = settings["attacker"].as<std::string>();
+    setup.defender = settings["defender"].as<std::string>();
+    setup.attackerAdd = settings["attackerAdd"].as<std::string>();
+    setup.defenderAdd = settings["defenderAdd"].as<std::string>();
+    setup.troops = settings["troops"].as<std::string>();
+    setup.attackers = settings["attackers"].as<std::string>();
+    setup.defenders = settings["defenders"].as<std::string>();
+    setup.stopAt = settings["stopAt"].as<std::string>();
+    try {
+        quarn::checkSetup(setup, "quarn-odds-settings.json");
+        reply.set("text", quarn::writeSetup(setup));
+    } catch (const quarn::SetupFileError& error) {
+        reply.set("problem", error.message());
+    }
+    return reply;
+}
+
 std::optional<std::string> nonBlank(const val& object, const char* name) {
     std::optional<std::string> text = optionalText(object, name);
     if (text && text->find_first_not_of(" \t") == std::string::npos) {
@@ -498,8 +552,7 @@ val answerLuckForScript(const val& texts, const val& dice, const val& outcomeTex
         judged.set("sameProbability", luck.sameProbability);
         judged.set("worseProbability", luck.worseProbability);
         judged.set("percentile", luck.percentile);
-        judged.set("sentence", "The attacker was " +
-                                   quarn::describeLuck(luck, quarn::ChanceStyle::Window) + ".");
+        judged.set("sentence", quarn::describeLuck(luck, quarn::ChanceStyle::Window));
         judged.set("marked", marked ? val(static_cast<int>(*marked)) : val::null());
         reply.set("luck", judged);
     } catch (const quarn::BattleInputError& error) {
@@ -519,6 +572,8 @@ EMSCRIPTEN_BINDINGS(quarn_odds) {
     emscripten::function("answerLuck", &answerLuckForScript);
     emscripten::function("presets", &presetsForScript);
     emscripten::function("answerTable", &answerTableForScript);
+    emscripten::function("readSettings", &readSettingsForScript);
+    emscripten::function("writeSettings", &writeSettingsForScript);
     emscripten::function("presetDice", &presetDiceForScript);
     emscripten::function("diceBoxes", &diceBoxesForScript);
 }

@@ -261,8 +261,8 @@ test('each preset gives the dice of the command line\'s --preset, from the addre
   await page.close();
   const unknown = await open('?preset=d20');
   const refusal = spawnSync(nativeProgram, ['roll', '--preset', 'd20'], { encoding: 'utf8' }).stderr;
-  await unknown.waitForFunction(() => document.getElementById('address-message').textContent !== '');
-  assert.equal(await unknown.locator('#address-message').textContent(),
+  await unknown.waitForFunction(() => document.getElementById('page-message').textContent !== '');
+  assert.equal(await unknown.locator('#page-message').textContent(),
     refusal.trim().replace(/^quarn-odds-cli: --preset: there/, 'There') + '.');
   await unknown.close();
 });
@@ -312,6 +312,52 @@ test('the Table view shows the command line\'s table as a heat map with the 50 %
   assert.equal(await page.locator('#table-message').textContent(), 'Cancelled. Press Calculate to work the table out.');
   assert.equal(new URLSearchParams(new URL(page.url()).search).get('attackers'), '9801..10000');
   await page.close();
+});
+
+test('a settings file saved by the page opens to the same answer, and a bad one gets the command line\'s sentence', limit, async () => {
+  const folder = await mkdtemp(path.join(os.tmpdir(), 'quarn-odds-settings-'));
+  try {
+    const page = await open('?view=battle&attackers=14&defenders=6,2&stop-at=2&attacker=4d8&troops=1');
+    const chance = await chanceShown(page);
+    const [download] = await Promise.all([page.waitForEvent('download'),
+      page.getByRole('button', { name: 'Save settings file' }).click()]);
+    assert.equal(download.suggestedFilename(), 'quarn-odds-settings.json');
+    const saved = path.join(folder, 'saved.json');
+    await download.saveAs(saved);
+    // The command line reads it to the same battle.
+    assert.equal(formatChance(JSON.parse(native(['battle', '--settings', saved, '--json'])).winProbability), chance);
+    const other = await open('?view=battle');
+    await chanceShown(other);
+    await other.getByLabel('Open settings file', { exact: true }).setInputFiles(saved);
+    await other.waitForFunction(() => document.getElementById('attackers').value === '14');
+    assert.equal(await chanceShown(other), chance);
+    assert.equal(await other.getByLabel('Defending troops', { exact: true }).inputValue(), '6,2');
+    assert.equal(new URLSearchParams(new URL(other.url()).search).get('attacker'), '1..8,1..8,1..8,1..8');
+    // Files that do not read get the sentence of --settings.
+    const bad = [['broken.json', '{"format": '], ['other.json', '{"name": "something else"}'],
+      ['dice.json', '{"format": "quarn-odds-settings", "version": 1, "dice": {"attacker": "1..6,x"}}']];
+    for (const [name, text] of bad) {
+      await writeFile(path.join(folder, name), text);
+      const refusal = spawnSync(nativeProgram, ['roll', '--settings', name], { encoding: 'utf8', cwd: folder });
+      assert.notEqual(refusal.status, 0, name);
+      await other.getByLabel('Open settings file', { exact: true }).setInputFiles(path.join(folder, name));
+      await other.waitForFunction((text) => document.getElementById('page-message').textContent === text,
+        refusal.stderr.trim().replace(/^quarn-odds-cli: (--settings: )?/, ''));
+      assert.equal(await other.getByLabel('Attacking troops', { exact: true }).inputValue(), '14', name);
+    }
+    // A setup that would not read back is not saved.
+    await other.getByLabel('Attacking troops', { exact: true }).fill('0');
+    await other.waitForFunction(() => new URLSearchParams(location.search).get('attackers') === '0');
+    let downloaded = false;
+    other.on('download', () => { downloaded = true; });
+    await other.getByRole('button', { name: 'Save settings file' }).click();
+    await other.waitForFunction(() => /attackers/i.test(document.getElementById('page-message').textContent));
+    assert.equal(downloaded, false);
+    await page.close();
+    await other.close();
+  } finally {
+    await rm(folder, { recursive: true, force: true });
+  }
 });
 
 test('the page answers offline after the first visit', limit, async () => {

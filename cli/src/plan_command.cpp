@@ -1,0 +1,190 @@
+#include "plan_command.h"
+
+#include "quarn/army_limits.h"
+#include "quarn/battle_question.h"
+#include "quarn/plan_examples.h"
+#include "quarn/plan_file.h"
+#include "quarn/plan_json.h"
+#include "quarn/plan_words.h"
+
+#include <charconv>
+
+namespace quarn::detail {
+namespace {
+
+[[noreturn]] void refuse(const std::string& message) {
+    throw PlanTextError(PlanTextProblem::Malformed, message);
+}
+
+std::vector<std::string> names(std::string_view text) {
+    std::vector<std::string> list;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        std::string name(text.substr(start, end - start));
+        name.erase(0, name.find_first_not_of(" \t"));
+        name.erase(name.find_last_not_of(" \t") + 1);
+        list.push_back(name);
+        start = end + 1;
+    }
+    return list;
+}
+
+int readReinforcements(const std::string& text) {
+    int value = -1;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    while (first != last && *first == ' ') {
+        ++first;
+    }
+    while (last != first && last[-1] == ' ') {
+        --last;
+    }
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (first == last || error != std::errc{} || end != last || value < 0 || value > maxArmySize) {
+        refuse("--reinforcements: the reinforcements must be a whole number from 0 to " +
+               std::to_string(maxArmySize) + ", not \"" + text + "\".");
+    }
+    return value;
+}
+
+// The region of the line: a plan file, or the short form; the line's choices over it.
+PlanTexts planTextsOf(const PlanOptions& options, const DiceOptions& dice) {
+    const bool shortForm = options.yours || options.theirs || options.borders;
+    const int given = (options.file ? 1 : 0) + (shortForm ? 1 : 0) + (options.example ? 1 : 0);
+    if (given > 1) {
+        refuse("plan takes one region: a plan file, --example, or --yours, --theirs and "
+               "--borders.");
+    }
+    if (given == 0) {
+        refuse("plan needs a region: a plan file, --example NAME, or --yours, --theirs and "
+               "--borders.");
+    }
+    PlanTexts texts;
+    if (options.example) {
+        const PlanExample* example = findPlanExample(*options.example);
+        if (example == nullptr) {
+            std::string known;
+            for (const PlanExample& one : planExamples()) {
+                known += (known.empty() ? "" : ", ") + std::string(one.name);
+            }
+            refuse("--example: there is no example region \"" + *options.example +
+                   "\"; the examples are " + known + ".");
+        }
+        texts = readPlan(example->file, example->name);
+    } else if (options.file) {
+        texts = readPlanFile(*options.file);
+    } else {
+        if (!options.yours || !options.theirs) {
+            refuse(std::string(options.yours ? "--theirs" : "--yours") +
+                   " is needed too: the short form takes --yours, --theirs and --borders.");
+        }
+        texts = readShortPlan(*options.yours, *options.theirs, options.borders.value_or(""));
+    }
+    DiceOptions& mine = texts.dice;
+    mine.attacker = dice.attacker ? dice.attacker : mine.attacker;
+    mine.defender = dice.defender ? dice.defender : mine.defender;
+    mine.attackerAdd = dice.attackerAdd ? dice.attackerAdd : mine.attackerAdd;
+    mine.defenderAdd = dice.defenderAdd ? dice.defenderAdd : mine.defenderAdd;
+    mine.troops = dice.troops ? dice.troops : mine.troops;
+    if (options.goal) {
+        const auto goal = readPlanGoal(*options.goal);
+        if (!goal) {
+            refuse("--goal: the goal is all or count, not \"" + *options.goal + "\".");
+        }
+        texts.goal = *goal;
+    }
+    if (options.moveIn) {
+        const auto rule = readMoveInRule(*options.moveIn);
+        if (!rule) {
+            refuse("--move-in: the move-in rule is best, all-but-one, one or dice, not \"" +
+                   *options.moveIn + "\".");
+        }
+        texts.moveIn = *rule;
+    }
+    if (options.reinforcements) {
+        texts.reinforcements = readReinforcements(*options.reinforcements);
+    }
+    if (options.reinforce) {
+        texts.reinforce = names(*options.reinforce);
+    }
+    return texts;
+}
+
+} // namespace
+
+void addPlanOptions(CLI::App& command, PlanOptions& options) {
+    command.add_option("file", options.file, "A plan file (quarn-odds-plan JSON)")
+        ->type_name("FILE");
+    std::string examples;
+    for (const PlanExample& one : planExamples()) {
+        examples += (examples.empty() ? "" : ", ") + std::string(one.name);
+    }
+    command.add_option("--example", options.example, "An example region: " + examples)
+        ->type_name("NAME");
+    command
+        .add_option("--yours", options.yours,
+                    "Your territories as NAME=TROOPS, separated by commas (North=12)")
+        ->type_name("LIST");
+    command
+        .add_option("--theirs", options.theirs,
+                    "Their territories as NAME=TROOPS, separated by commas (Gate=3,Marsh=2)")
+        ->type_name("LIST");
+    command
+        .add_option("--borders", options.borders,
+                    "Borders as NAME-NAME, separated by commas (North-Gate,Gate-Marsh)")
+        ->type_name("LIST");
+    command
+        .add_option("--goal", options.goal,
+                    "all: the best chance of taking every territory (default); count: the "
+                    "most territories expected")
+        ->type_name("all|count");
+    command
+        .add_option("--move-in", options.moveIn,
+                    "Troops moved in after a conquest: best (default), all-but-one, one, or dice "
+                    "(at least the dice thrown)")
+        ->type_name("RULE");
+    command
+        .add_option("--reinforcements", options.reinforcements,
+                    "Troops to place on your territories before the attack (default: the file's, "
+                    "or 0)")
+        ->type_name("R");
+    command
+        .add_option("--reinforce", options.reinforce,
+                    "Your territories that may take them, separated by commas (default: all)")
+        ->type_name("LIST");
+    command
+        .add_option("--chance", options.chance,
+                    "Find the fewest reinforcements that take every territory with this chance "
+                    "(0.9 or 90%)")
+        ->type_name("P");
+}
+
+CommandLineStatus runPlan(const PlanOptions& options, const DiceOptions& dice, std::ostream& out) {
+    const PlanTexts texts = planTextsOf(options, dice);
+    const std::string source = options.file ? "The plan file \"" + *options.file + "\""
+                               : options.example
+                                   ? "The example \"" + *options.example + "\""
+                                   : std::string("The region of --yours, --theirs and --borders");
+    PlanRequest request = planRequestOf(texts, source);
+    if (options.chance) {
+        const double wanted = readChance(*options.chance);
+        if (request.goal == PlanGoal::Count) {
+            refuse("--chance asks for the chance of taking every territory, so it goes with "
+                   "--goal all.");
+        }
+        const ReinforcementsNeeded needed = reinforcementsNeeded(request, wanted);
+        if (options.json) {
+            out << reinforcementsNeededJson(request, wanted, needed);
+        } else {
+            out << reinforcementsNeededText(request, wanted, needed, ChanceStyle::CommandLine);
+        }
+        return CommandLineStatus::Success;
+    }
+    const PlanAnswer answer = solvePlan(request);
+    out << (options.json ? planAnswerJson(request, answer)
+                         : planAnswerText(request, answer, ChanceStyle::CommandLine));
+    return CommandLineStatus::Success;
+}
+
+} // namespace quarn::detail

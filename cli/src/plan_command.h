@@ -1,0 +1,38 @@
+#pragma once
+
+// The plan command: the best plan to take a region, from a plan file or the short form.
+
+#include "quarn/command_line.h"
+#include "quarn/dice_text.h"
+
+#include <CLI/CLI.hpp>
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace quarn::detail {
+
+struct PlanOptions {
+    std::optional<std::string> file;
+    std::optional<std::string> example;
+    std::optional<std::string> yours;
+    std::optional<std::string> theirs;
+    std::optional<std::string> borders;
+    std::optional<std::string> goal;
+    std::optional<std::string> moveIn;
+    std::optional<std::string> reinforcements;
+    std::optional<std::string> reinforce;
+    std::optional<std::string> chance;
+    bool json = false;
+};
+
+/// Declares the plan command's own options (the dice options are declared with the others).
+void addPlanOptions(CLI::App& command, PlanOptions& options);
+
+/// Answers the plan command; `dice` are the dice options of the line, with the settings file's
+/// or the preset's under them. Throws PlanTextError, PlanFailure, BattleInputError and
+/// BattleFailure for the caller to word.
+CommandLineStatus runPlan(const PlanOptions& options, const DiceOptions& dice, std::ostream& out);
+
+} // namespace quarn::detail

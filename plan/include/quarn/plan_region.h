@@ -1,0 +1,109 @@
+#pragma once
+
+// A region to take in one turn, and the question asked of it: your territories and theirs, the
+// borders between them, the dice, the reinforcements to place, the move-in rule and the goal.
+
+#include "quarn/battle_settings.h"
+
+#include <cstddef>
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quarn {
+
+/// One territory of a region.
+struct RegionTerritory {
+    std::string name;
+    bool yours = false;
+    int troops = 1;
+    /// Theirs only: the dice of a roll against this territory when its defenders roll their own
+    /// (a fortified territory); the region's dice otherwise.
+    std::optional<WindowContent> dice;
+
+    friend bool operator==(const RegionTerritory&, const RegionTerritory&) = default;
+};
+
+/// The territories, the borders between them (pairs of indices into `territories`, in either
+/// order) and the dice of every roll (the calculator's content, as for whole battles).
+struct Region {
+    WindowContent dice = defaultWindowContent();
+    std::vector<RegionTerritory> territories;
+    std::vector<std::pair<int, int>> borders;
+
+    friend bool operator==(const Region&, const Region&) = default;
+};
+
+/// How many troops the attacker may move into a territory it has just taken. One troop always
+/// stays behind, whatever the rule.
+enum class MoveInRule {
+    Best,      ///< any number from 1 to all but one: the number that gives the best result
+    AllButOne, ///< all but one
+    One,       ///< one
+    Dice,      ///< at least as many as the dice thrown in the roll that took it (or all but one)
+};
+
+/// What the plan makes as large as it can.
+enum class PlanGoal {
+    All,   ///< the chance of taking every territory of theirs
+    Count, ///< the expected number of their territories taken
+};
+
+/// A planning question: the region, the reinforcements placed on your territories before the
+/// attack (on those listed in `reinforce`, or on any of yours when it is empty), the move-in rule
+/// and the goal.
+struct PlanRequest {
+    Region region;
+    int reinforcements = 0;
+    std::vector<int> reinforce;
+    MoveInRule moveIn = MoveInRule::Best;
+    PlanGoal goal = PlanGoal::All;
+};
+
+/// The planner's limits. Work grows with the plans, the different parts of plans, and in each
+/// part with the troops times the product of (defenders + 1) over the territories attacked from
+/// it; the limits keep a request within about a minute and a gigabyte.
+inline constexpr int maxRegionTerritories = 12;
+inline constexpr std::size_t maxPlans = 100'000;
+/// The states of one territory's attacks: troops x the product of (defenders + 1) over the
+/// territories attacked from it.
+inline constexpr double maxPartStates = 8e6;
+/// The steps of the whole search: every state's choice of target and every move-in weighed.
+inline constexpr double maxPlanSteps = 6e9;
+
+/// What makes a request impossible to answer.
+enum class PlanProblem {
+    NoTerritory,        ///< no territory of yours, or none of theirs
+    TooManyTerritories, ///< more than maxRegionTerritories
+    BadTroops,          ///< troops below 1 or above maxArmySize
+    BadBorder,          ///< a border naming no territory, or one territory twice
+    Unreachable,        ///< a territory of theirs that no plan can reach
+    BadReinforcements,  ///< below 0 or above maxArmySize, or placed on a territory not yours
+    NoDice,             ///< a side with no die in use
+    TooBig,             ///< beyond the planner's limits
+};
+
+/// Why a request cannot be planned: its problem and one sentence for the user, with its full
+/// stop, that names the territory or the limit.
+class PlanFailure : public std::exception {
+  public:
+    PlanFailure(PlanProblem problem, std::string message);
+
+    PlanProblem problem() const noexcept { return problem_; }
+    const std::string& message() const noexcept { return message_; }
+    const char* what() const noexcept override { return message_.c_str(); }
+
+  private:
+    PlanProblem problem_;
+    std::string message_;
+};
+
+/// Throws PlanFailure unless the request can be planned: at least one territory on each side,
+/// at most maxRegionTerritories, troops 1..maxArmySize, borders between two different existing
+/// territories, every territory of theirs reachable from yours through theirs, reinforcements
+/// 0..maxArmySize placed on your territories only, and a die on each side of every roll.
+void checkPlanRequest(const PlanRequest& request);
+
+} // namespace quarn

@@ -1,0 +1,141 @@
+#pragma once
+
+// The turn planner: the best plan to take a region, exactly. A plan gives every territory of
+// theirs the territory it is attacked from (one of yours, or one of theirs taken earlier); the
+// plan's arrows form a forest rooted at your territories, and the troops of a territory serve
+// only the territories planned from it. Inside a plan the attacker decides as it goes and
+// decides best: between two rolls it may switch to any untaken territory planned from the one
+// it attacks from, and after each conquest it moves in the number of troops that gives the best
+// result within the move-in rule. Every roll follows the whole-battle rules of the battle
+// library (one troop stays behind; the dice thrown follow the troops). The planner weighs every
+// plan and every placement of the reinforcements; nothing is sampled.
+
+#include "quarn/plan_region.h"
+#include "quarn/run_progress.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace quarn {
+
+/// One arrow of a plan: `territory` (of theirs) is attacked from `from`. Indices into the
+/// region's territories.
+struct PlanStep {
+    int territory = 0;
+    int from = 0;
+
+    friend bool operator==(const PlanStep&, const PlanStep&) = default;
+};
+
+/// A plan with its placement and its two figures.
+struct PlanChoice {
+    /// Every territory of theirs once, each after the territory it is attacked from, in an
+    /// order a player can follow.
+    std::vector<PlanStep> steps;
+    /// Troops added to each territory, by index (0 for theirs); they add up to the
+    /// reinforcements.
+    std::vector<int> placement;
+    double winProbability = 0.0;    ///< every territory of theirs taken
+    double expectedConquered = 0.0; ///< the expected number of their territories taken
+};
+
+/// How the best play moves in after a conquest, summed up over every way of reaching it that
+/// leaves something else to take from the same territory (where the choice matters), or over
+/// every way when none does.
+enum class MoveInPattern {
+    AllButOne, ///< all but one, always
+    Keep,      ///< keep `keepHigh` in the attacking territory (or all but the fewest the rule
+               ///< moves in, when fewer are left: keepCapped) and move in the rest
+    Move,      ///< always move in `moveLow`
+    Varies,    ///< it depends on the troops left: keep keepLow..keepHigh, most often keepMostOften
+};
+
+/// The move-in after taking `territory` from `from`.
+struct MoveInAdvice {
+    int territory = 0;
+    int from = 0;
+    MoveInPattern pattern = MoveInPattern::AllButOne;
+    int keepLow = 1;
+    int keepHigh = 1;
+    int keepMostOften = 1;
+    bool keepCapped = false; ///< Keep: some plays had fewer troops than keepHigh to spare
+    int moveLow = 1;
+    /// The territories still to take from `from` when this one falls, the same every time (by
+    /// index); empty when nothing is left to attack from it or it differs from one play to the
+    /// next.
+    std::vector<int> keptFor;
+    /// Whether anything can still be attacked from `from` after this conquest in some play.
+    bool othersLeft = false;
+    /// Whether, in the plays where nothing is left to take from `from`, all but one move in.
+    bool lastAllButOne = false;
+    /// The chance that this conquest happens.
+    double chance = 0.0;
+};
+
+/// What the search weighed, for the user and for the limits: the plans, the different parts of
+/// plans solved (a part is a territory with what is planned from it), their states, the steps
+/// and the placements weighed per plan.
+struct PlanWork {
+    std::size_t plans = 0;
+    std::size_t parts = 0;
+    double states = 0.0;
+    double largestPartStates = 0.0;
+    int largestPartTerritory = 0; ///< the territory whose attacks have the most states
+    double steps = 0.0;
+    double placements = 0.0;
+    bool tooManyPlans = false; ///< more plans than maxPlans (counting stopped there)
+};
+
+/// The best plan of a request and what it gives.
+struct PlanAnswer {
+    PlanChoice best;
+    double winProbability = 0.0;    ///< = best.winProbability
+    double expectedConquered = 0.0; ///< = best.expectedConquered
+    /// Element k: exactly k of the n territories of theirs taken, k = 0..n.
+    std::vector<double> conquered;
+    /// Each territory's chance of being taken, by index (0 for yours).
+    std::vector<double> takenProbability;
+    /// Whether taking every territory can fail at all, and whether each territory (by index)
+    /// can stay theirs: a chance too small for a double is 0 above but possible here. Set where
+    /// the attacker can lose every roll against a territory on the way.
+    bool mayFail = false;
+    std::vector<bool> mayHold;
+    double expectedAttackerLosses = 0.0; ///< your troops destroyed
+    double expectedDefenderLosses = 0.0; ///< their troops destroyed
+    /// The move-in after each conquest of the best plan, in the order of its steps.
+    std::vector<MoveInAdvice> moveIn;
+    /// The next best plans, each with its own best placement, best first (at most 3).
+    std::vector<PlanChoice> alternatives;
+    PlanWork work;
+};
+
+/// How much work the request takes, counted without solving it. Throws PlanFailure as
+/// checkPlanRequest.
+PlanWork estimatePlanWork(const PlanRequest& request);
+
+/// Throws PlanFailure{TooBig} with the estimate and the limit it passes, unless `work` (the
+/// estimate of `request`) is within the planner's limits.
+void checkPlanWork(const PlanRequest& request, const PlanWork& work);
+
+/// The best plan of the request. Throws PlanFailure as checkPlanRequest and checkPlanWork (before
+/// any work), BattleFailure for dice that fail to count, and RunCancelled when `progress` asks to
+/// stop; reports the share done through `progress`.
+PlanAnswer solvePlan(const PlanRequest& request, RunProgress* progress = nullptr);
+
+/// The fewest reinforcements with which the best plan takes every territory of theirs with at
+/// least `chance` (0..1), and that plan (solved with the goal `All`); std::nullopt when none up
+/// to maxArmySize does, or when reaching it would pass the planner's limits (`searchedUpTo` then
+/// says how far the search went). Throws as solvePlan.
+struct ReinforcementsNeeded {
+    std::optional<int> reinforcements;
+    int searchedUpTo = 0;
+    /// A chance of 1 asked where the attacker can always lose every roll against some
+    /// territory: no number of reinforcements makes the conquest certain.
+    bool neverCertain = false;
+    std::optional<PlanAnswer> answer;
+};
+ReinforcementsNeeded reinforcementsNeeded(const PlanRequest& request, double chance,
+                                          RunProgress* progress = nullptr);
+
+} // namespace quarn

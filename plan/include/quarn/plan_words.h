@@ -1,0 +1,37 @@
+#pragma once
+
+// The words of a plan: the steps, the move-in advice and the whole answer as people read it, the
+// same in every front end.
+
+#include "quarn/chance_text.h"
+#include "quarn/plan_solver.h"
+
+#include <string>
+
+namespace quarn {
+
+/// "Gate from North": a step of a plan.
+std::string planStepWords(const Region& region, const PlanStep& step);
+
+/// The steps of a plan joined: "Gate from North, Crown from Gate".
+std::string planStepsWords(const Region& region, const std::vector<PlanStep>& steps);
+
+/// The placement: "North +3, South +2"; "none" when nothing is placed.
+std::string placementWords(const Region& region, const std::vector<int>& placement);
+
+/// What to move in after a conquest, for a player at the table: "after taking Gate with t troops
+/// in North, move in t - 4, keeping 4 for Crown". A rule that leaves no choice (all-but-one,
+/// one) is said as such; advice that changes with the troops left says the range it keeps and
+/// the number it keeps most often.
+std::string moveInWords(const Region& region, MoveInRule rule, const MoveInAdvice& advice);
+
+/// The whole answer as the command line prints it: the chance of taking everything, the
+/// placement, the steps with their move-in advice and each territory's chance of falling, the
+/// chance of each number of territories taken, the expected losses, the alternatives and the work.
+std::string planAnswerText(const PlanRequest& request, const PlanAnswer& answer, ChanceStyle style);
+
+/// The answer to "how many reinforcements for this chance", then the plan that reaches it.
+std::string reinforcementsNeededText(const PlanRequest& request, double chance,
+                                     const ReinforcementsNeeded& needed, ChanceStyle style);
+
+} // namespace quarn

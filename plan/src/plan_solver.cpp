@@ -1,0 +1,627 @@
+#include "quarn/plan_solver.h"
+
+#include "plan_board.h"
+#include "plan_part.h"
+#include "quarn/army_limits.h"
+#include "quarn/battle_failure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <unordered_map>
+
+namespace quarn {
+namespace {
+
+using detail::PartAnswer;
+using detail::PartShape;
+using detail::PartSolver;
+using detail::PartValue;
+using detail::PlanBoard;
+using detail::PlanParents;
+
+PartValue together(const PartValue& a, const PartValue& b) noexcept {
+    return {a.win * b.win, a.count + b.count};
+}
+
+// A part of some plan, with what solving it takes.
+struct PartEntry {
+    PartShape shape;
+    double states = 0.0;
+    double steps = 0.0;
+};
+
+// One plan: the part of each of your territories (index into the parts), by territory.
+struct PlanEntry {
+    PlanParents parents{};
+    std::map<int, std::size_t> rootParts;
+};
+
+// The best placement of up to `most` reinforcements for one plan, for every number at once.
+struct PlacementTable {
+    std::vector<int> variable;                // reinforceable territories whose part attacks
+    std::vector<std::vector<PartValue>> best; // [j][r]: the first j + 1 of them with r troops
+    std::vector<std::vector<int>> given;      // [j][r]: the troops the (j + 1)th takes
+    PartValue fixed{1.0, 0.0};                // every other territory of yours
+    int parking = -1;                         // a reinforceable territory that attacks nothing
+};
+
+// Every plan of a region with its parts, each part once.
+class PlanSearch {
+  public:
+    PlanSearch(const PlanBoard& board, RunProgress* progress)
+        : board_(board), progress_(progress), bound_(board.troopsBound()) {
+        bool tooMany = false;
+        const std::vector<PlanParents> all = board.plans(maxPlans, tooMany);
+        work_.tooManyPlans = tooMany;
+        work_.plans = all.size();
+        if (tooMany) {
+            return;
+        }
+        for (const PlanParents& parents : all) {
+            PlanEntry plan;
+            plan.parents = parents;
+            std::vector<std::vector<int>> children(
+                static_cast<std::size_t>(board.territoryCount()));
+            for (const int t : board.theirs()) {
+                children[static_cast<std::size_t>(parents[static_cast<std::size_t>(t)])].push_back(
+                    t);
+            }
+            for (int t = 0; t < board.territoryCount(); ++t) {
+                if (board.yours(t)) {
+                    plan.rootParts[t] = registerPart(t, children).index;
+                }
+            }
+            plans_.push_back(std::move(plan));
+        }
+        work_.parts = parts_.size();
+        const double variable = static_cast<double>(board.reinforceable().size());
+        const double r = static_cast<double>(board.reinforcements()) + 1.0;
+        work_.placements = variable * r * (r + 1.0) / 2.0;
+        for (const PartEntry& part : parts_) {
+            work_.states += part.states;
+            work_.steps += part.steps;
+            if (part.states > work_.largestPartStates) {
+                work_.largestPartStates = part.states;
+                work_.largestPartTerritory = part.shape.territory;
+            }
+        }
+        work_.steps += work_.placements * static_cast<double>(plans_.size());
+    }
+
+    const PlanWork& work() const noexcept { return work_; }
+    const std::vector<PlanEntry>& plans() const noexcept { return plans_; }
+    const std::vector<PartEntry>& parts() const noexcept { return parts_; }
+    const PartAnswer& answerOf(std::size_t part) const noexcept { return answers_[part]; }
+
+    // Solves every part, children before parents; the share done goes to `progress` up to
+    // `share`.
+    void solveParts(double share) {
+        double done = 0.0;
+        answers_.resize(parts_.size());
+        for (std::size_t i = 0; i < parts_.size(); ++i) {
+            const PartShape& shape = parts_[i].shape;
+            std::vector<const PartAnswer*> children;
+            for (const std::size_t child : shape.childParts) {
+                children.push_back(&answers_[child]);
+            }
+            if (shape.attacksNothing()) {
+                answers_[i].byTroops.assign(static_cast<std::size_t>(bound_) + 1, {1.0, 0.0});
+                answers_[i].byTroops[0] = {};
+            } else {
+                PartSolver solver(board_, shape, std::move(children), bound_, false);
+                solver.solve(progress_);
+                answers_[i] = solver.answer();
+            }
+            done += parts_[i].steps;
+            report(share * done / std::max(1.0, work_.steps));
+        }
+    }
+
+    PlacementTable placementTable(const PlanEntry& plan, int most) const {
+        PlacementTable table;
+        const auto& reinforceable = board_.reinforceable();
+        for (const auto& [territory, part] : plan.rootParts) {
+            const bool canTake =
+                std::binary_search(reinforceable.begin(), reinforceable.end(), territory);
+            const PartAnswer& answer = answers_[part];
+            if (canTake && !answer.constant) {
+                table.variable.push_back(territory);
+            } else {
+                if (canTake && table.parking < 0) {
+                    table.parking = territory;
+                }
+                table.fixed =
+                    together(table.fixed,
+                             answer.byTroops[static_cast<std::size_t>(board_.troops(territory))]);
+            }
+        }
+        const auto width = static_cast<std::size_t>(most) + 1;
+        const PlanGoal goal = board_.request().goal;
+        for (std::size_t j = 0; j < table.variable.size(); ++j) {
+            const int territory = table.variable[j];
+            const auto& byTroops = answers_[plan.rootParts.at(territory)].byTroops;
+            const int troops = board_.troops(territory);
+            std::vector<PartValue> best(width);
+            std::vector<int> given(width, 0);
+            for (std::size_t r = 0; r < width; ++r) {
+                for (std::size_t x = 0; x <= r; ++x) {
+                    const PartValue mine = byTroops[static_cast<std::size_t>(troops) + x];
+                    const PartValue value =
+                        j == 0 ? mine : together(table.best[j - 1][r - x], mine);
+                    if (x == 0 || betterFor(goal, value, best[r])) {
+                        best[r] = value;
+                        given[r] = static_cast<int>(x);
+                    }
+                }
+            }
+            table.best.push_back(std::move(best));
+            table.given.push_back(std::move(given));
+        }
+        return table;
+    }
+
+    // The value of a plan with `reinforcements` placed best, and that placement when asked.
+    PartValue placedValue(const PlacementTable& table, int reinforcements,
+                          std::vector<int>* placement) const {
+        const PlanGoal goal = board_.request().goal;
+        if (placement != nullptr) {
+            placement->assign(static_cast<std::size_t>(board_.territoryCount()), 0);
+        }
+        if (table.variable.empty()) {
+            if (placement != nullptr && reinforcements > 0) {
+                (*placement)[static_cast<std::size_t>(table.parking)] = reinforcements;
+            }
+            return table.fixed;
+        }
+        const auto& last = table.best.back();
+        int used = reinforcements;
+        if (table.parking >= 0) {
+            for (int r = 0; r < reinforcements; ++r) {
+                if (betterFor(goal, last[static_cast<std::size_t>(r)],
+                              last[static_cast<std::size_t>(used)])) {
+                    used = r;
+                }
+            }
+        }
+        if (placement != nullptr) {
+            (*placement)[static_cast<std::size_t>(std::max(table.parking, 0))] +=
+                reinforcements - used;
+            int r = used;
+            for (std::size_t j = table.variable.size(); j-- > 0;) {
+                const int x = table.given[j][static_cast<std::size_t>(r)];
+                (*placement)[static_cast<std::size_t>(table.variable[j])] += x;
+                r -= x;
+            }
+        }
+        return together(table.fixed, last[static_cast<std::size_t>(used)]);
+    }
+
+  private:
+    struct Registered {
+        std::size_t index;
+        std::uint64_t key;
+    };
+
+    // The key of a part: its territory in the low four bits, then for every territory below it
+    // the territory it is attacked from, plus one.
+    Registered registerPart(int territory, const std::vector<std::vector<int>>& children) {
+        std::uint64_t key = static_cast<std::uint64_t>(territory);
+        PartShape shape;
+        shape.territory = territory;
+        shape.children = children[static_cast<std::size_t>(territory)];
+        for (const int child : shape.children) {
+            const Registered below = registerPart(child, children);
+            key |= (static_cast<std::uint64_t>(territory) + 1) << (4 + 4 * child);
+            key |= below.key & ~std::uint64_t{0xF};
+            shape.childParts.push_back(below.index);
+            shape.territoriesInOrder.push_back(child);
+            const auto& deeper = parts_[below.index].shape.territoriesInOrder;
+            shape.territoriesInOrder.insert(shape.territoriesInOrder.end(), deeper.begin(),
+                                            deeper.end());
+        }
+        if (const auto found = index_.find(key); found != index_.end()) {
+            return {found->second, key};
+        }
+        PartEntry entry;
+        entry.states = PartSolver::stateCount(board_, shape.children, bound_);
+        entry.steps =
+            entry.states * static_cast<double>(std::max<std::size_t>(1, shape.children.size()));
+        const MoveInRule rule = board_.request().moveIn;
+        if (shape.children.size() > 1 && (rule == MoveInRule::Best || rule == MoveInRule::Dice)) {
+            for (std::size_t c = 0; c < shape.children.size(); ++c) {
+                if (!parts_[shape.childParts[c]].shape.attacksNothing()) {
+                    entry.steps += entry.states /
+                                   (static_cast<double>(board_.troops(shape.children[c])) + 1.0) *
+                                   static_cast<double>(bound_);
+                }
+            }
+        }
+        if (shape.attacksNothing()) {
+            entry.states = 0.0;
+            entry.steps = static_cast<double>(bound_);
+        }
+        entry.shape = std::move(shape);
+        parts_.push_back(std::move(entry));
+        index_.emplace(key, parts_.size() - 1);
+        return {parts_.size() - 1, key};
+    }
+
+    void report(double fraction) const {
+        if (progress_ != nullptr) {
+            progress_->setFractionDone(std::clamp(fraction, 0.0, 1.0));
+        }
+    }
+
+    const PlanBoard& board_;
+    RunProgress* progress_;
+    int bound_;
+    PlanWork work_;
+    std::vector<PlanEntry> plans_;
+    std::vector<PartEntry> parts_;
+    std::unordered_map<std::uint64_t, std::size_t> index_;
+    std::vector<PartAnswer> answers_;
+};
+
+// The steps of a plan, each part's children in `orderOf(part)`, depth first from your
+// territories in their order.
+template <class Order>
+std::vector<PlanStep> stepsOf(const PlanSearch& search, const PlanEntry& plan, Order orderOf) {
+    std::vector<PlanStep> steps;
+    const auto walk = [&](const auto& self, std::size_t part) -> void {
+        const PartShape& shape = search.parts()[part].shape;
+        for (const int c : orderOf(part)) {
+            const auto child = static_cast<std::size_t>(c);
+            steps.push_back({shape.children[child], shape.territory});
+            self(self, shape.childParts[child]);
+        }
+    };
+    for (const auto& [territory, part] : plan.rootParts) {
+        walk(walk, part);
+    }
+    return steps;
+}
+
+std::vector<int> inIndexOrder(const PlanSearch& search, std::size_t part) {
+    std::vector<int> order(search.parts()[part].shape.children.size());
+    std::iota(order.begin(), order.end(), 0);
+    return order;
+}
+
+// Sums up the conquests of one child into the advice of its move-in: from the conquests that
+// leave something else to take from the same territory when there are any (the choice that
+// matters), and whether the others, after which nothing is left there, move in all but one.
+MoveInAdvice adviceOf(const PartSolver& solver, const PartShape& shape, int child,
+                      const std::vector<detail::ConquestRecord>& conquests) {
+    MoveInAdvice advice;
+    advice.territory = shape.children[static_cast<std::size_t>(child)];
+    advice.from = shape.territory;
+    std::vector<const detail::ConquestRecord*> withOthers;
+    std::vector<const detail::ConquestRecord*> alone;
+    for (const auto& record : conquests) {
+        if (record.child == child) {
+            (record.rest == 0 ? alone : withOthers).push_back(&record);
+            advice.chance += record.chance;
+        }
+    }
+    advice.othersLeft = !withOthers.empty();
+    const auto& group = withOthers.empty() ? alone : withOthers;
+    if (group.empty()) {
+        return advice;
+    }
+    std::map<int, double> keptChance;
+    bool sameMove = true;
+    bool sameRest = true;
+    const std::vector<int> rest = solver.untakenIn(group.front()->rest);
+    advice.keepLow = advice.keepHigh = group.front()->troopsAfter - group.front()->moved;
+    advice.moveLow = group.front()->moved;
+    for (const auto* record : group) {
+        const int kept = record->troopsAfter - record->moved;
+        sameMove = sameMove && record->moved == advice.moveLow;
+        sameRest = sameRest && solver.untakenIn(record->rest) == rest;
+        advice.keepLow = std::min(advice.keepLow, kept);
+        advice.keepHigh = std::max(advice.keepHigh, kept);
+        keptChance[kept] += record->chance;
+    }
+    // One number kept every time, or as many as the troops allow when fewer are left.
+    bool keepsOne = true;
+    for (const auto* record : group) {
+        const int most = record->troopsAfter - record->least;
+        const int kept = record->troopsAfter - record->moved;
+        keepsOne = keepsOne && kept == std::min(advice.keepHigh, most);
+        advice.keepCapped = advice.keepCapped || most < advice.keepHigh;
+    }
+    if (sameRest) {
+        advice.keptFor = rest;
+    }
+    double most = -1.0;
+    for (const auto& [kept, chance] : keptChance) {
+        if (chance > most) {
+            most = chance;
+            advice.keepMostOften = kept;
+        }
+    }
+    advice.pattern = keepsOne && advice.keepHigh == 1 ? MoveInPattern::AllButOne
+                     : sameMove                       ? MoveInPattern::Move
+                     : keepsOne                       ? MoveInPattern::Keep
+                                                      : MoveInPattern::Varies;
+    advice.lastAllButOne = !withOthers.empty() && !alone.empty() &&
+                           std::all_of(alone.begin(), alone.end(), [](const auto* record) {
+                               return record->moved == record->troopsAfter - 1;
+                           });
+    return advice;
+}
+
+struct RankedPlan {
+    std::size_t plan;
+    PartValue value;
+};
+
+std::vector<RankedPlan> rankPlans(const PlanSearch& search, int reinforcements, PlanGoal goal) {
+    std::vector<RankedPlan> ranked;
+    for (std::size_t p = 0; p < search.plans().size(); ++p) {
+        const PlacementTable table = search.placementTable(search.plans()[p], reinforcements);
+        ranked.push_back({p, search.placedValue(table, reinforcements, nullptr)});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [goal](const RankedPlan& a, const RankedPlan& b) {
+                         return betterFor(goal, a.value, b.value);
+                     });
+    return ranked;
+}
+
+std::string grouped(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    std::string digits = buffer;
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return digits;
+}
+
+std::string roughly(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.1e", value);
+    return buffer;
+}
+
+PlanAnswer answerFor(const PlanBoard& board, const PlanSearch& search,
+                     const std::vector<RankedPlan>& ranked, RunProgress* progress) {
+    PlanAnswer answer;
+    answer.work = search.work();
+    const int reinforcements = board.reinforcements();
+    const PlanEntry& plan = search.plans()[ranked.front().plan];
+    const PlacementTable table = search.placementTable(plan, reinforcements);
+    answer.best.placement.clear();
+    const PartValue value = search.placedValue(table, reinforcements, &answer.best.placement);
+    answer.best.winProbability = answer.winProbability = value.win;
+    answer.best.expectedConquered = answer.expectedConquered = value.count;
+
+    // Solve the plan's parts again, with their details, children first.
+    std::vector<std::size_t> partsOfPlan;
+    const auto collect = [&](const auto& self, std::size_t part) -> void {
+        for (const std::size_t child : search.parts()[part].shape.childParts) {
+            self(self, child);
+        }
+        partsOfPlan.push_back(part);
+    };
+    for (const auto& [territory, part] : plan.rootParts) {
+        collect(collect, part);
+    }
+    const int bound = board.troopsBound();
+    const auto rowLength = static_cast<std::size_t>(bound) + 1;
+    std::map<std::size_t, PartAnswer> detailed;
+    std::map<std::size_t, std::unique_ptr<PartSolver>> solvers;
+    for (const std::size_t part : partsOfPlan) {
+        const PartShape& shape = search.parts()[part].shape;
+        if (shape.attacksNothing()) {
+            PartAnswer leaf = search.answerOf(part);
+            leaf.details.assign(rowLength * detail::detailWidth(0), 0.0);
+            for (std::size_t n = 0; n < rowLength; ++n) {
+                leaf.details[n * detail::detailWidth(0) + 2] = 1.0;
+            }
+            detailed[part] = std::move(leaf);
+            continue;
+        }
+        std::vector<const PartAnswer*> children;
+        for (const std::size_t child : shape.childParts) {
+            children.push_back(&detailed.at(child));
+        }
+        auto solver = std::make_unique<PartSolver>(board, shape, std::move(children), bound, true);
+        solver->solve(progress);
+        detailed[part] = solver->answer();
+        solvers[part] = std::move(solver);
+    }
+
+    // Put the roots' details together: independent, so the numbers conquered convolve.
+    const std::size_t theirs = board.theirs().size();
+    answer.conquered.assign(theirs + 1, 0.0);
+    answer.conquered[0] = 1.0;
+    answer.takenProbability.assign(static_cast<std::size_t>(board.territoryCount()), 0.0);
+    std::map<std::size_t, std::vector<double>> entries;
+    for (const auto& [territory, part] : plan.rootParts) {
+        const int troops =
+            board.troops(territory) + answer.best.placement[static_cast<std::size_t>(territory)];
+        const PartShape& shape = search.parts()[part].shape;
+        const std::size_t size = shape.territoriesInOrder.size();
+        const std::size_t width = detail::detailWidth(size);
+        const double* d = &detailed.at(part).details[static_cast<std::size_t>(troops) * width];
+        answer.expectedAttackerLosses += d[0];
+        answer.expectedDefenderLosses += d[1];
+        std::vector<double> sum(theirs + 1, 0.0);
+        for (std::size_t a = 0; a <= theirs; ++a) {
+            for (std::size_t b = 0; b <= size && a + b <= theirs; ++b) {
+                sum[a + b] += answer.conquered[a] * d[2 + b];
+            }
+        }
+        answer.conquered = std::move(sum);
+        for (std::size_t k = 0; k < size; ++k) {
+            answer.takenProbability[static_cast<std::size_t>(shape.territoriesInOrder[k])] =
+                d[2 + size + 1 + k];
+        }
+        entries[part].assign(rowLength, 0.0);
+        entries[part][static_cast<std::size_t>(troops)] = 1.0;
+    }
+
+    // Follow the best play from the top to find what each conquest does with the troops.
+    std::map<std::size_t, int> likeliestEntry;
+    std::map<std::size_t, std::vector<MoveInAdvice>> adviceByPart;
+    for (auto part = partsOfPlan.rbegin(); part != partsOfPlan.rend(); ++part) {
+        const std::vector<double>& entry = entries[*part];
+        likeliestEntry[*part] =
+            static_cast<int>(std::max_element(entry.begin(), entry.end()) - entry.begin());
+        const auto solver = solvers.find(*part);
+        if (solver == solvers.end()) {
+            continue;
+        }
+        const PartShape& shape = search.parts()[*part].shape;
+        std::vector<detail::ConquestRecord> conquests;
+        const auto entering = solver->second->follow(entry, conquests);
+        for (std::size_t c = 0; c < shape.children.size(); ++c) {
+            entries[shape.childParts[c]] = entering[c];
+            adviceByPart[*part].push_back(
+                adviceOf(*solver->second, shape, static_cast<int>(c), conquests));
+        }
+    }
+    answer.best.steps = stepsOf(search, plan, [&](std::size_t part) {
+        const auto solver = solvers.find(part);
+        return solver == solvers.end() ? std::vector<int>{}
+                                       : solver->second->attackOrder(likeliestEntry[part]);
+    });
+    for (const PlanStep& step : answer.best.steps) {
+        for (const auto& [part, advice] : adviceByPart) {
+            for (const MoveInAdvice& one : advice) {
+                if (one.territory == step.territory && one.from == step.from) {
+                    answer.moveIn.push_back(one);
+                }
+            }
+        }
+    }
+
+    // A territory stays theirs in some play when every number of attacker dice can lose the first
+    // roll against it, or when one on the way to it does.
+    answer.mayHold.assign(static_cast<std::size_t>(board.territoryCount()), false);
+    for (const PlanStep& step : answer.best.steps) { // each after the territory it comes from
+        const auto at = static_cast<std::size_t>(step.territory);
+        answer.mayHold[at] =
+            board.canHold(step.territory) ||
+            (!board.yours(step.from) && answer.mayHold[static_cast<std::size_t>(step.from)]);
+        answer.mayFail = answer.mayFail || answer.mayHold[at];
+    }
+
+    for (std::size_t k = 1; k < ranked.size() && answer.alternatives.size() < 3; ++k) {
+        const PlanEntry& other = search.plans()[ranked[k].plan];
+        PlanChoice choice;
+        const PlacementTable otherTable = search.placementTable(other, reinforcements);
+        const PartValue otherValue =
+            search.placedValue(otherTable, reinforcements, &choice.placement);
+        choice.winProbability = otherValue.win;
+        choice.expectedConquered = otherValue.count;
+        choice.steps =
+            stepsOf(search, other, [&](std::size_t part) { return inIndexOrder(search, part); });
+        answer.alternatives.push_back(std::move(choice));
+    }
+    if (progress != nullptr) {
+        progress->setFractionDone(1.0);
+    }
+    return answer;
+}
+
+} // namespace
+
+PlanWork estimatePlanWork(const PlanRequest& request) {
+    const PlanBoard board(request, request.reinforcements);
+    return PlanSearch(board, nullptr).work();
+}
+
+void checkPlanWork(const PlanRequest& request, const PlanWork& work) {
+    if (work.tooManyPlans) {
+        throw PlanFailure(PlanProblem::TooBig,
+                          "The region has more than " + grouped(static_cast<double>(maxPlans)) +
+                              " plans (ways to choose where each territory is attacked from); "
+                              "the planner weighs at most " +
+                              grouped(static_cast<double>(maxPlans)) +
+                              ". Fewer borders or territories make fewer plans.");
+    }
+    if (work.largestPartStates > maxPartStates) {
+        const auto& territory =
+            request.region.territories[static_cast<std::size_t>(work.largestPartTerritory)];
+        throw PlanFailure(PlanProblem::TooBig,
+                          "Planning the attacks from \"" + territory.name + "\" takes " +
+                              grouped(work.largestPartStates) +
+                              " states (its troops times the defenders, plus one, of each "
+                              "territory attacked from it); the planner takes at most " +
+                              grouped(maxPartStates) + ".");
+    }
+    if (work.steps > maxPlanSteps) {
+        throw PlanFailure(PlanProblem::TooBig,
+                          "The region is too big to plan exactly: about " + roughly(work.steps) +
+                              " steps over " + grouped(static_cast<double>(work.plans)) +
+                              " plans, and the planner's limit is " + roughly(maxPlanSteps) +
+                              " (about a minute). Fewer troops, reinforcements or territories "
+                              "make it smaller.");
+    }
+}
+
+PlanAnswer solvePlan(const PlanRequest& request, RunProgress* progress) {
+    const PlanBoard board(request, request.reinforcements);
+    PlanSearch search(board, progress);
+    checkPlanWork(request, search.work());
+    search.solveParts(0.9);
+    const auto ranked = rankPlans(search, board.reinforcements(), request.goal);
+    return answerFor(board, search, ranked, progress);
+}
+
+ReinforcementsNeeded reinforcementsNeeded(const PlanRequest& request, double chance,
+                                          RunProgress* progress) {
+    PlanRequest asked = request;
+    asked.goal = PlanGoal::All;
+    ReinforcementsNeeded result;
+    if (chance >= 1.0 && PlanBoard(asked, 0).anyCanHold()) {
+        result.neverCertain = true; // a chance of 1 that rounding shows is still not certainty
+        return result;
+    }
+    int most = 0;
+    int searched = -1;
+    while (true) {
+        const PlanBoard board(asked, most);
+        PlanSearch search(board, progress);
+        try {
+            checkPlanWork(asked, search.work());
+        } catch (const PlanFailure&) {
+            if (searched < 0) {
+                throw; // not even the region as it stands can be planned
+            }
+            break;
+        }
+        search.solveParts(0.5);
+        for (const PlanEntry& plan : search.plans()) {
+            const PlacementTable table = search.placementTable(plan, most);
+            for (int r = searched + 1; r <= most; ++r) {
+                if (search.placedValue(table, r, nullptr).win >= chance &&
+                    (!result.reinforcements || r < *result.reinforcements)) {
+                    result.reinforcements = r;
+                }
+            }
+        }
+        searched = most;
+        if (result.reinforcements || most >= maxArmySize) {
+            break;
+        }
+        most = std::min(maxArmySize, std::max(4, most * 2));
+    }
+    result.searchedUpTo = searched;
+    if (result.reinforcements) {
+        asked.reinforcements = *result.reinforcements;
+        result.answer = solvePlan(asked, progress);
+    }
+    return result;
+}
+
+} // namespace quarn

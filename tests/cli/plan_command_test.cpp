@@ -1,0 +1,220 @@
+#include "program_run.h"
+
+#include <quarn/plan_file.h>
+#include <quarn/plan_solver.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace quarn {
+namespace {
+
+using test::jsonOf;
+using test::run;
+
+// The region of the plan file's own example.
+constexpr const char* exampleRegion = R"({"format": "quarn-odds-plan", "version": 1,
+ "dice": {"attacker": "1..6,1..6,1..6", "defender": "1..6,1..6", "attacker-add": "0,0",
+          "defender-add": "0,0", "troops": 2},
+ "yours": [{"name": "North", "troops": 12}],
+ "theirs": [{"name": "Gate", "troops": 3},
+            {"name": "Crown", "troops": 4, "defender": "1..8,1..8"}],
+ "borders": [["North", "Gate"], ["Gate", "Crown"]],
+ "reinforcements": 3, "reinforce": ["North"], "move-in": "best", "goal": "all"})";
+
+class PlanFiles : public ::testing::Test {
+  protected:
+    std::filesystem::path write(const std::string& name, const std::string& bytes) {
+        const std::filesystem::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path folder_ = [] {
+        auto path =
+            std::filesystem::temp_directory_path() /
+            ("quarn-plan-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+};
+
+// The file's figures are the planner's for the region it describes, fortified territory and
+// reinforcements included; the short form with the same region gives the same plan.
+TEST_F(PlanFiles, AnswerTheRegionTheyDescribe) {
+    const auto path = write("region.json", exampleRegion);
+    const auto json = jsonOf({"plan", path.string(), "--json"});
+    const PlanAnswer answer = solvePlan(planRequestOf(readPlanFile(path), "a file"));
+    EXPECT_EQ(json["winProbability"].get<double>(), answer.winProbability);
+    EXPECT_EQ(json["placement"]["North"], 3);
+    EXPECT_EQ(json["plan"][0]["territory"], "Gate");
+    EXPECT_EQ(json["plan"][1]["from"], "Gate");
+    EXPECT_EQ(json["conquered"].size(), 3u);
+
+    // Without the fortification, the line's short form is the same region.
+    const auto plain =
+        jsonOf({"plan", "--yours", "North=12", "--theirs", "Gate=3,Crown=4", "--borders",
+                "North-Gate,Gate-Crown", "--reinforcements", "3", "--json"});
+    EXPECT_LT(json["winProbability"].get<double>(), plain["winProbability"].get<double>());
+}
+
+// What the line gives overrides the file: goal, move-in rule, reinforcements and dice.
+TEST_F(PlanFiles, TakeTheLinesChoicesOverTheirOwn) {
+    const auto path = write("region.json", exampleRegion);
+    const auto base = jsonOf({"plan", path.string(), "--json"});
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{"--reinforcements", "0"},
+                                                  {"--move-in", "one"},
+                                                  {"--attacker", "3d8"},
+                                                  {"--preset", "both-d8"},
+                                                  {"--goal", "count"}}) {
+        std::vector<std::string> arguments{"plan", path.string(), "--json"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        const auto changed = jsonOf(arguments);
+        EXPECT_TRUE(changed["winProbability"] != base["winProbability"] ||
+                    changed["goal"] != base["goal"])
+            << extra.front();
+    }
+}
+
+TEST_F(PlanFiles, ReadBackWhatTheyWrite) {
+    const PlanTexts texts = readPlan(exampleRegion, "example.json");
+    EXPECT_EQ(readPlan(writePlan(texts), "again.json"), texts);
+    const auto path = folder_ / "saved.json";
+    savePlanFile(path, texts);
+    EXPECT_EQ(readPlanFile(path), texts);
+}
+
+struct BadPlan {
+    const char* name;
+    std::string bytes;
+    const char* says;
+};
+
+std::string region(const std::string& yours, const std::string& theirs, const std::string& borders,
+                   const std::string& more = "") {
+    return R"({"format": "quarn-odds-plan", "version": 1, "yours": [)" + yours +
+           R"(], "theirs": [)" + theirs + R"(], "borders": [)" + borders + "]" + more + "}";
+}
+
+// Every bad file gets one sentence that names the file and what is wrong, exit status 2, and
+// nothing on standard output.
+TEST_F(PlanFiles, RefuseBadFilesInOneSentence) {
+    const std::string north = R"({"name": "North", "troops": 12})";
+    const std::string gate = R"({"name": "Gate", "troops": 3})";
+    const std::string toGate = R"(["North", "Gate"])";
+    const std::vector<BadPlan> cases{
+        {"not_json", "{\"format\": ", "is not valid JSON"},
+        {"wrong_kind", R"({"format": "quarn-odds-settings", "version": 1})",
+         "is not a Quarn Odds plan file"},
+        {"newer_version", R"({"format": "quarn-odds-plan", "version": 2})", "newer version"},
+        {"too_large", std::string(maxPlanFileSize + 1, ' '), "larger than 64 KiB"},
+        {"name_twice", region(north, gate + "," + R"({"name": "North", "troops": 2})", toGate),
+         "names \"North\" twice"},
+        {"unknown_border", region(north, gate, toGate + R"(, ["Gate", "Moon"])"),
+         "\"Moon\", which is no territory of the region"},
+        {"unreachable", region(north, gate + R"(, {"name": "Isle", "troops": 1})", toGate),
+         "No plan can reach \"Isle\"" /* as a clause */},
+        {"no_troops", region(north, R"({"name": "Gate", "troops": 0})", toGate),
+         "gives \"Gate\" 0 troops"},
+        {"too_many_troops", region(R"({"name": "North", "troops": 10001})", gate, toGate),
+         "troops must be from 1 to 10000"},
+        {"bad_dice", region(north, R"({"name": "Gate", "troops": 3, "defender": "1..x"})", toGate),
+         "\"defender\" of \"Gate\""},
+        {"over_the_limits",
+         region(R"({"name": "North", "troops": 9000})", R"({"name": "Gate", "troops": 9000})",
+                toGate),
+         "the planner takes at most"},
+        {"bad_rule", region(north, gate, toGate, R"(, "move-in": "most")"), "\"move-in\""},
+    };
+    for (const BadPlan& bad : cases) {
+        const auto path = write(std::string(bad.name) + ".json", bad.bytes);
+        const auto result = run({"plan", path.string()});
+        EXPECT_EQ(result.status, CommandLineStatus::BadInput) << bad.name;
+        EXPECT_TRUE(result.out.empty()) << bad.name;
+        std::string lowerSays = bad.says;
+        const bool found = result.err.find(bad.says) != std::string::npos ||
+                           (lowerSays[0] = static_cast<char>(std::tolower(lowerSays[0])),
+                            result.err.find(lowerSays) != std::string::npos);
+        EXPECT_TRUE(found) << bad.name << ": " << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        if (std::string(bad.name) != "over_the_limits") {
+            EXPECT_NE(result.err.find(path.filename().string()), std::string::npos) << result.err;
+        }
+    }
+}
+
+TEST(PlanCommand, RefusesBadOptionsAndAllowsBordersBetweenYours) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"plan"},
+             {"plan", "--yours", "North=12"},
+             {"plan", "--yours", "North", "--theirs", "Gate=3", "--borders", "North-Gate"},
+             {"plan", "--yours", "North=12", "--theirs", "Gate=3", "--borders", "North+Gate"},
+             {"plan", "--yours", "North=12", "--theirs", "Gate=3", "--borders", "North-Gate",
+              "--goal", "most"},
+             {"plan", "--yours", "North=12", "--theirs", "Gate=3", "--borders", "North-Gate",
+              "--reinforcements", "-1"},
+             {"plan", "--yours", "North=12", "--theirs", "Gate=3", "--borders", "North-Gate",
+              "--reinforce", "Gate"},
+         }) {
+        const auto result = run(arguments);
+        EXPECT_EQ(result.status, CommandLineStatus::BadInput) << arguments.back();
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
+    const auto json = jsonOf({"plan", "--yours", "North=12,South=3", "--theirs", "Gate=3",
+                              "--borders", "North-Gate,North-South", "--json"});
+    EXPECT_EQ(json["plan"][0]["from"], "North");
+}
+
+// The fewest reinforcements for a chance: that many reach it, one fewer does not.
+TEST(PlanCommand, FindsTheFewestReinforcementsForAChance) {
+    const std::vector<std::string> region{"plan",
+                                          "--yours",
+                                          "Home=6",
+                                          "--theirs",
+                                          "Ash=3,Birch=3",
+                                          "--borders",
+                                          "Home-Ash,Home-Birch"};
+    auto asked = region;
+    asked.insert(asked.end(), {"--chance", "75%", "--json"});
+    const auto json = jsonOf(asked);
+    const int needed = json["reinforcementsNeeded"].get<int>();
+    const auto with = [&](int r) {
+        auto arguments = region;
+        arguments.insert(arguments.end(), {"--reinforcements", std::to_string(r), "--json"});
+        return jsonOf(arguments)["winProbability"].get<double>();
+    };
+    EXPECT_GE(with(needed), 0.75);
+    EXPECT_LT(with(needed - 1), 0.75);
+    EXPECT_EQ(json["winProbability"].get<double>(), with(needed));
+}
+
+} // namespace
+} // namespace quarn
+
+namespace quarn {
+namespace {
+
+// Every example region plans; the chain of three, moved into with all but one, is the battle
+// command's chain.
+TEST(PlanCommand, PlansEveryExampleAndTheChainIsTheBattles) {
+    for (const char* name :
+         {"chain-of-three", "three-targets", "branch", "two-ways-in", "old-town"}) {
+        const auto json = test::jsonOf({"plan", "--example", name, "--json"});
+        EXPECT_GT(json["winProbability"].get<double>(), 0.5) << name;
+    }
+    const auto plan =
+        test::jsonOf({"plan", "--example", "chain-of-three", "--move-in", "all-but-one", "--json"});
+    const auto battle =
+        test::jsonOf({"battle", "--attackers", "12", "--defenders", "3,4,2", "--json"});
+    EXPECT_NEAR(plan["winProbability"].get<double>(), battle["winProbability"].get<double>(),
+                1e-12);
+}
+
+} // namespace
+} // namespace quarn

@@ -1,0 +1,103 @@
+#include <quarn/plan_examples.h>
+#include <quarn/plan_file.h>
+#include <quarn/plan_words.h>
+#include <quarn/region_layout.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+namespace quarn {
+namespace {
+
+Region exampleRegion(const char* name) {
+    const PlanExample& example = *findPlanExample(name);
+    return planRequestOf(readPlan(example.file, example.name), example.name).region;
+}
+
+// Yours in the first layer, each territory one layer past its nearest neighbour towards yours,
+// and no two territories in one place.
+TEST(RegionLayout, LayersByBordersFromYoursWithOnePlaceEach) {
+    for (const PlanExample& example : planExamples()) {
+        const Region region = exampleRegion(std::string(example.name).c_str());
+        const auto places = layoutRegion(region);
+        ASSERT_EQ(places.size(), region.territories.size());
+        std::set<std::pair<int, int>> seen;
+        for (std::size_t t = 0; t < places.size(); ++t) {
+            EXPECT_EQ(places[t].layer == 0, region.territories[t].yours) << example.name;
+            EXPECT_TRUE(seen.emplace(places[t].layer, places[t].slot).second) << example.name;
+            EXPECT_GE(places[t].across, 0.0);
+            EXPECT_LE(places[t].across, 1.0);
+            int nearest = 1 << 20;
+            for (const auto& [a, b] : region.borders) {
+                const auto other = static_cast<std::size_t>(a) == t   ? b
+                                   : static_cast<std::size_t>(b) == t ? a
+                                                                      : -1;
+                if (other >= 0) {
+                    nearest = std::min(nearest, places[static_cast<std::size_t>(other)].layer);
+                }
+            }
+            if (!region.territories[t].yours) {
+                EXPECT_EQ(places[t].layer, nearest + 1) << example.name << " " << t;
+            }
+        }
+    }
+    const auto chain = layoutRegion(exampleRegion("chain-of-three"));
+    EXPECT_EQ(chain.back().layer, 3);
+    EXPECT_EQ(chain.back().along, 1.0);
+}
+
+struct AdviceWords {
+    const char* name;
+    MoveInRule rule;
+    MoveInAdvice advice;
+    const char* words;
+};
+
+// The move-in advice in the words a player follows, one row per pattern.
+TEST(PlanWords, SayTheMoveInAsAPlayerFollowsIt) {
+    Region region;
+    for (const char* name : {"North", "Gate", "Crown", "Marsh"}) {
+        region.territories.push_back({name, std::string(name) == "North", 3, std::nullopt});
+    }
+    const auto advice = [](MoveInPattern pattern, int keepLow, int keepHigh, bool othersLeft,
+                           bool lastAllButOne) {
+        MoveInAdvice a;
+        a.territory = 1;
+        a.from = 0;
+        a.pattern = pattern;
+        a.keepLow = keepLow;
+        a.keepHigh = keepHigh;
+        a.keepMostOften = keepHigh;
+        a.moveLow = 1;
+        a.othersLeft = othersLeft;
+        a.lastAllButOne = lastAllButOne;
+        a.keptFor = othersLeft ? std::vector<int>{2} : std::vector<int>{};
+        a.chance = 0.5;
+        return a;
+    };
+    for (const AdviceWords& row : std::vector<AdviceWords>{
+             {"alone", MoveInRule::Best, advice(MoveInPattern::AllButOne, 1, 1, false, false),
+              "after taking Gate, move in all but one of the troops in North (nothing else is "
+              "left to take from North)"},
+             {"keep", MoveInRule::Best, advice(MoveInPattern::Keep, 4, 4, true, true),
+              "after taking Gate with t troops in North, move in t - 4, keeping 4 for Crown; "
+              "once nothing else is left to take from North, move in all but one"},
+             {"move", MoveInRule::Best, advice(MoveInPattern::Move, 1, 7, true, false),
+              "after taking Gate, move in 1 troop and keep the rest in North for Crown"},
+             {"varies", MoveInRule::Best, advice(MoveInPattern::Varies, 2, 5, true, false),
+              "after taking Gate with t troops in North, keep 2 to 5 for Crown (most often 5) "
+              "and move in the rest, as the troops left allow"},
+             {"rule_one", MoveInRule::One, advice(MoveInPattern::Move, 1, 7, true, false),
+              "after taking Gate, move in 1 troop (the move-in rule)"},
+         }) {
+        EXPECT_EQ(moveInWords(region, row.rule, row.advice), row.words) << row.name;
+    }
+    MoveInAdvice never = advice(MoveInPattern::AllButOne, 1, 1, false, false);
+    never.chance = 0.0;
+    EXPECT_EQ(moveInWords(region, MoveInRule::Best, never), "(Gate is never taken with this plan)");
+}
+
+} // namespace
+} // namespace quarn
