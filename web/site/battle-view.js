@@ -2,7 +2,16 @@
 // the two charts of an attack fought to the end on the dice of the One roll view. Every figure
 // and word comes from the battle library through the module; this view only places them.
 import { diceObject } from './state.js';
-import { clearChart, drawCurve, drawOutcomes } from './charts.js';
+import { chartFile, clearChart, drawCurve, drawOutcomes } from './charts.js';
+
+/// Lets the browser save `blob` as `fileName`.
+export function saveFile(blob, fileName) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = fileName;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
 
 const recomputeDelay = 250; // milliseconds after the last key, as the desktop view waits
 const progressDelay = 300; // show progress only for work that is not done at once
@@ -35,6 +44,14 @@ export class BattleView {
     this.luckLine.textContent = luckPrompt;
     document.getElementById('luck').addEventListener('input', () => this.judgeLuck());
     this.shown = null; // {question, request, answer}
+    document.getElementById('copy-answer').addEventListener('click', () => this.copy());
+    for (const button of document.querySelectorAll('[data-chart]')) {
+      button.addEventListener('click', async () => {
+        const { chart, kind } = button.dataset;
+        const file = await chartFile(document.getElementById(chart), kind);
+        if (file) saveFile(file, `quarn-odds-${chart}.${kind}`);
+      });
+    }
     this.figures.classList.add('blank');
   }
 
@@ -148,8 +165,7 @@ export class BattleView {
       this.judgeAgain = this.judging;
       return;
     }
-    const outcome = {};
-    for (const [name, id] of Object.entries(luckFields)) outcome[name] = document.getElementById(id).value;
+    const outcome = this.outcomeTexts();
     this.luckLine.classList.remove('problem');
     if (Object.values(outcome).every((text) => text.trim() === '')) {
       this.luckLine.textContent = luckPrompt;
@@ -174,6 +190,31 @@ export class BattleView {
     this.luckLine.classList.add('problem');
     this.luckLine.textContent = reply.error ?? reply.problem?.message ?? reply.failure;
     this.drawOutcomes(null);
+  }
+
+  /// Copies the answer shown as the library writes it (the window's Edit > Copy), its luck with
+  /// it when one is judged.
+  async copy() {
+    const shown = this.shown;
+    const note = document.getElementById('copy-note');
+    if (!shown || this.engine.busy) return;
+    const reply = await this.engine.ask('answerText', { ...shown.question, outcome: this.outcomeTexts() });
+    if (!reply?.text) {
+      note.textContent = reply?.error ?? reply?.problem?.message ?? reply?.failure ?? '';
+      return;
+    }
+    try {
+      await navigator.clipboard.writeText(reply.text);
+      note.textContent = 'Copied.';
+    } catch (error) {
+      note.textContent = `The answer could not be copied: ${error.message}`;
+    }
+  }
+
+  outcomeTexts() {
+    const outcome = {};
+    for (const [name, id] of Object.entries(luckFields)) outcome[name] = document.getElementById(id).value;
+    return outcome;
   }
 
   drawOutcomes(marked) {
@@ -203,6 +244,7 @@ export class BattleView {
   }
 
   showAnswer(request, answer) {
+    document.getElementById('copy-note').textContent = '';
     const chain = request.defenders;
     const isChain = chain.length > 1;
     this.figures.classList.remove('blank');

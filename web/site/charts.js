@@ -178,3 +178,38 @@ export function drawCurve(figure, curve, chosenText) {
     })), { bottom: plot.top + plot.height + 16, low: plot.left - 4, high: width });
   }, caption);
 }
+
+// The properties that give a chart its look, written into an exported copy, whose file has no
+// style sheet.
+const drawnStyle = ['fill', 'stroke', 'stroke-width', 'stroke-dasharray', 'font-family', 'font-size'];
+
+/// The chart drawn in `figure` as a file: an SVG document, or a PNG at twice its size; its
+/// background the page's.
+export async function chartFile(figure, kind) {
+  const drawn = figure.querySelector('svg');
+  if (!drawn) return null;
+  const copy = drawn.cloneNode(true);
+  const originals = [drawn, ...drawn.querySelectorAll('*')];
+  [copy, ...copy.querySelectorAll('*')].forEach((node, i) => {
+    const style = getComputedStyle(originals[i]);
+    node.setAttribute('style', drawnStyle.map((name) => `${name}:${style.getPropertyValue(name)}`).join(';'));
+  });
+  copy.setAttribute('xmlns', svgNamespace);
+  copy.removeAttribute('aria-hidden');
+  const width = Number(drawn.getAttribute('width'));
+  const background = element('rect', { width, height, fill: getComputedStyle(document.body).backgroundColor });
+  copy.prepend(background);
+  const text = new XMLSerializer().serializeToString(copy);
+  if (kind === 'svg') return new Blob([text], { type: 'image/svg+xml' });
+  const image = new Image();
+  image.src = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
+  await image.decode();
+  const canvas = document.createElement('canvas');
+  canvas.width = 2 * width;
+  canvas.height = 2 * height;
+  const context = canvas.getContext('2d');
+  context.scale(2, 2);
+  context.drawImage(image, 0, 0, width, height);
+  URL.revokeObjectURL(image.src);
+  return new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+}

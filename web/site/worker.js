@@ -27,6 +27,7 @@ self.onmessage = ({ data }) => {
     battle: () => module.answerBattle(data.texts, data.dice, report),
     boxes: () => module.diceBoxes(data.dice),
     luck: () => module.answerLuck(data.texts, data.dice, data.outcome),
+    answerText: () => module.battleAnswerText(data.texts, data.dice, data.outcome),
     table: () => module.answerTable(data.texts, data.dice, report),
     command: () => module.runCommandLine(data.args),
     readSettings: () => module.readSettings(data.bytes, data.fileName),

@@ -30,6 +30,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -344,12 +345,13 @@ val answerRollForScript(const val& dice) {
     return reply;
 }
 
-// The last battle answered, so that the luck of its outcomes is judged without fighting it
-// again: the question as asked (texts and dice), its request, result and chart.
+// The last battle answered, so that the luck of its outcomes is judged, and the answer copied,
+// without fighting it again: the question as asked (texts and dice), as read, its answer and
+// its chart.
 struct AnsweredBattle {
     std::string asked;
-    quarn::BattleRequest request;
-    quarn::BattleResult result;
+    quarn::BattleQuestion question;
+    quarn::BattleAnswer answer;
     quarn::OutcomeChart chart;
 };
 std::optional<AnsweredBattle> lastBattle;
@@ -384,7 +386,9 @@ val answerBattleForScript(const val& texts, const val& dice, const val& onProgre
         }
         const quarn::BattleAnswer answer =
             quarn::answerBattleQuestion({content, request}, &progress);
-        lastBattle = AnsweredBattle{askedOf(texts, dice), request, answer.result,
+        lastBattle = AnsweredBattle{askedOf(texts, dice),
+                                    {content, request},
+                                    answer,
                                     quarn::buildOutcomeChart(request, answer.result)};
         val asked = val::object();
         asked.set("attackers", request.attackers);
@@ -508,6 +512,35 @@ std::optional<std::string> nonBlank(const val& object, const char* name) {
     return text;
 }
 
+// The battle of `texts` and `dice`: the last one answered, or worked out now. Throws
+// BattleInputError for a text that does not read, and what answerBattleQuestion throws.
+const AnsweredBattle& battleOf(const val& texts, const val& dice) {
+    const std::string asked = askedOf(texts, dice);
+    if (!lastBattle || lastBattle->asked != asked) {
+        const quarn::BattleRequest request = quarn::readBattleRequest(
+            {texts["attackers"].as<std::string>(), texts["defenders"].as<std::string>(),
+             texts["stopAt"].as<std::string>()});
+        const quarn::WindowContent content = quarn::contentFromDiceOptions(diceOptionsOf(dice));
+        quarn::requireDiceForBattle(content);
+        const quarn::BattleAnswer answer = quarn::answerBattleQuestion({content, request});
+        lastBattle = AnsweredBattle{
+            asked, {content, request}, answer, quarn::buildOutcomeChart(request, answer.result)};
+    }
+    return *lastBattle;
+}
+
+// How the attack of `battle` ended, as typed, and its luck. Throws BattleInputError for a text
+// that does not read, BattleFailure for an outcome that cannot happen.
+std::pair<quarn::AttackOutcome, quarn::BattleLuck> luckOf(const AnsweredBattle& battle,
+                                                          const val& outcomeTexts) {
+    const quarn::AttackOutcome outcome = quarn::readAttackOutcome(
+        {optionalText(outcomeTexts, "attackerLeft").value_or(""),
+         nonBlank(outcomeTexts, "defenderLeft"), nonBlank(outcomeTexts, "conquered")},
+        battle.question.request.defenders.size());
+    return {outcome,
+            quarn::judgeLuck(battle.question.request, battle.answer.result.endings, outcome)};
+}
+
 /// How lucky an attacker was: the outcome of `outcome` ({attackerLeft, defenderLeft,
 /// conquered} as typed; a blank defenderLeft or conquered takes the library's default) among
 /// every ending of the battle of `texts` and `dice` (as answerBattle takes them; fought again
@@ -520,25 +553,9 @@ std::optional<std::string> nonBlank(const val& object, const char* name) {
 val answerLuckForScript(const val& texts, const val& dice, const val& outcomeTexts) {
     val reply = val::object();
     try {
-        const std::string asked = askedOf(texts, dice);
-        if (!lastBattle || lastBattle->asked != asked) {
-            const quarn::BattleRequest request = quarn::readBattleRequest(
-                {texts["attackers"].as<std::string>(), texts["defenders"].as<std::string>(),
-                 texts["stopAt"].as<std::string>()});
-            const quarn::WindowContent content = quarn::contentFromDiceOptions(diceOptionsOf(dice));
-            quarn::requireDiceForBattle(content);
-            const quarn::BattleAnswer answer = quarn::answerBattleQuestion({content, request});
-            lastBattle = AnsweredBattle{asked, request, answer.result,
-                                        quarn::buildOutcomeChart(request, answer.result)};
-        }
-        const AnsweredBattle& battle = *lastBattle;
-        const auto territories = battle.request.defenders.size();
-        const quarn::AttackOutcome outcome = quarn::readAttackOutcome(
-            {optionalText(outcomeTexts, "attackerLeft").value_or(""),
-             nonBlank(outcomeTexts, "defenderLeft"), nonBlank(outcomeTexts, "conquered")},
-            territories);
-        const quarn::BattleLuck luck =
-            quarn::judgeLuck(battle.request, battle.result.endings, outcome);
+        const AnsweredBattle& battle = battleOf(texts, dice);
+        const auto territories = battle.question.request.defenders.size();
+        const auto [outcome, luck] = luckOf(battle, outcomeTexts);
         // A single territory that holds is charted by its defenders left, every other outcome
         // by the attacking troops left.
         const bool conqueredAll = outcome.conquered == static_cast<int>(territories);
@@ -563,6 +580,31 @@ val answerLuckForScript(const val& texts, const val& dice, const val& outcomeTex
     return reply;
 }
 
+/// The answer to the battle of `texts` and `dice` as text, as the window's Edit > Copy writes it
+/// (writeBattleAnswerText), with the luck of `outcomeTexts` when they read as an outcome that can
+/// happen: {text}, or {problem} or {failure} as answerBattle gives them. Throws only when out of
+/// memory.
+val battleAnswerTextForScript(const val& texts, const val& dice, const val& outcomeTexts) {
+    val reply = val::object();
+    try {
+        const AnsweredBattle& battle = battleOf(texts, dice);
+        std::optional<quarn::BattleLuck> luck;
+        try {
+            luck = luckOf(battle, outcomeTexts).second;
+        } catch (const quarn::BattleInputError&) {
+        } catch (const quarn::BattleFailure&) {
+            // No outcome typed, or none that can happen: the answer without its luck.
+        }
+        reply.set("text", quarn::writeBattleAnswerText(battle.question, battle.answer, battle.chart,
+                                                       luck, quarn::ChanceStyle::Window));
+    } catch (const quarn::BattleInputError& error) {
+        reply.set("problem", problemOf(error));
+    } catch (const quarn::BattleFailure& failure) {
+        reply.set("failure", quarn::describeBattleFailure(failure));
+    }
+    return reply;
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(quarn_odds) {
@@ -570,6 +612,7 @@ EMSCRIPTEN_BINDINGS(quarn_odds) {
     emscripten::function("answerBattle", &answerBattleForScript);
     emscripten::function("answerRoll", &answerRollForScript);
     emscripten::function("answerLuck", &answerLuckForScript);
+    emscripten::function("battleAnswerText", &battleAnswerTextForScript);
     emscripten::function("presets", &presetsForScript);
     emscripten::function("answerTable", &answerTableForScript);
     emscripten::function("readSettings", &readSettingsForScript);

@@ -338,7 +338,7 @@ test('a settings file saved by the page opens to the same answer, and a bad one 
       ['dice.json', '{"format": "quarn-odds-settings", "version": 1, "dice": {"attacker": "1..6,x"}}']];
     for (const [name, text] of bad) {
       await writeFile(path.join(folder, name), text);
-      const refusal = spawnSync(nativeProgram, ['roll', '--settings', name], { encoding: 'utf8', cwd: folder });
+      const refusal = spawnSync(path.resolve(nativeProgram), ['roll', '--settings', name], { encoding: 'utf8', cwd: folder });
       assert.notEqual(refusal.status, 0, name);
       await other.getByLabel('Open settings file', { exact: true }).setInputFiles(path.join(folder, name));
       await other.waitForFunction((text) => document.getElementById('page-message').textContent === text,
@@ -358,6 +358,44 @@ test('a settings file saved by the page opens to the same answer, and a bad one 
   } finally {
     await rm(folder, { recursive: true, force: true });
   }
+});
+
+test('an answer is copied as the library writes it, and each chart downloads as SVG and PNG', limit, async () => {
+  const page = await open('?view=battle&attackers=12&defenders=5,3');
+  await browser.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: base });
+  await chanceShown(page);
+  await page.getByLabel('Attackers left', { exact: true }).fill('4');
+  await page.waitForFunction(() => document.getElementById('luck-line').textContent.startsWith('The attacker was'));
+  await page.getByRole('button', { name: 'Copy answer' }).click();
+  await page.waitForFunction(() => document.getElementById('copy-note').textContent === 'Copied.');
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  const texts = { attackers: '12', defenders: '5,3', stopAt: '1' };
+  const { text } = module.battleAnswerText(texts, openingDice, { attackerLeft: '4', defenderLeft: '', conquered: '' });
+  assert.equal(copied, text);
+  const { luck } = module.answerLuck(texts, openingDice, { attackerLeft: '4', defenderLeft: '', conquered: '' });
+  assert.ok(copied.includes(luck.sentence), copied);
+  assert.ok(copied.includes(await page.locator('#chance').textContent()), copied);
+
+  const bars = module.answerBattle(texts, openingDice, undefined).answer.chart.bars.length;
+  for (const [chart, id] of [['How the battle ends', 'ends-chart'], ['Chance of conquest by attacking troops', 'curve-chart']]) {
+    const width = Number(await page.locator(`#${id} svg`).getAttribute('width'));
+    for (const kind of ['SVG', 'PNG']) {
+      const [download] = await Promise.all([page.waitForEvent('download'),
+        page.getByRole('button', { name: `Download ${chart} as ${kind}` }).click()]);
+      assert.equal(download.suggestedFilename(), `quarn-odds-${id}.${kind.toLowerCase()}`);
+      const bytes = await readFile(await download.path());
+      if (kind === 'SVG') {
+        const svg = bytes.toString('utf8');
+        assert.match(svg, /^<svg [^>]*xmlns="http:\/\/www.w3.org\/2000\/svg"/);
+        if (id === 'ends-chart') assert.equal(svg.match(/<rect /g).length, bars + 1); // and the background
+        else assert.match(svg, /<polyline /);
+      } else {
+        assert.deepEqual([...bytes.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+        assert.equal(bytes.readUInt32BE(16), 2 * width); // the width in the header chunk
+      }
+    }
+  }
+  await page.close();
 });
 
 test('the page answers offline after the first visit', limit, async () => {
