@@ -5,6 +5,7 @@ import { EngineClient } from './engine-client.js';
 import { RollView } from './roll-view.js';
 import { BattleView } from './battle-view.js';
 import { TableView } from './table-view.js';
+import { saveFile } from './save-file.js';
 
 // The service worker keeps the site for offline use. A new version it fetched waits until the
 // page loads again: then it takes over before the page starts any work, and the page loads once
@@ -48,10 +49,15 @@ async function startPage() {
   // A preset in the address gives the dice the address does not give itself, as --preset does.
   const preset = presetOfAddress(location.search);
   let presetProblem = '';
+  let presetBoxes = null; // the preset's boxes, when the address gives no dice of its own
   if (preset.name !== null) {
     const reply = await rollEngine.ask('preset', { name: preset.name });
-    if (reply?.dice) state = withPresetDice(state, reply.dice, preset.given);
-    else presetProblem = reply?.problem?.message ?? reply?.error ?? '';
+    if (reply?.dice) {
+      state = withPresetDice(state, reply.dice, preset.given);
+      if (preset.given.length === 0) presetBoxes = reply.boxes;
+    } else {
+      presetProblem = reply?.problem?.message ?? reply?.error ?? '';
+    }
   }
 
   function remember(change) {
@@ -144,11 +150,7 @@ async function startPage() {
       return;
     }
     say('');
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([reply.text], { type: 'application/json' }));
-    link.download = 'quarn-odds-settings.json';
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    saveFile(new Blob([reply.text], { type: 'application/json' }), 'quarn-odds-settings.json');
   });
 
   battleView.show(state);
@@ -156,7 +158,7 @@ async function startPage() {
   choose(state.view);
   // The address may give the dice in any form the command line reads ("3d8"): once they are in
   // the boxes, the boxes speak for them.
-  rollView.open(state);
+  rollView.open(state, presetBoxes);
   rollView.listPresets();
 }
 

@@ -3,15 +3,7 @@
 // and word comes from the battle library through the module; this view only places them.
 import { diceObject } from './state.js';
 import { chartFile, clearChart, drawCurve, drawOutcomes } from './charts.js';
-
-/// Lets the browser save `blob` as `fileName`.
-export function saveFile(blob, fileName) {
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(blob);
-  link.download = fileName;
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-}
+import { saveFile } from './save-file.js';
 
 const recomputeDelay = 250; // milliseconds after the last key, as the desktop view waits
 const progressDelay = 300; // show progress only for work that is not done at once

@@ -64,9 +64,15 @@ export class RollView {
     }
   }
 
-  /// Shows a state's dice in the boxes (show), then works out their report.
-  async open(state) {
-    if (await this.show(state)) this.changed(0);
+  /// Shows a state's dice in the boxes (show), or `boxes` as the module gives them (a preset's,
+  /// every die set as the window's Presets menu sets it), then works out their report.
+  async open(state, boxes = null) {
+    if (boxes) {
+      this.fill(boxes);
+      this.changed(0);
+    } else if (await this.show(state)) {
+      this.changed(0);
+    }
   }
 
   /// The calculator failed: says so and offers to try again with `retry`, keeping the boxes.

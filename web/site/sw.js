@@ -5,8 +5,8 @@
 // never runs files of two versions.
 const cacheName = 'quarn-odds-@SITE_VERSION@';
 const files = [
-  './', 'index.html', 'style.css', 'app.js', 'state.js', 'engine-client.js',
-  'roll-view.js', 'battle-view.js', 'table-view.js', 'charts.js', 'worker.js', 'quarn-odds.mjs',
+  './', 'index.html', 'style.css', 'app.js', 'state.js', 'engine-client.js', 'roll-view.js',
+  'battle-view.js', 'table-view.js', 'charts.js', 'save-file.js', 'worker.js', 'quarn-odds.mjs',
   'quarn-odds.wasm', 'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png',
 ];
 

@@ -1,6 +1,7 @@
 // The Table view: the chance of conquest of one territory for every pair of armies of two
 // ranges, as a heat map with the 50 % line, worked out in its own Web Worker; downloads as the
 // command line's CSV and JSON.
+import { saveFile } from './save-file.js';
 import { diceObject } from './state.js';
 
 const recomputeDelay = 250; // milliseconds after the last key, as the other views wait
@@ -211,10 +212,6 @@ export class TableView {
       this.message.textContent = result?.error ?? result?.err.trim() ?? '';
       return;
     }
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([result.out], { type: kind === 'csv' ? 'text/csv' : 'application/json' }));
-    link.download = `quarn-odds-table.${kind}`;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    saveFile(new Blob([result.out], { type: kind === 'csv' ? 'text/csv' : 'application/json' }), `quarn-odds-table.${kind}`);
   }
 }

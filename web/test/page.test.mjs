@@ -244,6 +244,9 @@ test('each preset gives the dice of the command line\'s --preset, from the addre
     const expected = native(['roll', '--preset', name]);
     await page.waitForFunction((text) => document.getElementById('results').textContent === text, expected);
     assert.equal(new URLSearchParams(new URL(page.url()).search).get('preset'), null);
+    // Every die as the preset sets it, those out of use too.
+    const { boxes } = module.presetDice(name);
+    assert.equal(await page.getByLabel('Attacker die 4, High', { exact: true }).inputValue(), boxes.attacker[3].high, name);
     await page.close();
   }
   // What the address gives itself stays, as on the command line.
