@@ -1,7 +1,8 @@
 // The module of the web page, quarn-odds.mjs: the command line exactly as quarn-odds-cli runs
-// it, and the whole-battle view's answer with its progress, for the page's Web Worker and for
-// node. Reading, checking, answering and wording all happen in the libraries; this file only
-// turns JavaScript values into their calls and their answers back.
+// it, and the answers of the page's views (one roll, the whole battle with its charts, luck and
+// copied text, the odds table, presets and settings files) with their progress, for the page's
+// Web Worker and for node. Reading, checking, answering and wording all happen in the libraries;
+// this file only turns JavaScript values into their calls and their answers back.
 #include "quarn/battle_answer.h"
 #include "quarn/battle_answer_text.h"
 #include "quarn/battle_failure.h"
@@ -14,6 +15,7 @@
 #include "quarn/luck_words.h"
 #include "quarn/odds_table.h"
 #include "quarn/odds_table_text.h"
+#include "quarn/outcome_bar.h"
 #include "quarn/outcome_chart.h"
 #include "quarn/roll_question.h"
 #include "quarn/roll_report_text.h"
@@ -554,16 +556,9 @@ val answerLuckForScript(const val& texts, const val& dice, const val& outcomeTex
     val reply = val::object();
     try {
         const AnsweredBattle& battle = battleOf(texts, dice);
-        const auto territories = battle.question.request.defenders.size();
         const auto [outcome, luck] = luckOf(battle, outcomeTexts);
-        // A single territory that holds is charted by its defenders left, every other outcome
-        // by the attacking troops left.
-        const bool conqueredAll = outcome.conquered == static_cast<int>(territories);
-        const std::optional<std::size_t> marked = quarn::findOutcomeBar(
-            battle.chart,
-            conqueredAll ? quarn::OutcomeSide::AttackerConquers : quarn::OutcomeSide::DefenderHolds,
-            outcome.conquered,
-            territories == 1 && !conqueredAll ? outcome.defenderLeft : outcome.attackerLeft);
+        const std::optional<std::size_t> marked = quarn::findAttackOutcomeBar(
+            battle.chart, outcome, battle.question.request.defenders.size());
         val judged = val::object();
         judged.set("betterProbability", luck.betterProbability);
         judged.set("sameProbability", luck.sameProbability);
