@@ -52,6 +52,7 @@ export class TableView {
     });
     document.getElementById('table-cancel').addEventListener('click', () => this.cancel());
     this.retry.addEventListener('click', () => this.schedule());
+    document.getElementById('table-copy').addEventListener('click', () => this.copy());
     document.getElementById('table-csv').addEventListener('click', () => this.download('csv'));
     document.getElementById('table-json').addEventListener('click', () => this.download('json'));
   }
@@ -161,7 +162,9 @@ export class TableView {
 
   /// The heat map: a row per attacking army, a column per defending army, each cell in the
   /// scale's colour, a dark edge wherever the chance crosses 50 % to the next cell.
-  showTable({ attackers, defenders, chances, texts }) {
+  showTable({ attackers, defenders, chances, texts, copyText }) {
+    this.copyText = copyText;
+    document.getElementById('table-copy-note').textContent = '';
     const favoured = (row, column) => chances[row][column] >= 0.5;
     const head = document.createElement('tr');
     const corner = document.createElement('th');
@@ -196,6 +199,18 @@ export class TableView {
     document.querySelector('#odds thead').replaceChildren(head);
     document.querySelector('#odds tbody').replaceChildren(...rows);
     this.figures.classList.remove('blank');
+  }
+
+  /// Copies the table shown as the library writes it (the window's Edit > Copy).
+  async copy() {
+    const note = document.getElementById('table-copy-note');
+    if (!this.shown) return;
+    try {
+      await navigator.clipboard.writeText(this.copyText);
+      note.textContent = 'Copied.';
+    } catch (error) {
+      note.textContent = `The table could not be copied: ${error.message}`;
+    }
   }
 
   /// Downloads the table shown in the command line's format `kind` ("csv" or "json"), from the

@@ -409,7 +409,8 @@ val answerBattleForScript(const val& texts, const val& dice, const val& onProgre
 /// The odds table of `texts` ({attackers, defenders, stopAt} as typed: "1..20", "1, 2, 5") on
 /// the dice of `dice` (as answerBattle takes them), calling `onProgress(fraction)` as the work
 /// goes. Returns {table: {attackers, defenders, stopAt, chances: [[chance]], texts: [[chance as
-/// the window shows it]]}} (a row per attacking army), {problem: {field, message}} for a text
+/// the window shows it]], copyText: the table as the window's Edit > Copy writes it}} (a row
+/// per attacking army), {problem: {field, message}} for a text
 /// that does not read ("attackers", "defenders", "stop-at", a dice option) or {failure:
 /// sentence} when a cell's battle cannot be fought; each with diceLine as answerBattle gives it.
 /// Throws only when out of memory.
@@ -447,6 +448,7 @@ val answerTableForScript(const val& texts, const val& dice, const val& onProgres
         }
         shown.set("chances", chances);
         shown.set("texts", chanceTexts);
+        shown.set("copyText", quarn::writeOddsTableText(table, quarn::ChanceStyle::Window));
         reply.set("table", shown);
     } catch (const quarn::BattleInputError& error) {
         reply.set("problem", problemOf(error));

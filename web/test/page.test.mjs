@@ -298,6 +298,11 @@ test('the Table view shows the command line\'s table as a heat map with the 50 %
       assert.equal(edges.includes('crosses-below'), crosses(json.winProbability[row + 1]?.[column]), `${row},${column}`);
     });
   });
+  await browser.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: base });
+  await page.getByRole('button', { name: 'Copy table' }).click();
+  await page.waitForFunction(() => document.getElementById('table-copy-note').textContent === 'Copied.');
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), table.copyText);
+  assert.ok(table.copyText.includes(table.texts[11][0]));
   for (const [button, kind] of [['Download CSV', 'csv'], ['Download JSON', 'json']]) {
     const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: button }).click()]);
     assert.equal(download.suggestedFilename(), `quarn-odds-table.${kind}`);
