@@ -75,6 +75,15 @@ export class RollView {
     }
   }
 
+  /// Shows the library's sentence for a dice option that does not read, and marks the boxes of
+  /// the amounts or the troops it names (a die is named in the sentence itself).
+  showProblem({ field, message }) {
+    this.message.textContent = message;
+    const boxes = { 'attacker-add': ['attacker-add-1', 'attacker-add-2'], 'defender-add': ['defender-add-1', 'defender-add-2'],
+      troops: ['troops-1', 'troops-2'] }[field] ?? [];
+    for (const id of boxes) document.getElementById(id).setAttribute('aria-invalid', 'true');
+  }
+
   /// The calculator failed: says so and offers to try again with `retry`, keeping the boxes.
   showFailure(sentence, retry) {
     this.results.textContent = '';
@@ -113,7 +122,7 @@ export class RollView {
       return false;
     }
     if (reading.problem) {
-      this.message.textContent = reading.problem.message;
+      this.showProblem(reading.problem);
       return false;
     }
     this.fill(reading.boxes);
@@ -207,7 +216,8 @@ export class RollView {
     }
     if (!answer.report) {
       this.results.textContent = '';
-      this.message.textContent = answer.problem?.message ?? answer.failure;
+      if (answer.problem) this.showProblem(answer.problem);
+      else this.message.textContent = answer.failure;
       return;
     }
     this.message.textContent = '';

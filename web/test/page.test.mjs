@@ -536,12 +536,24 @@ test('the words beside the figures are the library\'s', limit, async () => {
 });
 
 test('the roll view names what is wrong with the dice in the library\'s words, keeping them', limit, async () => {
-  const page = await open('?view=roll&defender=1..6,7..6');
-  const sentence = spawnSync(nativeProgram, ['roll', '--defender', '1..6,7..6'], { encoding: 'utf8' })
+  let page = await open('?view=roll&defender=1..6,7..6');
+  let sentence = spawnSync(nativeProgram, ['roll', '--defender', '1..6,7..6'], { encoding: 'utf8' })
     .stderr.trim().replace(/^quarn-odds-cli: (--[a-z-]+: )?/, '');
   await page.waitForFunction((text) => document.getElementById('roll-message').textContent === text, sentence);
   assert.equal(await page.getByLabel('Defender die 2, Low', { exact: true }).inputValue(), '7');
   assert.equal(await page.locator('#results').textContent(), '');
+  await page.close();
+  // An amount is marked by its boxes, which lose the mark once it reads.
+  page = await open('?view=roll&defender-add=1,2,3');
+  sentence = spawnSync(nativeProgram, ['roll', '--defender-add', '1,2,3'], { encoding: 'utf8' })
+    .stderr.trim().replace(/^quarn-odds-cli: (--[a-z-]+: )?/, '');
+  await page.waitForFunction((text) => document.getElementById('roll-message').textContent === text, sentence);
+  const second = page.getByLabel('Defender amount added to the second highest', { exact: true });
+  assert.equal(await second.inputValue(), '2');
+  assert.equal(await second.getAttribute('aria-invalid'), 'true');
+  await second.fill('0');
+  await page.waitForFunction(() => document.getElementById('results').textContent !== '');
+  assert.equal(await second.getAttribute('aria-invalid'), null);
   await page.close();
 });
 
