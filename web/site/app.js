@@ -4,8 +4,10 @@ import { addressOfState, stateFromAddress } from './state.js';
 import { EngineClient } from './engine-client.js';
 import { RollView } from './roll-view.js';
 import { BattleView } from './battle-view.js';
+import { PlanView } from './plan-view.js';
 
 const state = stateFromAddress(location.search);
+if (new URLSearchParams(location.search).get('view') === 'plan') state.view = 'plan';
 
 function remember(change) {
   Object.assign(state, change);
@@ -17,6 +19,8 @@ const rollView = new RollView(new EngineClient(), (change) => {
   battleView.showDice(change);
 });
 const battleView = new BattleView(new EngineClient(), remember);
+const planView = new PlanView(new EngineClient(), remember);
+const planShown = planView.show(state);
 
 const tabs = [...document.querySelectorAll('[role="tab"]')];
 function choose(view, focus = false) {
@@ -29,6 +33,7 @@ function choose(view, focus = false) {
   }
   remember({ view });
   if (view === 'battle' && !battleView.current) battleView.schedule();
+  if (view === 'plan') planShown.then(() => { if (!planView.current) planView.schedule(); });
 }
 for (const tab of tabs) {
   tab.addEventListener('click', () => choose(tab.id.slice(4)));

@@ -2,6 +2,7 @@
 // options, plus view=roll or view=battle. Every value is kept as text, as typed.
 export const defaultState = Object.freeze({
   view: 'roll',
+  plan: '', // the Plan view's region: plan-state.js
   attackers: '10',
   defenders: '10',
   'stop-at': '1',

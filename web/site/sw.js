@@ -4,6 +4,7 @@ const cacheName = 'quarn-odds-@SITE_VERSION@';
 const files = [
   './', 'index.html', 'style.css', 'app.js', 'state.js', 'messages.js', 'engine-client.js',
   'roll-view.js', 'battle-view.js', 'charts.js', 'worker.js', 'quarn-odds.mjs',
+  'plan-view.js', 'plan-drawing.js', 'plan-state.js',
   'quarn-odds.wasm', 'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png',
 ];
 

@@ -32,6 +32,10 @@ self.onmessage = async ({ data }) => {
     roll: () => answerRoll(module, data),
     battle: () => answerBattle(module, data, report),
     boxes: () => module.diceBoxes(data.dice),
+    'plan-examples': () => module.planExamples(),
+    'plan-read': () => module.readPlanFields(data.fields),
+    'plan-file': () => module.readPlanFile(data.bytes, data.name),
+    plan: () => module.answerPlan(data.fields, report),
   };
   const answer = answers[data.kind]();
   self.postMessage({ id: data.id, answer });
