@@ -4,7 +4,7 @@
 // colour, borders are thin lines, the plan's attacks arrows, and each territory of theirs is
 // shaded by its chance of being taken.
 const svgNamespace = 'http://www.w3.org/2000/svg';
-const layerHeight = 96;
+const layerHeight = 104;
 const nodeHeight = 62;
 const margin = 8;
 const fontSize = 14;
@@ -16,10 +16,20 @@ function element(name, attributes = {}, text) {
   return node;
 }
 
-// The text cut to `room` pixels, with an ellipsis when it is longer.
-function fitted(text, room) {
-  const most = Math.max(3, Math.floor(room / (0.6 * fontSize)));
-  return text.length <= most ? text : `${text.slice(0, most - 1)}…`;
+// Fits each text drawn into its box: a little too wide, it is narrowed at the same height;
+// much too wide, it is cut with an ellipsis first (the box's title holds the whole name).
+function fitTexts(svg) {
+  for (const text of svg.querySelectorAll('text[data-room]')) {
+    const room = Number(text.dataset.room);
+    const whole = text.textContent;
+    for (let keep = whole.length - 1; text.getComputedTextLength() > 1.3 * room && keep > 1; --keep) {
+      text.textContent = `${whole.slice(0, keep)}…`;
+    }
+    if (text.getComputedTextLength() > room) {
+      text.setAttribute('textLength', room);
+      text.setAttribute('lengthAdjust', 'spacingAndGlyphs');
+    }
+  }
 }
 
 // Where the line from a box's centre towards (dx, dy) leaves the box.
@@ -52,7 +62,7 @@ export function drawRegion(figure, region, answer, width, label) {
   const slots = new Map();
   for (const t of territories) slots.set(t.layer, (slots.get(t.layer) ?? 0) + 1);
   const widest = Math.max(...slots.values());
-  const nodeWidth = Math.min(150, Math.floor((width - 2 * margin) / widest) - 10);
+  const nodeWidth = Math.min(150, Math.floor((width - 2 * margin) / widest) - 8);
   const height = layers * layerHeight + 2 * margin;
   const boxes = territories.map((t) => ({
     x: margin + t.across * (width - 2 * margin),
@@ -96,18 +106,15 @@ export function drawRegion(figure, region, answer, width, label) {
       x: (box.x - nodeWidth / 2).toFixed(1), y: (box.y - nodeHeight / 2).toFixed(1),
       width: nodeWidth, height: nodeHeight, rx: 6,
     });
-    if (!t.yours && answer) shape.style.fillOpacity = (0.06 + 0.4 * answer.taken[i]).toFixed(3);
+    if (!t.yours && answer) shape.style.fillOpacity = (0.04 + 0.3 * answer.taken[i]).toFixed(3);
     group.append(shape);
-    const room = nodeWidth - 8;
-    const line = (k) => (box.y - nodeHeight / 2 + 17 + 18 * k).toFixed(1);
-    group.append(element('text', { x: box.x.toFixed(1), y: line(0), class: 'name' }, fitted(t.name, room)));
+    const line = (k) => ({ x: box.x.toFixed(1), y: (box.y - nodeHeight / 2 + 17 + 18 * k).toFixed(1), 'data-room': nodeWidth - 6 });
+    group.append(element('text', { ...line(0), class: 'name' }, t.name));
     const added = t.yours ? (answer?.placement?.[t.name] ?? 0) : 0;
-    group.append(element('text', { x: box.x.toFixed(1), y: line(1), class: 'troops' },
-      fitted(added > 0 ? `${t.troops} +${added}` : String(t.troops), room)));
-    if (!t.yours && answer) {
-      group.append(element('text', { x: box.x.toFixed(1), y: line(2), class: 'taken' }, fitted(answer.takenText[i], room)));
-    }
+    group.append(element('text', { ...line(1), class: 'troops' }, added > 0 ? `${t.troops} +${added}` : String(t.troops)));
+    if (!t.yours && answer) group.append(element('text', { ...line(2), class: 'taken' }, answer.takenText[i]));
     svg.append(group);
   });
   figure.replaceChildren(svg);
+  fitTexts(svg);
 }

@@ -3,7 +3,6 @@
 // advice, the next best plans, the chance of each number taken and the expected losses. Every
 // figure and sentence comes from the module; this view only gathers the table's texts and shows
 // what comes back. The region lives in the address and in plan files.
-import { drawBars } from './charts.js';
 import { drawRegion } from './plan-drawing.js';
 import { fieldsOfPlanCode, maxRows, planCodeOf } from './plan-state.js';
 
@@ -248,7 +247,8 @@ export class PlanView {
   blank() {
     this.figures.classList.add('blank');
     this.answer = null;
-    for (const id of ['plan-steps', 'plan-alternatives', 'plan-taken-chart']) byId(id).replaceChildren();
+    for (const id of ['plan-steps', 'plan-alternatives']) byId(id).replaceChildren();
+    byId('plan-taken-chart').tBodies[0].replaceChildren();
     this.redraw();
   }
 
@@ -325,13 +325,24 @@ export class PlanView {
     });
     byId('plan-alternatives').replaceChildren(...alternatives);
     byId('plan-alternatives-part').hidden = alternatives.length === 0;
-    const bars = json.conquered.map((value, k) => ({
-      label: String(k), value, side: k === theirs ? 'attacker' : 'defender',
+    // The chance of taking exactly k, as a table whose cells hold bars.
+    const tallest = Math.max(...json.conquered);
+    byId('plan-taken-chart').tBodies[0].replaceChildren(...json.conquered.map((value, k) => {
+      const row = document.createElement('tr');
+      const head = document.createElement('th');
+      head.scope = 'row';
+      head.textContent = String(k);
+      const chance = document.createElement('td');
+      chance.textContent = shown.conqueredText[k];
+      const bar = document.createElement('td');
+      bar.className = 'bar-cell';
+      const fill = document.createElement('span');
+      fill.className = k === theirs ? 'bar attacker' : 'bar defender';
+      fill.style.width = `${(100 * value / tallest).toFixed(2)}%`;
+      bar.append(fill);
+      row.append(head, chance, bar);
+      return row;
     }));
-    const chart = byId('plan-taken-chart');
-    drawBars(chart, bars, [['defender', 'Some taken'], ['attacker', 'All taken']]);
-    chart.setAttribute('aria-label', 'Chance of taking exactly k territories: ' +
-      shown.conqueredText.map((text, k) => `${k}: ${text}`).join(', '));
     this.redraw();
   }
 

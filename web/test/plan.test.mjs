@@ -85,7 +85,7 @@ async function shownPlan(page) {
     yoursLost: document.getElementById('plan-yours-lost').textContent,
     theirsLost: document.getElementById('plan-theirs-lost').textContent,
     alternatives: document.querySelectorAll('#plan-alternatives li').length,
-    bars: document.querySelectorAll('#plan-taken-chart rect').length,
+    taken: [...document.querySelectorAll('#plan-taken-chart tbody tr')].map((row) => row.cells[1].textContent),
     arrows: document.querySelectorAll('#plan-drawing .attack').length,
     drawingLabel: document.querySelector('#plan-drawing svg').getAttribute('aria-label'),
   }));
@@ -99,10 +99,7 @@ function expectedPlan(json) {
     yoursLost: `${json.expectedLosses.yours.toFixed(2)} troops`,
     theirsLost: `${json.expectedLosses.theirs.toFixed(2)} troops`,
     alternatives: json.alternatives.length,
-    bars: (() => {
-      const seen = json.conquered.map((chance) => chance >= Math.max(...json.conquered) / 1000);
-      return seen.lastIndexOf(true) - seen.indexOf(true) + 1;
-    })(),
+    taken: json.conquered.map(formatChance),
     arrows: json.plan.length,
     drawingLabel: `The region drawn with the plan's attacks: ${json.plan.map((s) => `${s.territory} from ${s.from}`).join(', ')}`,
   };
