@@ -172,6 +172,20 @@ test('a region entered in the table gives the native plan, and its link reopens 
   assert.equal(await again.getByLabel('Placed on (empty: any of yours)', { exact: true }).inputValue(), 'East');
   assert.equal(await again.getByLabel('Attacker dice', { exact: true }).inputValue(), '1..6,1..6,1..8');
   await again.close();
+
+  // The answer copied as text, in the words of the command line's plan.
+  await browser.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: base.slice(0, -1) });
+  await page.getByRole('button', { name: 'Copy as text' }).click();
+  await page.waitForFunction(() => document.getElementById('plan-copy-status').textContent === 'Copied.');
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  assert.match(copied, new RegExp(`^Chance of taking every territory +${chance.replace(/[.>]/g, '\\$&')}\n`));
+  assert.ok(copied.includes(`  1. ${json.plan[0].territory} from ${json.plan[0].from} (taken: `), copied);
+  assert.ok(copied.includes(json.moveIn.at(-1).words), copied);
+
+  // A link this page cannot read opens the first example instead.
+  const damaged = await open('?view=plan&plan=1.not-base64!');
+  assert.equal(await planShown(damaged), formatChance(nativePlan(['--example', 'chain-of-three']).winProbability));
+  await damaged.close();
   await page.close();
 });
 
