@@ -249,6 +249,15 @@ test('bad entries get their sentence by their field and keep what was typed', li
   await page.getByLabel('North, Neighbours', { exact: true }).fill('');
   await page.waitForFunction(() => document.getElementById('plan-figures').getAttribute('aria-busy') === 'false');
   assert.match(await page.locator('#plan-message').textContent(), /^The region cannot be planned: /);
+  // A region beyond the planner's limits gets the command line's sentence.
+  await page.getByLabel('North, Neighbours', { exact: true }).fill('Gate');
+  await page.getByLabel('North, Troops', { exact: true }).fill('10000');
+  await page.getByLabel('Gate, Troops', { exact: true }).fill('10000');
+  await page.waitForFunction(() => document.getElementById('plan-figures').getAttribute('aria-busy') === 'false');
+  const native = spawnSync(nativeProgram, ['plan', '--yours', 'North=10000', '--theirs', 'Gate=10000,Crown=4,Marsh=2',
+    '--borders', 'North-Gate,Gate-Crown,Crown-Marsh'], { encoding: 'utf8' });
+  assert.equal(await page.locator('#plan-message').textContent(), native.stderr.trim().replace(/^quarn-odds-cli: /, ''));
+  assert.equal(await page.locator('#plan-figures').getAttribute('class'), 'figures blank');
   await page.close();
 });
 
