@@ -1,12 +1,14 @@
 # The libraries as a CMake package in the component "development": their archives, headers and
 # QuarnOddsConfig.cmake with its version file, so that another project can
-# find_package(QuarnOdds 1.0 REQUIRED) and link quarn::engine, quarn::battle, quarn::plan or
-# quarn::plan_text.
+# find_package(QuarnOdds 1.0 REQUIRED) and link quarn::engine, quarn::battle (the calculation),
+# quarn::battle_words (reading and wording), quarn::battle_files (settings files, presets),
+# quarn::plan or quarn::plan_text.
 include(CMakePackageConfigHelpers)
 
 set(quarn_package_dir "${CMAKE_INSTALL_LIBDIR}/cmake/QuarnOdds")
 
-install(TARGETS quarn_engine quarn_battle quarn_plan quarn_plan_text
+install(TARGETS quarn_engine quarn_battle quarn_battle_words quarn_battle_files quarn_plan
+  quarn_plan_text
   EXPORT QuarnOddsTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development

@@ -20,7 +20,7 @@
 #include <quarn/command_line.h>
 #include <quarn/dice_presets.h>
 #include <quarn/dice_text.h>
-#include <quarn/odds_table.h>
+#include <quarn/odds_table_text.h>
 #include <quarn/run_command.h>
 
 #include <nlohmann/json.hpp>

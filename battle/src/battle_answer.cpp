@@ -1,16 +1,26 @@
 #include "quarn/battle_answer.h"
 
 #include "quarn/army_limits.h"
+#include "quarn/battle_failure.h"
 #include "quarn/outcome_counting.h"
 #include "quarn/roll_chances.h"
 #include "quarn/troops_needed.h"
 
 #include <algorithm>
 #include <numeric>
+#include <string>
+#include <utility>
 
 namespace quarn {
 BattleAnswer answerBattleQuestion(const BattleQuestion& question, RunProgress* progress) {
-    requireDiceForBattle(question.dice);
+    for (const auto& [dice, side] : {std::pair{attackerDiceInUse(question.dice), "attacker"},
+                                    std::pair{defenderDiceInUse(question.dice), "defender"}}) {
+        if (dice == 0) {
+            throw BattleFailure(BattleFailureKind::InvalidRequest,
+                                std::string("the ") + side +
+                                    " needs at least one die in use for a battle");
+        }
+    }
     checkBattleRequest(question.request);
     // One set of dice for every pass, so that each configuration is counted once.
     const BattleDice dice(question.dice);

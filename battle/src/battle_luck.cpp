@@ -2,8 +2,6 @@
 
 #include "quarn/army_limits.h"
 #include "quarn/battle_failure.h"
-#include "quarn/battle_question.h"
-#include "text_pieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,59 +20,7 @@ std::string troops(int count) {
     return std::to_string(count) + (count == 1 ? " troop" : " troops");
 }
 
-int readLeft(std::string_view text, BattleField field, const std::string& what) {
-    const std::string_view count = detail::trimmed(text);
-    const std::string range = "0 to " + std::to_string(maxArmySize);
-    if (!detail::isDigits(count)) {
-        throw BattleInputError(field, "The " + what + " must be a whole number from " + range +
-                                          ", not \"" + detail::shownText(count) + "\".");
-    }
-    std::int64_t value = 0;
-    for (const char digit : count) {
-        value = std::min<std::int64_t>(value * 10 + (digit - '0'), INT64_C(1) << 40);
-    }
-    if (value > maxArmySize) {
-        const std::string shown =
-            count.size() > 12 ? std::string(count.substr(0, 12)) + "..." : std::string(count);
-        throw BattleInputError(field,
-                               "The " + what + " must be from " + range + ", not " + shown + ".");
-    }
-    return static_cast<int>(value);
-}
-
 } // namespace
-
-AttackOutcome readAttackOutcome(const AttackOutcomeTexts& texts, std::size_t territories) {
-    AttackOutcome outcome;
-    outcome.attackerLeft =
-        readLeft(texts.attackerLeft, BattleField::AttackerLeft, "attacking troops left");
-    if (texts.defenderLeft) {
-        outcome.defenderLeft =
-            readLeft(*texts.defenderLeft, BattleField::DefenderLeft, "defending troops left");
-    }
-    if (texts.conquered) {
-        outcome.conquered =
-            readLeft(*texts.conquered, BattleField::Conquered, "territories conquered");
-    } else if (outcome.defenderLeft == 0) {
-        outcome.conquered = static_cast<int>(territories);
-    } else if (territories > 1) {
-        throw BattleInputError(BattleField::Conquered,
-                               "Say how many territories of the chain were conquered, since "
-                               "defenders are left in the one where the attack stopped.");
-    }
-    return outcome;
-}
-
-std::string describeLuck(const BattleLuck& luck, ChanceStyle style) {
-    const std::string sign = style == ChanceStyle::Window ? " %" : "%";
-    if (luck.percentile >= 50.0) {
-        return "luckier than " + std::to_string(static_cast<int>(std::floor(luck.percentile))) +
-               sign + " of attacks";
-    }
-    return "less lucky than " +
-           std::to_string(static_cast<int>(std::floor(100.0 - luck.percentile))) + sign +
-           " of attacks";
-}
 
 bool betterForAttacker(const AttackOutcome& outcome, const AttackOutcome& other) noexcept {
     // Fewer defenders left is better: compare them the other way round.
@@ -153,8 +99,9 @@ BattleLuck judgeLuck(const BattleRequest& request, std::span<const BattleEnding>
         } else if (betterForAttacker(outcome, other)) {
             luck.worseProbability += ending.chance;
         } else {
+            // Every ending listed can happen, one too rare for a double included.
             luck.sameProbability += ending.chance;
-            happens = happens || ending.chance > 0.0;
+            happens = true;
         }
     }
     if (!happens) {

@@ -56,10 +56,11 @@ void checkBattleRequest(const BattleRequest& request) {
 namespace {
 
 // The battle, with the states reached marked (`followEveryState`) or not. Unmarked, a state whose
-// chance is 0 is skipped, so an end reached only with a chance too small for a double does not
-// count as possible; `tracked` says which pass ran.
+// chance is 0 is skipped, so an end reached only with a chance too small for a double would not
+// count as possible: the unmarked pass stops as soon as a chance moved on comes to 0 that way
+// (`underflowed`), and its result is then of no use. `tracked` says which pass ran.
 BattleResult fight(const BattleDice& dice, const BattleRequest& request, RunProgress* progress,
-                   bool followEveryState, bool& tracked) {
+                   bool followEveryState, bool& tracked, bool& underflowed) {
     const int attackers = request.attackers;
     const int stopAt = request.stopAt;
     const std::size_t territoryCount = request.defenders.size();
@@ -140,14 +141,19 @@ BattleResult fight(const BattleDice& dice, const BattleRequest& request, RunProg
                 std::uint8_t* const reached1 = territory.reached[less1].data();
                 double* const chance2 = territory.chance[less2].data();
                 std::uint8_t* const reached2 = territory.reached[less2].data();
-                const auto move = [](double* to, std::uint8_t* toReached, double p, double share) {
+                const auto move = [&underflowed](double* to, std::uint8_t* toReached, double p,
+                                                 double share) {
                     if constexpr (track) {
                         if (share > 0.0) {
                             *to += p * share;
                             *toReached = 1;
                         }
                     } else {
-                        *to += p * share;
+                        // p is above 0 here: a product of 0 from a share above 0 is a state
+                        // reached with a chance too small for a double.
+                        const double moved = p * share;
+                        underflowed = underflowed || (moved == 0.0 && share > 0.0);
+                        *to += moved;
                     }
                 };
                 for (std::size_t d = static_cast<std::size_t>(territory.defenders); d >= 1; --d) {
@@ -192,13 +198,20 @@ BattleResult fight(const BattleDice& dice, const BattleRequest& request, RunProg
                     }
                 }
             }
+            if (!track && underflowed) {
+                return; // only the marked pass can tell what this one has lost
+            }
         }
     };
     tracked = followEveryState || !everyConfigurationCounts(table, dice, request);
+    underflowed = false;
     if (tracked) {
         pass(std::true_type{});
     } else {
         pass(std::false_type{});
+        if (underflowed) {
+            return result;
+        }
     }
     // Rounding may carry a sum a hair past 1, or the chance of at least k territories a hair
     // below that of at least k + 1; a chance never is.
@@ -229,7 +242,8 @@ BattleResult fight(const BattleDice& dice, const BattleRequest& request, RunProg
             row.resize(at + 1, 0.0);
         }
         row[at] += chance;
-        if (chance > 0.0) {
+        // Marked, every end listed was reached, even with a chance too small for a double.
+        if (chance > 0.0 || tracked) {
             result.endings.push_back({conquered, attackerLeft, -negativeDefenderLeft, chance});
         }
     }
@@ -243,11 +257,16 @@ BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
                          RunProgress* progress) {
     checkBattleRequest(request);
     bool tracked = false;
-    BattleResult result = fight(dice, request, progress, false, tracked);
-    // An end whose chance is too small for a double may still happen: only a pass that follows
-    // every state reached can tell.
-    if (!tracked && (!result.holdPossible || !result.winPossible)) {
-        result = fight(dice, request, progress, true, tracked);
+    bool underflowed = false;
+    BattleResult result = fight(dice, request, progress, false, tracked, underflowed);
+    // A state reached with a chance too small for a double may still happen: only a pass that
+    // follows every state reached can tell. It takes the rest of the progress, which goes on
+    // from where the first pass stopped.
+    if (underflowed) {
+        const double done = progress == nullptr ? 0.0 : progress->fractionDone();
+        RunProgress rest(progress, done, 1.0 - done);
+        result =
+            fight(dice, request, progress == nullptr ? nullptr : &rest, true, tracked, underflowed);
     }
     return result;
 }

@@ -4,6 +4,7 @@
 #include "quarn/battle_failure.h"
 #include "quarn/roll_chances.h"
 #include "text_pieces.h"
+#include "whole_number.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,21 +16,23 @@ namespace {
 
 const std::string limit = std::to_string(maxArmySize);
 
-// A count as typed: blanks around it, digits only, from `low` to `high`. `what` names it in a
-// sentence ("attacking troops"); `example` says what to type when the box is empty.
-int readCount(std::string_view text, BattleField field, const std::string& what, int low,
-              int high) {
+} // namespace
+
+int detail::readWholeNumber(std::string_view text, BattleField field, const std::string& what,
+                            int low, int high, const std::string& expected) {
     const std::string_view count = detail::trimmed(text);
     const std::string range = std::to_string(low) + " to " + std::to_string(high);
+    const std::string shape = expected.empty() ? "a whole number from " + range : expected;
     if (count.empty()) {
-        throw BattleInputError(field, "Enter the " + what + ": a whole number from " + range + ".");
+        throw BattleInputError(field, "Enter the " + what + ": " + shape + ".");
     }
-    if (!std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        throw BattleInputError(field, "The " + what + " must be a whole number from " + range +
-                                          ", not \"" + detail::shownText(count) + "\".");
+    if (!detail::isDigits(count)) {
+        throw BattleInputError(field, "The " + what + " must be " + shape + ", not \"" +
+                                          detail::shownText(count) + "\".");
     }
+    // Held at 2^40 on the way: far above any limit, far below overflow.
     std::int64_t value = 0;
-    for (char digit : count) {
+    for (const char digit : count) {
         value = std::min<std::int64_t>(value * 10 + (digit - '0'), INT64_C(1) << 40);
     }
     if (value < low || value > high) {
@@ -41,7 +44,44 @@ int readCount(std::string_view text, BattleField field, const std::string& what,
     return static_cast<int>(value);
 }
 
+namespace {
+
+int readCount(std::string_view text, BattleField field, const std::string& what, int low,
+              int high) {
+    return detail::readWholeNumber(text, field, what, low, high);
+}
+
 } // namespace
+
+std::string_view battleFieldName(BattleField field) noexcept {
+    switch (field) {
+    case BattleField::Attackers:
+        return "attackers";
+    case BattleField::Defenders:
+        return "defenders";
+    case BattleField::StopAt:
+        return "stop-at";
+    case BattleField::Chance:
+        return "chance";
+    case BattleField::AttackerDice:
+        return "attacker";
+    case BattleField::DefenderDice:
+        return "defender";
+    case BattleField::AttackerAdd:
+        return "attacker-add";
+    case BattleField::DefenderAdd:
+        return "defender-add";
+    case BattleField::Troops:
+        return "troops";
+    case BattleField::AttackerLeft:
+        return "attacker-left";
+    case BattleField::DefenderLeft:
+        return "defender-left";
+    case BattleField::Conquered:
+        return "conquered";
+    }
+    return "";
+}
 
 BattleInputError::BattleInputError(BattleField field, std::string message)
     : field_(field), message_(std::move(message)) {}

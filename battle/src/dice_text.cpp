@@ -1,9 +1,14 @@
 #include "quarn/dice_text.h"
 
 #include "quarn/battle_question.h"
+#include "quarn/number_text.h"
+#include "quarn/run_failure.h"
 #include "quarn/window_content_fields.h"
 #include "text_pieces.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <vector>
 
 namespace quarn {
@@ -146,6 +151,46 @@ std::string addText(const WindowContent& content, const Side& side) {
            content.*windowContentField(prefix + "-add-2").text;
 }
 
+// A box's text that goes into a dice or amount text as it is: a plain number, with neither the
+// separators of those texts ("," and "..", or a point that would join the "..") nor letters
+// that could read as dice such as 3d6.
+bool keepsAsTyped(std::string_view text) {
+    const auto plain = [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' ||
+               c == '.' || c == 'e' || c == 'E' || c == ' ';
+    };
+    return std::all_of(text.begin(), text.end(), plain) &&
+           text.find("..") == std::string_view::npos && !text.starts_with('.') &&
+           !text.ends_with('.');
+}
+
+std::string writableText(const std::string& text) {
+    // The shortest text that reads back as the very number the window reads.
+    return keepsAsTyped(text) ? text : writeShortestDouble(readNumber(text));
+}
+
+// The content with every text the dice texts take written so that it reads back to the same
+// number, and defender die 3's Low as the whole number the window reads it as, when the die
+// will move to a lower slot.
+WindowContent writableContent(WindowContent content) {
+    for (const WindowContentField& field : windowContentFields) {
+        if (field.kind == FieldKind::Text) {
+            content.*field.text = writableText(content.*field.text);
+        }
+    }
+    const DieFields& third = defenderDieFields[2];
+    const bool thirdMoves = content.*third.use == 1 && (content.*defenderDieFields[0].use != 1 ||
+                                                        content.*defenderDieFields[1].use != 1);
+    if (thirdMoves) {
+        try {
+            content.*third.low = std::to_string(roundToInt16(readNumber(content.*third.low)));
+        } catch (const RunFailure&) {
+            // Out of 16 bits: the figures fail with Overflow in either slot.
+        }
+    }
+    return content;
+}
+
 } // namespace
 
 WindowContent contentFromDiceOptions(const DiceOptions& options) {
@@ -185,6 +230,12 @@ std::string attackerAddText(const WindowContent& content) {
 }
 std::string defenderAddText(const WindowContent& content) {
     return addText(content, defenderSide);
+}
+
+DiceOptions diceOptionsOf(const WindowContent& content) {
+    const WindowContent writable = writableContent(content);
+    return {attackerDiceText(writable), defenderDiceText(writable), attackerAddText(writable),
+            defenderAddText(writable), std::string(writable.optTwo ? "2" : "1")};
 }
 
 } // namespace quarn

@@ -4,49 +4,19 @@
 #include "configuration_table.h"
 #include "quarn/army_limits.h"
 #include "quarn/battle_failure.h"
-#include "quarn/battle_question.h"
-#include "quarn/number_text.h"
 #include "request_checks.h"
-#include "text_pieces.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quarn {
 namespace {
 
 [[noreturn]] void failRequest(const std::string& message) {
     throw BattleFailure(BattleFailureKind::InvalidRequest, message);
-}
-
-std::string sideOf(BattleField field) {
-    return field == BattleField::Attackers ? "attacking troops" : "defending troops";
-}
-
-[[noreturn]] void refuse(BattleField field, const std::string& sentence) {
-    throw BattleInputError(field, sentence);
-}
-
-int readArmy(std::string_view entry, BattleField field) {
-    const std::string_view number = detail::trimmed(entry);
-    if (!detail::isDigits(number)) {
-        refuse(field, "The " + sideOf(field) +
-                          " of the table must be whole numbers or ranges such as 1..30, not \"" +
-                          detail::shownText(detail::trimmed(entry)) + "\".");
-    }
-    std::int64_t value = 0;
-    for (const char digit : number) {
-        value = std::min<std::int64_t>(value * 10 + (digit - '0'), INT64_C(1) << 40);
-    }
-    if (value < 1 || value > maxArmySize) {
-        const std::string shown =
-            number.size() > 12 ? std::string(number.substr(0, 12)) + "..." : std::string(number);
-        refuse(field, "The " + sideOf(field) + " of the table must be from 1 to " +
-                          std::to_string(maxArmySize) + ", not " + shown + ".");
-    }
-    return static_cast<int>(value);
 }
 
 void checkArmies(const std::vector<int>& armies, std::string_view what) {
@@ -66,61 +36,7 @@ void checkArmies(const std::vector<int>& armies, std::string_view what) {
     }
 }
 
-// Text padded on the left to `width`.
-std::string rightAligned(const std::string& text, std::size_t width) {
-    if (text.size() >= width) {
-        return text;
-    }
-    std::string padded(width - text.size(), ' ');
-    padded += text;
-    return padded;
-}
-
 } // namespace
-
-std::vector<int> readTableArmies(std::string_view text, BattleField field) {
-    std::vector<int> armies;
-    if (detail::trimmed(text).empty()) {
-        refuse(field, "Enter the " + sideOf(field) +
-                          " of the table: whole numbers or ranges such as 1..30 or 1, 2, 5.");
-    }
-    for (const std::string_view entry : detail::splitAtCommas(text)) {
-        const std::size_t dots = entry.find("..");
-        int first = 0;
-        int last = 0;
-        if (dots == std::string_view::npos) {
-            first = last = readArmy(entry, field);
-        } else {
-            first = readArmy(entry.substr(0, dots), field);
-            last = readArmy(entry.substr(dots + 2), field);
-            if (last < first) {
-                refuse(field, "The range " + std::string(detail::trimmed(entry)) + " of the " +
-                                  sideOf(field) + " runs backwards; write it from the smaller.");
-            }
-        }
-        // Checked before the range is spread out, so that 1..10000 is refused without 10,000
-        // values in memory.
-        const std::size_t count = armies.size() + static_cast<std::size_t>(last - first) + 1;
-        if (count > static_cast<std::size_t>(maxTableArmies)) {
-            refuse(field, "The table takes at most " + std::to_string(maxTableArmies) + " " +
-                              sideOf(field) + ", not " + std::to_string(count) +
-                              (count > armies.size() + 1 ? " or more." : "."));
-        }
-        for (int army = first; army <= last; ++army) {
-            armies.push_back(army);
-        }
-    }
-    return armies;
-}
-
-OddsTableRequest readOddsTableRequest(std::string_view attackers, std::string_view defenders,
-                                      std::string_view stopAt) {
-    OddsTableRequest request;
-    request.attackers = readTableArmies(attackers, BattleField::Attackers);
-    request.defenders = readTableArmies(defenders, BattleField::Defenders);
-    request.stopAt = readStopAt(stopAt);
-    return request;
-}
 
 void checkOddsTableRequest(const OddsTableRequest& request) {
     checkArmies(request.attackers, "attacking troops");
@@ -213,57 +129,6 @@ OddsTable computeOddsTable(const BattleDice& dice, const OddsTableRequest& reque
     }
     detail::reportProgress(progress, mostDefenders, mostDefenders);
     return table;
-}
-
-std::string writeOddsTableText(const OddsTable& table, ChanceStyle style) {
-    const std::string corner = "A \\ D";
-    std::vector<std::vector<std::string>> cells;
-    std::size_t width = std::max(corner.size(), std::to_string(maxArmySize).size());
-    for (std::size_t r = 0; r < table.attackers.size(); ++r) {
-        std::vector<std::string>& line = cells.emplace_back();
-        for (std::size_t c = 0; c < table.defenders.size(); ++c) {
-            line.push_back(
-                formatChance(table.winProbability[r][c], table.holdProbability[r][c], style));
-            width = std::max(width, line.back().size());
-        }
-    }
-    std::string text = "Chance of conquest: attackers (rows) against defenders (columns), "
-                       "stopping at ";
-    text += std::to_string(table.stopAt);
-    text += "\n\n";
-    text += rightAligned(corner, width);
-    for (const int defenders : table.defenders) {
-        text += "  ";
-        text += rightAligned(std::to_string(defenders), width);
-    }
-    text += '\n';
-    for (std::size_t r = 0; r < table.attackers.size(); ++r) {
-        text += rightAligned(std::to_string(table.attackers[r]), width);
-        for (const std::string& cell : cells[r]) {
-            text += "  ";
-            text += rightAligned(cell, width);
-        }
-        text += '\n';
-    }
-    return text;
-}
-
-std::string writeOddsTableCsv(const OddsTable& table) {
-    std::string text = "attackers\\defenders";
-    for (const int defenders : table.defenders) {
-        text += ',';
-        text += std::to_string(defenders);
-    }
-    text += '\n';
-    for (std::size_t r = 0; r < table.attackers.size(); ++r) {
-        text += std::to_string(table.attackers[r]);
-        for (const double chance : table.winProbability[r]) {
-            text += ',';
-            text += writeDouble(chance, 17);
-        }
-        text += '\n';
-    }
-    return text;
 }
 
 double oddsTableWork(const OddsTableRequest& request) noexcept {

@@ -3,15 +3,20 @@
 #include "quarn/battle_question.h"
 #include "quarn/number_text.h"
 #include "quarn/run_failure.h"
+#include "quarn/shown_text.h"
 #include "quarn/window_content_fields.h"
+#include "text_pieces.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -19,7 +24,7 @@ namespace quarn {
 namespace {
 
 std::string quoted(std::string_view fileName) {
-    return "The settings file \"" + std::string(fileName) + "\"";
+    return "The settings file \"" + shownText(fileName) + "\"";
 }
 
 [[noreturn]] void fail(SetupFileProblem problem, std::string_view fileName,
@@ -27,22 +32,23 @@ std::string quoted(std::string_view fileName) {
     throw SetupFileError(problem, quoted(fileName) + " " + what + ".");
 }
 
-// The keys of a section and the members they fill, in the order they are written.
+// The keys of a section, named as their fields (battleFieldName), and the members they fill, in
+// the order they are written.
 struct Key {
-    std::string_view name;
+    BattleField field;
     std::string SetupTexts::*member;
 };
 constexpr std::array<Key, 5> diceKeys{{
-    {"attacker", &SetupTexts::attacker},
-    {"defender", &SetupTexts::defender},
-    {"attacker-add", &SetupTexts::attackerAdd},
-    {"defender-add", &SetupTexts::defenderAdd},
-    {"troops", &SetupTexts::troops},
+    {BattleField::AttackerDice, &SetupTexts::attacker},
+    {BattleField::DefenderDice, &SetupTexts::defender},
+    {BattleField::AttackerAdd, &SetupTexts::attackerAdd},
+    {BattleField::DefenderAdd, &SetupTexts::defenderAdd},
+    {BattleField::Troops, &SetupTexts::troops},
 }};
 constexpr std::array<Key, 3> battleKeys{{
-    {"attackers", &SetupTexts::attackers},
-    {"defenders", &SetupTexts::defenders},
-    {"stop-at", &SetupTexts::stopAt},
+    {BattleField::Attackers, &SetupTexts::attackers},
+    {BattleField::Defenders, &SetupTexts::defenders},
+    {BattleField::StopAt, &SetupTexts::stopAt},
 }};
 
 template <std::size_t Count>
@@ -58,14 +64,15 @@ void readSection(const nlohmann::json& file, std::string_view section,
                  ", where an object of settings belongs");
     }
     for (const Key& key : keys) {
-        const auto value = found->find(key.name);
+        const std::string_view name = battleFieldName(key.field);
+        const auto value = found->find(name);
         if (value == found->end()) {
             continue;
         }
-        const std::string where = std::string(section) + "." + std::string(key.name);
+        const std::string where = std::string(section) + "." + std::string(name);
         if (value->is_string()) {
             setup.*key.member = value->get<std::string>();
-        } else if (key.name == "troops" && value->is_number_integer()) {
+        } else if (key.field == BattleField::Troops && value->is_number_integer()) {
             setup.*key.member = std::to_string(value->get<std::int64_t>());
         } else {
             fail(SetupFileProblem::BadValue, fileName,
@@ -75,69 +82,17 @@ void readSection(const nlohmann::json& file, std::string_view section,
     }
 }
 
-// A box's text that goes into a dice or amount text as it is: a plain number, with neither the
-// separators of those texts ("," and "..", or a point that would join the "..") nor letters
-// that could read as dice such as 3d6.
-bool keepsAsTyped(std::string_view text) {
-    const auto plain = [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' ||
-               c == '.' || c == 'e' || c == 'E' || c == ' ';
-    };
-    return std::all_of(text.begin(), text.end(), plain) &&
-           text.find("..") == std::string_view::npos && !text.starts_with('.') &&
-           !text.ends_with('.');
-}
-
-std::string writableText(const std::string& text) {
-    // The shortest text that reads back as the very number the window reads.
-    return keepsAsTyped(text) ? text : writeShortestDouble(readNumber(text));
-}
-
-// The content with every text the dice texts take written so that it reads back to the same
-// number, and defender die 3's Low as the whole number the window reads it as, when the die
-// will move to a lower slot.
-WindowContent writableContent(WindowContent content) {
-    for (const WindowContentField& field : windowContentFields) {
-        if (field.kind == FieldKind::Text) {
-            content.*field.text = writableText(content.*field.text);
+// The key of a field in the file: its name in its section; a field no setup holds has none.
+std::string keyOf(BattleField field) {
+    for (const Key& key : diceKeys) {
+        if (key.field == field) {
+            return "dice." + std::string(battleFieldName(field));
         }
     }
-    const DieFields& third = defenderDieFields[2];
-    const bool thirdMoves = content.*third.use == 1 && (content.*defenderDieFields[0].use != 1 ||
-                                                        content.*defenderDieFields[1].use != 1);
-    if (thirdMoves) {
-        try {
-            content.*third.low = std::to_string(roundToInt16(readNumber(content.*third.low)));
-        } catch (const RunFailure&) {
-            // Out of 16 bits: the figures fail with Overflow in either slot.
+    for (const Key& key : battleKeys) {
+        if (key.field == field) {
+            return "battle." + std::string(battleFieldName(field));
         }
-    }
-    return content;
-}
-
-std::string_view keyOf(BattleField field) {
-    switch (field) {
-    case BattleField::Attackers:
-        return "battle.attackers";
-    case BattleField::Defenders:
-        return "battle.defenders";
-    case BattleField::StopAt:
-        return "battle.stop-at";
-    case BattleField::AttackerDice:
-        return "dice.attacker";
-    case BattleField::DefenderDice:
-        return "dice.defender";
-    case BattleField::AttackerAdd:
-        return "dice.attacker-add";
-    case BattleField::DefenderAdd:
-        return "dice.defender-add";
-    case BattleField::Troops:
-        return "dice.troops";
-    case BattleField::Chance:
-    case BattleField::AttackerLeft:
-    case BattleField::DefenderLeft:
-    case BattleField::Conquered:
-        break;
     }
     return "a value";
 }
@@ -192,23 +147,28 @@ SetupTexts readSetup(std::string_view bytes, std::string_view fileName) {
     return setup;
 }
 
-void checkSetup(const SetupTexts& setup, std::string_view fileName) {
+namespace {
+
+// The first value of `setup` that does not read as its option reads it, if any.
+std::optional<BattleInputError> firstProblem(const SetupTexts& setup) {
     try {
         (void)setupDice(setup);
         (void)readAttackers(setup.attackers);
         (void)readDefenders(setup.defenders);
         (void)readStopAt(setup.stopAt);
     } catch (const BattleInputError& error) {
-        std::string reason = error.message();
-        if (!reason.empty() && reason.back() == '.') {
-            reason.pop_back();
-        }
-        if (reason.size() > 1 && std::isupper(static_cast<unsigned char>(reason[0])) != 0 &&
-            std::islower(static_cast<unsigned char>(reason[1])) != 0) {
-            reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-        }
+        return error;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void checkSetup(const SetupTexts& setup, std::string_view fileName) {
+    if (const auto problem = firstProblem(setup)) {
         fail(SetupFileProblem::BadValue, fileName,
-             "is wrong in \"" + std::string(keyOf(error.field())) + "\": " + reason);
+             "is wrong in \"" + std::string(keyOf(problem->field())) +
+                 "\": " + detail::asClause(problem->message()));
     }
 }
 
@@ -222,13 +182,13 @@ WindowContent setupDice(const SetupTexts& setup) {
 
 SetupTexts setupFromContent(const WindowContent& dice, std::string attackers, std::string defenders,
                             std::string stopAt) {
-    const WindowContent content = writableContent(dice);
+    const DiceOptions texts = diceOptionsOf(dice);
     SetupTexts setup;
-    setup.attacker = attackerDiceText(content);
-    setup.defender = defenderDiceText(content);
-    setup.attackerAdd = attackerAddText(content);
-    setup.defenderAdd = defenderAddText(content);
-    setup.troops = content.optTwo ? "2" : "1";
+    setup.attacker = *texts.attacker;
+    setup.defender = *texts.defender;
+    setup.attackerAdd = *texts.attackerAdd;
+    setup.defenderAdd = *texts.defenderAdd;
+    setup.troops = *texts.troops;
     setup.attackers = std::move(attackers);
     setup.defenders = std::move(defenders);
     setup.stopAt = std::move(stopAt);
@@ -268,16 +228,17 @@ std::string writeSetup(const SetupTexts& setup) {
     nlohmann::ordered_json dice = nlohmann::ordered_json::object();
     for (const Key& key : diceKeys) {
         const std::string& text = setup.*key.member;
+        const std::string name(battleFieldName(key.field));
         // The troops as the whole number they are, as in the format's examples.
-        if (key.name == "troops" && (text == "1" || text == "2")) {
-            dice[std::string(key.name)] = text == "1" ? 1 : 2;
+        if (key.field == BattleField::Troops && (text == "1" || text == "2")) {
+            dice[name] = text == "1" ? 1 : 2;
         } else {
-            dice[std::string(key.name)] = text;
+            dice[name] = text;
         }
     }
     nlohmann::ordered_json battle = nlohmann::ordered_json::object();
     for (const Key& key : battleKeys) {
-        battle[std::string(key.name)] = setup.*key.member;
+        battle[std::string(battleFieldName(key.field))] = setup.*key.member;
     }
     file["dice"] = std::move(dice);
     file["battle"] = std::move(battle);
@@ -286,23 +247,71 @@ std::string writeSetup(const SetupTexts& setup) {
     return file.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-void saveSetupFile(const std::filesystem::path& path, const SetupTexts& setup) {
-    const std::string name = path.string();
-    std::filesystem::path temporary = path;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        const std::string bytes = writeSetup(setup);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            fail(SetupFileProblem::Unwritable, name, "cannot be written");
+namespace {
+
+// The file a link leads to, through links to links; the path itself when it is no link.
+std::filesystem::path finalTarget(std::filesystem::path path) {
+    constexpr int mostLinks = 40;
+    std::error_code error;
+    for (int link = 0; link < mostLinks &&
+                       std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
+         ++link) {
+        const std::filesystem::path next = std::filesystem::read_symlink(path, error);
+        if (error) {
+            break;
+        }
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
+// A new file beside `path` for writing, named after it with ".part" and a number if a file of
+// that name already exists: no file of anyone else's is opened, let alone emptied.
+std::pair<std::FILE*, std::filesystem::path> openTemporary(const std::filesystem::path& path) {
+    constexpr int mostTries = 100;
+    for (int attempt = 0; attempt < mostTries; ++attempt) {
+        std::filesystem::path temporary = path;
+        temporary += attempt == 0 ? std::string(".part") : ".part" + std::to_string(attempt);
+        // "x": fails when the file exists, instead of emptying it.
+        std::FILE* file = std::fopen(temporary.string().c_str(), "wbx");
+        if (file != nullptr) {
+            return {file, temporary};
+        }
+        if (errno != EEXIST) {
+            break;
         }
     }
+    return {nullptr, {}};
+}
+
+} // namespace
+
+void saveSetupFile(const std::filesystem::path& path, const SetupTexts& setup) {
+    const std::string name = path.string();
+    if (const auto problem = firstProblem(setup)) {
+        fail(SetupFileProblem::BadValue, name,
+             "is not saved: " + detail::asClause(problem->message()));
+    }
+    // Through a link, the file it leads to takes the new setup and the link stays.
+    const std::filesystem::path target = finalTarget(path);
+    const auto [file, temporary] = openTemporary(target);
+    if (file == nullptr) {
+        fail(SetupFileProblem::Unwritable, name, "cannot be written");
+    }
+    const std::string bytes = writeSetup(setup);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        fail(SetupFileProblem::Unwritable, name, "cannot be written");
+    }
     std::error_code error;
-    std::filesystem::rename(temporary, path, error);
+    // A file that is replaced keeps who may read it.
+    const auto existing = std::filesystem::status(target, error);
+    if (!error && std::filesystem::is_regular_file(existing)) {
+        std::filesystem::permissions(temporary, existing.permissions(), error);
+    }
+    std::filesystem::rename(temporary, target, error);
     if (error) {
         std::filesystem::remove(temporary, error);
         fail(SetupFileProblem::Unwritable, name, "cannot be written");

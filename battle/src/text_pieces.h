@@ -2,6 +2,8 @@
 
 // Small pieces of reading text that the question's readers share.
 
+#include "quarn/shown_text.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,14 +22,15 @@ std::vector<std::string_view> splitAtCommas(std::string_view text);
 /// for any other text, "inf" and "nan" included.
 std::optional<double> readPlainNumber(std::string_view text);
 
-/// The text as a sentence may quote it: each control character (a line break, a tab, an escape)
-/// written as \n, \r, \t or \xNN, so that a refusal stays one line whatever was typed and
-/// sends nothing to a terminal that it would act on.
-std::string shownText(std::string_view text);
+using quarn::shownText;
 
 /// The text with its first letter, if it is a lower-case ASCII letter, in upper case: a line of
 /// a message turned into a sentence.
 std::string capitalised(std::string text);
+
+/// A sentence as a clause that follows a colon: its final full stop dropped and its first
+/// letter in lower case, unless the first word is a name in capitals ("LOW..HIGH").
+std::string asClause(std::string sentence);
 
 /// Whether the text is one or more digits and nothing else.
 bool isDigits(std::string_view text) noexcept;

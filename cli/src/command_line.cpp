@@ -5,7 +5,9 @@
 #include "quarn/battle_question.h"
 #include "quarn/dice_presets.h"
 #include "quarn/dice_text.h"
+#include "quarn/luck_words.h"
 #include "quarn/odds_report.h"
+#include "quarn/odds_table_text.h"
 #include "quarn/outcome_counting.h"
 #include "quarn/plan_file.h"
 #include "quarn/plan_region.h"
@@ -14,6 +16,7 @@
 #include "quarn/run_command.h"
 #include "quarn/run_failure.h"
 #include "quarn/setup_file.h"
+#include "quarn/shown_text.h"
 #include "quarn/version.h"
 #include "reports.h"
 
@@ -37,49 +40,35 @@ class CommandLineError : public std::runtime_error {
 };
 
 // The option that gives a field of the question.
-const char* optionOf(BattleField field) noexcept {
-    switch (field) {
-    case BattleField::Attackers:
-        return "--attackers";
-    case BattleField::Defenders:
-        return "--defenders";
-    case BattleField::StopAt:
-        return "--stop-at";
-    case BattleField::Chance:
-        return "--chance";
-    case BattleField::AttackerDice:
-        return "--attacker";
-    case BattleField::DefenderDice:
-        return "--defender";
-    case BattleField::AttackerAdd:
-        return "--attacker-add";
-    case BattleField::DefenderAdd:
-        return "--defender-add";
-    case BattleField::Troops:
-        return "--troops";
-    case BattleField::AttackerLeft:
-        return "--attacker-left";
-    case BattleField::DefenderLeft:
-        return "--defender-left";
-    case BattleField::Conquered:
-        return "--conquered";
-    }
-    return "--";
+std::string optionOf(BattleField field) {
+    return "--" + std::string(battleFieldName(field));
 }
 
-// The options that take a value. CLI11 would take a value such as "-2..2" for an option of its
-// own, so "--attacker -2..2" is joined into "--attacker=-2..2" before CLI11 sees it.
-const std::set<std::string, std::less<>> optionsWithValue = {
-    "--attacker",      "--defender",  "--attacker-add", "--defender-add", "--troops",
-    "--attackers",     "--defenders", "--stop-at",      "--chance",       "--attacker-left",
-    "--defender-left", "--conquered", "--settings",     "--preset",
-};
+// Every command of `app` (its subcommands), in the order they were declared.
+std::vector<const CLI::App*> commandsOf(const CLI::App& app) {
+    return app.get_subcommands([](const CLI::App*) { return true; });
+}
 
-bool takesValue(const std::string& option) {
-    return optionsWithValue.contains(option) ||
-           std::find(std::begin(detail::planOptionsWithValue),
-                     std::end(detail::planOptionsWithValue),
-                     option) != std::end(detail::planOptionsWithValue);
+// The long options that take a value, of `app` and of every command under it, as they are
+// declared: no list of them is kept by hand. CLI11 would take a value such as "-2..2" for an
+// option of its own, so "--attacker -2..2" is joined into "--attacker=-2..2" before CLI11 sees
+// it.
+std::set<std::string, std::less<>> optionsTakingValues(const CLI::App& app) {
+    std::set<std::string, std::less<>> names;
+    const auto add = [&names](const CLI::App& command) {
+        for (const CLI::Option* option : command.get_options()) {
+            if (option->get_items_expected_min() > 0) {
+                for (const std::string& name : option->get_lnames()) {
+                    names.insert("--" + name);
+                }
+            }
+        }
+    };
+    add(app);
+    for (const CLI::App* command : commandsOf(app)) {
+        add(*command);
+    }
+    return names;
 }
 
 // CLI11 takes the next argument for an empty value ("--defender="); "none" and a blank say the
@@ -91,7 +80,12 @@ std::string nonEmpty(const std::string& option, const std::string& value) {
     return option == "--attacker" || option == "--defender" ? "none" : " ";
 }
 
-std::vector<std::string> joinOptionValues(const std::vector<std::string>& arguments) {
+std::vector<std::string> joinOptionValues(const std::vector<std::string>& arguments,
+                                          const CLI::App& app) {
+    const std::set<std::string, std::less<>> withValue = optionsTakingValues(app);
+    const auto takesValue = [&withValue](const std::string& option) {
+        return withValue.contains(option);
+    };
     std::vector<std::string> joined;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -161,13 +155,12 @@ void takeSettingsAndPreset(Options& options, Command command) {
     if (options.preset) {
         const DicePreset* preset = findDicePreset(*options.preset);
         if (preset == nullptr) {
-            throw CommandLineError("--preset: there is no preset \"" + *options.preset +
+            throw CommandLineError("--preset: there is no preset \"" + shownText(*options.preset) +
                                    "\"; the presets are " + presetNames());
         }
         WindowContent content = defaultWindowContent();
         applyDicePreset(*preset, content);
-        base = {attackerDiceText(content), defenderDiceText(content), attackerAddText(content),
-                defenderAddText(content), std::to_string(preset->troops)};
+        base = diceOptionsOf(content);
     }
     DiceOptions& dice = options.dice;
     dice.attacker = dice.attacker ? dice.attacker : base.attacker;
@@ -175,6 +168,13 @@ void takeSettingsAndPreset(Options& options, Command command) {
     dice.attackerAdd = dice.attackerAdd ? dice.attackerAdd : base.attackerAdd;
     dice.defenderAdd = dice.defenderAdd ? dice.defenderAdd : base.defenderAdd;
     dice.troops = dice.troops ? dice.troops : base.troops;
+}
+
+void addStopAtOption(CLI::App& command, Options& options) {
+    command
+        .add_option("--stop-at", options.stopAt,
+                    "Attack only while more than this many troops are left (default 1)")
+        ->type_name("K");
 }
 
 void addBattleOptions(CLI::App& command, Options& options) {
@@ -186,10 +186,7 @@ void addBattleOptions(CLI::App& command, Options& options) {
         .add_option("--defenders", options.defenders,
                     "Defending troops, or a chain of territories attacked in turn (5,3,2)")
         ->type_name("D1[,D2,...]");
-    command
-        .add_option("--stop-at", options.stopAt,
-                    "Attack only while more than this many troops are left (default 1)")
-        ->type_name("K");
+    addStopAtOption(command, options);
 }
 
 void addDiceOptions(CLI::App& command, Options& options) {
@@ -397,10 +394,7 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
         ->add_option("--chance", options.chance,
                      "The chance wanted, from 0 to 1 (0.9) or a percentage (90%)")
         ->type_name("P");
-    neededCommand
-        ->add_option("--stop-at", options.stopAt,
-                     "Attack only while more than this many troops are left (default 1)")
-        ->type_name("K");
+    addStopAtOption(*neededCommand, options);
     addDiceOptions(*neededCommand, options);
 
     CLI::App* luckCommand = app.add_subcommand(
@@ -435,10 +429,7 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
         ->add_option("--defenders", options.defenders,
                      "Defending armies of the columns, one territory each (at most 200)")
         ->type_name("LIST");
-    tableCommand
-        ->add_option("--stop-at", options.stopAt,
-                     "Attack only while more than this many troops are left (default 1)")
-        ->type_name("K");
+    addStopAtOption(*tableCommand, options);
     addDiceOptions(*tableCommand, options);
     tableCommand->add_flag("--csv", options.csv, "Print the table as CSV");
     tableCommand->footer(
@@ -458,20 +449,29 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
                         "North-Gate,Gate-Crown --chance 90%");
 
     // CLI11 would only say that a subcommand is required; name the one given, if any.
+    const std::vector<const CLI::App*> commands = commandsOf(app);
     const bool optionFirst = !arguments.empty() && arguments.front().starts_with("-");
-    if (!optionFirst &&
-        (arguments.empty() ||
-         !std::set<std::string, std::less<>>{"roll", "battle", "needed", "luck", "table", "plan"}
-              .contains(arguments.front()))) {
+    const bool known = !arguments.empty() &&
+                       std::any_of(commands.begin(), commands.end(), [&](const CLI::App* command) {
+                           return command->get_name() == arguments.front();
+                       });
+    if (!optionFirst && !known) {
+        std::string names;
+        for (std::size_t k = 0; k < commands.size(); ++k) {
+            names += (k == 0                     ? ""
+                      : k + 1 == commands.size() ? " or "
+                                                 : ", ") +
+                     commands[k]->get_name();
+        }
         err << programName << ": "
             << (arguments.empty() ? std::string("no command given")
-                                  : "unknown command \"" + arguments.front() + "\"")
-            << "; use roll, battle, needed, luck, table or plan (--help tells more)\n";
+                                  : "unknown command \"" + shownText(arguments.front()) + "\"")
+            << "; use " << names << " (--help tells more)\n";
         return CommandLineStatus::BadInput;
     }
 
     try {
-        std::vector<std::string> reversed = joinOptionValues(arguments);
+        std::vector<std::string> reversed = joinOptionValues(arguments, app);
         std::reverse(reversed.begin(), reversed.end()); // CLI11 takes the arguments backwards
         app.parse(reversed);
     } catch (const CLI::CallForVersion& versionCall) {
@@ -484,7 +484,8 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
         app.exit(help, out, err);
         return CommandLineStatus::Success;
     } catch (const CLI::ParseError& error) {
-        err << programName << ": " << error.what() << '\n';
+        // The parser's message may quote what was typed.
+        err << programName << ": " << shownText(error.what()) << '\n';
         return CommandLineStatus::BadInput;
     }
 

@@ -27,12 +27,6 @@ struct PlanOptions {
     bool json = false;
 };
 
-/// The options of `plan` that take a value, for joining "--option value" before parsing.
-inline constexpr const char* planOptionsWithValue[] = {
-    "--yours",   "--theirs",         "--borders",   "--goal",
-    "--move-in", "--reinforcements", "--reinforce", "--example",
-};
-
 /// Declares the plan command's own options (the dice options are declared with the others).
 void addPlanOptions(CLI::App& command, PlanOptions& options);
 

@@ -231,6 +231,9 @@ std::string battleJson(const BattleRequest& request, const BattleResult& result)
 std::string battleCsv(const BattleResult& result) {
     std::string text = "territories_conquered,attacking_troops_left,defenders_left,chance\n";
     for (const BattleEnding& ending : result.endings) {
+        if (ending.chance == 0.0) {
+            continue; // too rare for a double: its row would read as an end that cannot happen
+        }
         text += std::to_string(ending.conquered);
         text += ',';
         text += std::to_string(ending.attackerLeft);
@@ -268,7 +271,7 @@ std::string luckText(const BattleRequest& request, const AttackOutcome& outcome,
     text += row("Exactly this outcome", percent(same, better + worse), width);
     text += row("Worse for the attacker", percent(worse, better + same), width);
     text += row("Percentile", decimal(luck.percentile, 1), width);
-    text += "\nThe attacker was " + describeLuck(luck, ChanceStyle::CommandLine) + ".\n";
+    text += "\n" + describeLuck(luck, ChanceStyle::CommandLine) + "\n";
     return text;
 }
 

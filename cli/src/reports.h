@@ -1,9 +1,9 @@
 #pragma once
 
-#include "quarn/battle_luck.h"
 #include "quarn/battle_odds.h"
+#include "quarn/luck_words.h"
 #include "quarn/odds_report.h"
-#include "quarn/odds_table.h"
+#include "quarn/odds_table_text.h"
 #include "quarn/roll_enumeration.h"
 
 #include <optional>
@@ -18,8 +18,9 @@ std::string rollJson(const OddsTally& tally, const OddsSummary& summary, TroopMo
 
 std::string battleText(const BattleRequest& request, const BattleResult& result);
 std::string battleJson(const BattleRequest& request, const BattleResult& result);
-/// Every end of the attack as CSV, the attacker's worst first: a header row, then
-/// territories_conquered, attacking_troops_left, defenders_left, chance (17 significant digits).
+/// Every end of the attack with a chance above 0 as CSV, the attacker's worst first: a header
+/// row, then territories_conquered, attacking_troops_left, defenders_left, chance (17
+/// significant digits).
 std::string battleCsv(const BattleResult& result);
 
 std::string luckText(const BattleRequest& request, const AttackOutcome& outcome,

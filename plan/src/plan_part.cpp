@@ -122,12 +122,13 @@ PartSolver::MoveChoice PartSolver::chooseMove(std::size_t child, int troopsAfter
         return {moved, combine(moved)};
     }
     if (taken.constant) {
-        // Keep the best number from 1 to troopsAfter - least; ties keep fewer.
+        // Keep the best number from 1 to troopsAfter - least; ties keep more for what is left.
         const int kept = bestKept_[at(rest, troopsAfter - least)];
         return {troopsAfter - kept, combine(troopsAfter - kept)};
     }
-    MoveChoice best{most, combine(most)};
-    for (int moved = most - 1; moved >= least; --moved) {
+    // Ties keep more for what is left to take from here.
+    MoveChoice best{least, combine(least)};
+    for (int moved = least + 1; moved <= most; ++moved) {
         const PartValue value = combine(moved);
         if (betterFor(goal_, value, best.value)) {
             best = {moved, value};
@@ -142,7 +143,7 @@ void PartSolver::finishRow(std::size_t state) {
     }
     int best = 1;
     for (int n = 1; n <= troopsBound_; ++n) {
-        if (betterFor(goal_, values_[at(state, n)], values_[at(state, best)])) {
+        if (!betterFor(goal_, values_[at(state, best)], values_[at(state, n)])) {
             best = n;
         }
         bestKept_[at(state, n)] = best;

@@ -123,7 +123,8 @@ class PartSolver {
     std::size_t stateCount_ = 1;
     std::vector<PartValue> values_;
     std::vector<std::int8_t> choice_;
-    // For a child whose part attacks nothing: the best troops to keep, 1..n, over a row.
+    // For a child whose part attacks nothing: the best troops to keep, 1..n, over a row (the
+    // most on a tie).
     std::vector<std::int32_t> bestKept_;
     // For the last child: the best troops to move in from at least `low` (1..4) up to n.
     std::vector<std::array<std::vector<std::int32_t>, 5>> bestMoved_;

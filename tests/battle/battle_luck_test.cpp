@@ -1,9 +1,9 @@
 #include "battle_test_support.h"
 
 #include <quarn/battle_failure.h>
-#include <quarn/battle_luck.h>
 #include <quarn/battle_odds.h>
 #include <quarn/battle_question.h>
+#include <quarn/luck_words.h>
 
 #include <gtest/gtest.h>
 
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     {},
                     BattleField::AttackerLeft,
-                    "attacking troops left must be a whole number"},
+                    "Enter the attacking troops left: a whole number from 0 to 10000."},
         OutcomeText{"defender_left_negative",
                     {"2", "-1", {}},
                     1,
@@ -292,9 +292,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "from 0 to 10000, not 123456789012..."}),
     test::RowName{});
 
+// Each sentence against the shares it is made from: "luckier than X %" only when X % of the
+// outcomes are worse, "less lucky than Y %" only when Y % are better.
 struct LuckWords {
     const char* name;
-    double percentile;
+    double better;
+    double same;
+    double worse;
     ChanceStyle style;
     const char* words;
 };
@@ -304,25 +308,55 @@ void PrintTo(const LuckWords& row, std::ostream* out) {
 
 class LuckInWords : public ::testing::TestWithParam<LuckWords> {};
 
-TEST_P(LuckInWords, StayTrue) {
+TEST_P(LuckInWords, SayNoMoreThanTheShares) {
     const LuckWords& row = GetParam();
     BattleLuck luck;
-    luck.percentile = row.percentile;
+    luck.betterProbability = row.better;
+    luck.sameProbability = row.same;
+    luck.worseProbability = row.worse;
+    luck.percentile = 100.0 * (row.worse + row.same / 2.0);
     EXPECT_EQ(describeLuck(luck, row.style), row.words);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, LuckInWords,
     ::testing::Values(
-        LuckWords{"lucky", 83.7, ChanceStyle::Window, "luckier than 83 % of attacks"},
-        LuckWords{"lucky_command_line", 83.7, ChanceStyle::CommandLine,
-                  "luckier than 83% of attacks"},
-        LuckWords{"average", 50.0, ChanceStyle::Window, "luckier than 50 % of attacks"},
-        LuckWords{"almost_the_best", 99.97, ChanceStyle::Window, "luckier than 99 % of attacks"},
-        LuckWords{"unlucky", 8.6, ChanceStyle::Window, "less lucky than 91 % of attacks"},
-        LuckWords{"just_below_average", 49.9, ChanceStyle::CommandLine,
-                  "less lucky than 50% of attacks"}),
+        // Ten against ten, a conquest keeping 5: the percentile is 75.4, the worse share 70.98 %.
+        LuckWords{"conquest_keeping_half", 0.2115, 0.0787, 0.7098, ChanceStyle::Window,
+                  "The attacker was luckier than 70 % of attacks."},
+        LuckWords{"command_line_sign", 0.2115, 0.0787, 0.7098, ChanceStyle::CommandLine,
+                  "The attacker was luckier than 70% of attacks."},
+        // Two against one, conquered without a loss: the best outcome, shared by 41.7 %.
+        LuckWords{"best_outcome_shared_by_many", 0.0, 0.4167, 0.5833, ChanceStyle::Window,
+                  "The attacker was luckier than 58 % of attacks."},
+        LuckWords{"unlucky", 0.914, 0.05, 0.036, ChanceStyle::Window,
+                  "The attacker was less lucky than 91 % of attacks."},
+        LuckWords{"almost_everything_worse", 0.0, 1e-9, 1.0 - 1e-9, ChanceStyle::Window,
+                  "The attacker was luckier than 99 % of attacks."},
+        LuckWords{"as_many_better_as_worse", 0.3, 0.4, 0.3, ChanceStyle::CommandLine,
+                  "The attacker was luckier than 30% of attacks."},
+        LuckWords{"nearly_everyone_ends_so", 0.004, 0.992, 0.004, ChanceStyle::Window,
+                  "At least 99 % of attacks end this way: the attacker was neither lucky nor "
+                  "unlucky."},
+        LuckWords{"the_only_outcome", 0.0, 1.0, 0.0, ChanceStyle::Window,
+                  "Every attack ends this way: the attacker was neither lucky nor unlucky."},
+        LuckWords{"too_rare_for_a_double", 1.0, 0.0, 0.0, ChanceStyle::Window,
+                  "This outcome can happen, but its chance is too small to work out, so it is "
+                  "too rare to rank."}),
     test::RowName{});
+
+// An end too rare for a double is listed and judged as one that can happen, not refused.
+TEST(BattleLuck, AnOutcomeTooRareForADoubleIsJudged) {
+    const BattleDice dice(defaultWindowContent());
+    const BattleRequest request{10000, {1}, 1};
+    const BattleLuck worst = battleLuck(dice, request, {0, 1, 1});
+    EXPECT_EQ(worst.sameProbability, 0.0);
+    EXPECT_EQ(worst.worseProbability, 0.0);
+    EXPECT_NEAR(worst.betterProbability, 1.0, 1e-12);
+    EXPECT_NE(describeLuck(worst, ChanceStyle::Window).find("too rare to rank"), std::string::npos);
+    // An outcome that cannot happen at all is still refused.
+    EXPECT_THROW(battleLuck(dice, request, {0, 2, 1}), BattleFailure);
+}
 
 } // namespace
 } // namespace quarn

@@ -501,6 +501,41 @@ TEST(FightBattle, ADieNeverThrownCannotFailIt) {
     EXPECT_THROW(fightBattle(dice, {2, {2}, 1}), BattleFailure);
 }
 
+// A battle is worked out again only when a chance too small for a double may have hidden an
+// end, and then its progress goes on from where it was: it never goes back.
+TEST(FightBattle, ProgressNeverGoesBack) {
+    WindowContent always = defaultWindowContent(); // the attacker's 7 beats every defender die
+    setText(always, "attacker-low-1", "7");
+    setText(always, "attacker-high-1", "7");
+    always.optTwo = false;
+    for (const char* use : {"attacker-use-2", "attacker-use-3"}) {
+        setUse(always, use, false);
+    }
+    struct Case {
+        const char* name;
+        WindowContent dice;
+        BattleRequest request;
+    };
+    const Case cases[] = {
+        {"the_defender_cannot_hold", always, {50, {30}, 1}},
+        {"no_roll_at_all", defaultWindowContent(), {3, {4}, 3}},
+        {"holding_too_rare_for_a_double", defaultWindowContent(), {maxArmySize, {1}, 1}},
+        {"conquest_too_rare_for_a_double", defaultWindowContent(), {2, {3000}, 1}},
+    };
+    for (const Case& row : cases) {
+        std::vector<double> reported;
+        RunProgress progress;
+        progress.setObserver(
+            [](void* context, double fraction) noexcept {
+                static_cast<std::vector<double>*>(context)->push_back(fraction);
+            },
+            &reported);
+        (void)fightBattle(BattleDice(row.dice), row.request, &progress);
+        EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end())) << row.name;
+        EXPECT_EQ(progress.fractionDone(), 1.0) << row.name;
+    }
+}
+
 TEST(FightBattle, StopsWhenCancelledAndReportsProgress) {
     const BattleDice dice(defaultWindowContent());
     RunProgress progress;

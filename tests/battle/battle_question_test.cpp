@@ -2,6 +2,7 @@
 
 #include <quarn/battle_answer.h>
 #include <quarn/battle_dice.h>
+#include <quarn/battle_failure.h>
 #include <quarn/battle_question.h>
 #include <quarn/chance_text.h>
 #include <quarn/troops_needed.h>
@@ -198,7 +199,7 @@ TEST(BattleQuestion, ABattleNeedsADieOnEachSide) {
         EXPECT_EQ(error.field(), BattleField::AttackerDice);
     }
     EXPECT_NO_THROW(requireDiceForBattle(defaultWindowContent()));
-    EXPECT_THROW((void)answerBattleQuestion({noAttacker, {5, {3}, 1}}), BattleInputError);
+    EXPECT_THROW((void)answerBattleQuestion({noAttacker, {5, {3}, 1}}), BattleFailure);
 }
 
 TEST(BattleQuestion, TheAnswerHoldsTheBattleTheTableAndTheCurve) {

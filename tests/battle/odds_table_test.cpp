@@ -3,7 +3,7 @@
 #include <quarn/battle_failure.h>
 #include <quarn/battle_odds.h>
 #include <quarn/battle_question.h>
-#include <quarn/odds_table.h>
+#include <quarn/odds_table_text.h>
 
 #include <gtest/gtest.h>
 

@@ -151,17 +151,30 @@ TEST_P(OutcomeChartOfBattles, ChanceAxisReachesTheHighestBarWithLabelsThatDiffer
     }
 }
 
-// Every outcome shown is found in the bar that holds it, and nothing else is.
-TEST_P(OutcomeChartOfBattles, EachOutcomeIsFoundInItsBar) {
-    for (std::size_t index = 0; index < chart_.bars.size(); ++index) {
-        const OutcomeBar& bar = chart_.bars[index];
-        for (int troops : {bar.firstTroops, bar.lastTroops}) {
-            EXPECT_EQ(findOutcomeBar(chart_, bar.side, bar.lastConquered, troops), index);
-        }
+// Every end of the battle, taken from the result and not from the chart, is found in a bar of
+// its own side that spans its troops; each bar holds exactly the chances of the ends found in
+// it, and only what the note leaves out is in none.
+TEST_P(OutcomeChartOfBattles, EachEndOfTheBattleIsInTheBarOfItsSide) {
+    const int territories = static_cast<int>(request_.defenders.size());
+    std::vector<double> found(chart_.bars.size(), 0.0);
+    double inNoBar = 0.0;
+    for (const BattleEnding& end : result_.endings) {
+        const bool conquers = end.conquered == territories;
+        const OutcomeSide side =
+            conquers ? OutcomeSide::AttackerConquers : OutcomeSide::DefenderHolds;
+        // A single territory that holds is charted by its defenders left.
+        const int troops = territories == 1 && !conquers ? end.defenderLeft : end.attackerLeft;
+        const auto bar = findOutcomeBar(chart_, side, end.conquered, troops);
+        (bar ? found[*bar] : inNoBar) += end.chance;
     }
-    EXPECT_EQ(findOutcomeBar(chart_, OutcomeSide::AttackerConquers,
-                             static_cast<int>(request_.defenders.size()), request_.attackers + 1),
-              std::nullopt);
+    for (std::size_t index = 0; index < chart_.bars.size(); ++index) {
+        EXPECT_NEAR(found[index], chart_.bars[index].chance, 1e-15 + 1e-9 * found[index])
+            << chart_.bars[index].label;
+    }
+    EXPECT_NEAR(inNoBar, chart_.leftOut, 1e-15 + 1e-9 * inNoBar);
+    EXPECT_EQ(
+        findOutcomeBar(chart_, OutcomeSide::AttackerConquers, territories, request_.attackers + 1),
+        std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Battles, OutcomeChartOfBattles, ::testing::ValuesIn(chartCases),

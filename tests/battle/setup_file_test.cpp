@@ -327,6 +327,46 @@ TEST_F(SetupFiles, EachBadFileIsNamedWithItsProblem) {
     EXPECT_EQ(problemOf(locked), SetupFileProblem::Unreadable);
 }
 
+// A file saved always opens: a value that would not read is refused before anything is written.
+TEST_F(SetupFiles, SavingASetupThatDoesNotReadWritesNothing) {
+    SetupTexts setup;
+    setup.attacker = "1..8";
+    setup.defenders = "";
+    const std::filesystem::path path = folder_ / "bad.json";
+    try {
+        saveSetupFile(path, setup);
+        FAIL() << "saved";
+    } catch (const SetupFileError& error) {
+        EXPECT_EQ(error.problem(), SetupFileProblem::BadValue);
+        EXPECT_EQ(error.message(), "The settings file \"" + path.string() +
+                                       "\" is not saved: enter the defending troops: one number, "
+                                       "or the troops of each territory separated by commas (5, 3, "
+                                       "2).");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+// Saving touches no file but its own: not one named like its temporary, not a link to it.
+TEST_F(SetupFiles, SavingLeavesOtherFilesAndLinksAsTheyWere) {
+    const std::filesystem::path path = folder_ / "saved.json";
+    std::ofstream(folder_ / "saved.json.part") << "someone else's";
+    SetupTexts setup;
+    setup.attackers = "25";
+    saveSetupFile(path, setup);
+    EXPECT_EQ(readSetupFile(path), setup);
+    std::ifstream other(folder_ / "saved.json.part");
+    std::string kept;
+    std::getline(other, kept);
+    EXPECT_EQ(kept, "someone else's");
+
+    const std::filesystem::path link = folder_ / "link.json";
+    std::filesystem::create_symlink("saved.json", link);
+    setup.attackers = "30";
+    saveSetupFile(link, setup);
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(link)));
+    EXPECT_EQ(readSetupFile(path), setup);
+}
+
 TEST_F(SetupFiles, SavingWhereNoFileCanBeIsAnError) {
     try {
         saveSetupFile(folder_ / "no such folder" / "a.json", SetupTexts{});

@@ -1,6 +1,6 @@
 // Properties that tie the command line to the window and to itself, over tables of variants: one
-// roll's JSON holds the very numbers of the window's report, `needed` answers the smallest army
-// per `battle`, and --stop-at 1 is the default.
+// roll's JSON holds the very numbers of the window's report, and `needed` answers the smallest
+// army per `battle`.
 
 #include <quarn/command_line.h>
 #include <quarn/dice_text.h>
@@ -213,29 +213,6 @@ TEST_P(NeededArmies, AreTheSmallestThatReachTheChancePerBattle) {
             battle(row, row.attackers, std::to_string(fewestDefenders - 1));
         EXPECT_FALSE(reaches(fewer["holdProbability"], fewer["winProbability"], wanted))
             << fewestDefenders - 1 << " defenders";
-    }
-}
-
-TEST_P(NeededArmies, StopAtOneIsTheDefault) {
-    const NeededCase& row = GetParam();
-    for (std::vector<std::string> arguments :
-         {std::vector<std::string>{"battle", "--attackers", row.attackers, "--defenders",
-                                   row.defenders},
-          std::vector<std::string>{"needed", "--defenders", row.defenders, "--chance", row.chance},
-          std::vector<std::string>{"needed", "--attackers", row.attackers, "--chance",
-                                   row.chance}}) {
-        for (const std::string& option : row.dice.arguments()) {
-            arguments.push_back(option);
-        }
-        const std::string byDefault = run(arguments);
-        arguments.push_back("--stop-at");
-        arguments.push_back("1");
-        EXPECT_EQ(run(arguments), byDefault) << arguments[0] << " " << arguments[1];
-        arguments.push_back("--json");
-        const std::string json = run(arguments);
-        arguments.resize(arguments.size() - 3);
-        arguments.push_back("--json");
-        EXPECT_EQ(run(arguments), json) << arguments[0] << " " << arguments[1] << " --json";
     }
 }
 

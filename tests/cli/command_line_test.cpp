@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ TEST_P(CommandLineErrors, SayWhatIsWrongOnOneLineAndPrintNothing) {
     ASSERT_FALSE(result.err.empty());
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
     EXPECT_NE(result.err.find(row.named), std::string::npos) << result.err;
+    // Nothing that a terminal would act on: whatever was typed is quoted with escapes.
+    EXPECT_TRUE(std::none_of(result.err.begin(), result.err.end() - 1, [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    })) << result.err;
 }
 
 constexpr auto bad = CommandLineStatus::BadInput;
@@ -135,6 +140,17 @@ INSTANTIATE_TEST_SUITE_P(
                  bad,
                  "not \"5\\n6\""},
         BadInput{"troops_with_an_escape", {"roll", "--troops", "\x1b[31m"}, bad, "\"\\x1B[31m\""},
+        BadInput{"unknown_command_with_an_escape", {"\x1b[2Jfight"}, bad, "\"\\x1B[2Jfight\""},
+        BadInput{"unknown_option_with_a_line_break",
+                 {"battle", "--attackers", "5", "--defenders", "3", "--fa\nst"},
+                 bad,
+                 "--fa\\nst"},
+        BadInput{
+            "preset_with_an_escape", {"roll", "--preset", "d8\x1b[31m"}, bad, "\"d8\\x1B[31m\""},
+        BadInput{"settings_file_name_with_a_line_break",
+                 {"roll", "--settings", "no\nsuch.json"},
+                 bad,
+                 "\"no\\nsuch.json\" does not exist"},
         BadInput{"three_troops", {"roll", "--troops", "3"}, bad, "--troops"},
         BadInput{"battle_without_a_roll",
                  {"battle", "--attackers", "5", "--defenders", "3", "--attacker", "1..6,7..6"},

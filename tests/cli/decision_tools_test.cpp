@@ -3,6 +3,7 @@
 
 #include <quarn/battle.h>
 #include <quarn/command_line.h>
+#include <quarn/dice_text.h>
 
 #include "program_run.h"
 
@@ -115,10 +116,38 @@ TEST(LuckCommand, JsonIsTheLibrarysLuck) {
         EXPECT_EQ(json["percentile"].get<double>(), luck.percentile);
         EXPECT_EQ(json["conquered"], row.outcome.conquered);
     }
-    const ProgramRun text =
-        run({"luck", "--attackers", "10", "--defenders", "10", "--attacker-left", "5"});
-    EXPECT_NE(text.out.find("The attacker was luckier than 75% of attacks."), std::string::npos)
-        << text.out;
+}
+
+// The sentence is true of the shares printed above it.
+TEST(LuckCommand, SentenceIsTrueOfTheShares) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {"conquest_keeping_half",
+         {"--attackers", "10", "--defenders", "10", "--attacker-left", "5"},
+         "The attacker was luckier than 70% of attacks."},
+        {"best_outcome_shared_by_many",
+         {"--attackers", "2", "--defenders", "1", "--attacker-left", "2"},
+         "The attacker was luckier than 58% of attacks."},
+        {"too_rare_for_a_double",
+         {"--attackers", "10000", "--defenders", "1", "--attacker-left", "1", "--defender-left",
+          "1"},
+         "so it is too rare to rank."},
+        {"no_attack_at_all",
+         {"--attackers", "5", "--defenders", "3", "--stop-at", "5", "--attacker-left", "5",
+          "--defender-left", "3"},
+         "Every attack ends this way"},
+    };
+    for (const Case& row : cases) {
+        std::vector<std::string> arguments{"luck"};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        const ProgramRun text = run(arguments);
+        EXPECT_EQ(text.status, CommandLineStatus::Success) << row.name << ": " << text.err;
+        EXPECT_NE(text.out.find(row.sentence), std::string::npos) << row.name << ":\n" << text.out;
+    }
 }
 
 TEST(BattleCommand, CsvListsEveryEndWithItsChance) {

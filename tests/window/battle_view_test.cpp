@@ -3,11 +3,11 @@
 // line with nothing typed lost, and long work behind a progress dialog with Cancel.
 
 #include <quarn/battle.h>
-#include <quarn/battle_luck.h>
 #include <quarn/battle_question.h>
 #include <quarn/battle_view.h>
 #include <quarn/calculator_window.h>
 #include <quarn/chance_text.h>
+#include <quarn/luck_words.h>
 #include <quarn/main_window.h>
 #include <quarn/test/accessible_names.h>
 #include <quarn/test/endless_work.h>
@@ -481,6 +481,13 @@ void BattleViewTest::howLucky_data() {
                                                       << "0"
                                                       << ""
                                                       << "11" << false;
+    QTest::newRow("a chain stopped with territories taken blank")
+        << "20"
+        << "5, 3, 2"
+        << "1"
+        << "2"
+        << ""
+        << "how many territories" << false;
     QTest::newRow("troops left not a number") << "10"
                                               << "10"
                                               << "six"
@@ -523,16 +530,16 @@ void BattleViewTest::howLucky() {
                                        quarn::readDefenders(defenders.toStdString()), 1};
     const quarn::BattleResult result = quarn::fightBattle(
         quarn::BattleDice(quarn::gatherWindowContent(window_->calculator())), request);
-    quarn::AttackOutcome outcome{
-        conquered.isEmpty()
-            ? (defendersLeft.toInt() == 0 ? static_cast<int>(request.defenders.size()) : 0)
-            : conquered.toInt(),
-        attackersLeft.toInt(), defendersLeft.toInt()};
+    const auto given = [](const QString& text) {
+        return text.isEmpty() ? std::nullopt : std::optional(text.toStdString());
+    };
+    const quarn::AttackOutcome outcome = quarn::readAttackOutcome(
+        {attackersLeft.toStdString(), given(defendersLeft), given(conquered)},
+        request.defenders.size());
     const quarn::BattleLuck luck = quarn::judgeLuck(request, result.endings, outcome);
-    QVERIFY2(words.startsWith(
-                 QStringLiteral("The attacker was %1.")
-                     .arg(QString::fromStdString(describeLuck(luck, quarn::ChanceStyle::Window)))),
-             qPrintable(words));
+    QVERIFY2(
+        words.startsWith(QString::fromStdString(describeLuck(luck, quarn::ChanceStyle::Window))),
+        qPrintable(words));
     QCOMPARE(marked, onTheChart);
     QCOMPARE(words.contains(QStringLiteral("too unlikely")), !onTheChart);
     if (marked) {
@@ -942,6 +949,22 @@ void BattleViewTest::copyTheAnswerInView() {
                                   .arg(table.item(0, 1)->text(), table.item(0, 2)->text())));
         QVERIFY(text.contains(QStringLiteral("\nD 10\t")));
         QVERIFY(text.contains(QStringLiteral("\nA 10\t")));
+        // The prompt of the luck box is no answer.
+        QVERIFY2(!text.contains(QStringLiteral("lucky")), qPrintable(text));
+        // While other dice are worked out, the copy still describes the dice of its figures.
+        view().setAnswerer(endlessAnswerer(*endless_, 0.25));
+        findControl<QCheckBox>(window_->calculator(), QStringLiteral("chkDefUse2"))
+            .setChecked(false);
+        QTRY_COMPARE(endless_->calls(), 1);
+        QCOMPARE(chance(), QStringLiteral("47.99 %"));
+        const QString during = view().answerText();
+        QVERIFY2(during.contains(QStringLiteral("against 2 defender dice")), qPrintable(during));
+        view().cancelWork();
+        QTRY_VERIFY(!view().isWorking());
+        view().setAnswerer({});
+        findControl<QCheckBox>(window_->calculator(), QStringLiteral("chkDefUse2"))
+            .setChecked(true);
+        QTRY_COMPARE(chance(), QStringLiteral("47.99 %"));
         // With nothing shown, nothing is copied.
         type("attackersBox", QStringLiteral("x"));
         QTRY_COMPARE(chance(), QStringLiteral("\u2013"));

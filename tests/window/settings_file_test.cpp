@@ -7,6 +7,7 @@
 #include <quarn/battle_view.h>
 #include <quarn/calculator_window.h>
 #include <quarn/command_line.h>
+#include <quarn/dice_presets.h>
 #include <quarn/main_window.h>
 #include <quarn/outcome_counting.h>
 #include <quarn/run_command.h>
@@ -65,6 +66,7 @@ class SettingsFileTest : public QObject {
     void badFilesChangeNothing();
     void resetToDefaults();
     void lastSetupIsRememberedAndRestored();
+    void aBadBattleBoxNeverCostsTheDice();
 
   private:
     void changeEverything() const;
@@ -271,6 +273,33 @@ void SettingsFileTest::lastSetupIsRememberedAndRestored() {
     QVERIFY(window_->currentSetup() == remembered);
     QCOMPARE(window_->battleView().inputTexts().defenders, QStringLiteral("5, 3"));
     QVERIFY(QFile::remove(path));
+}
+
+// A battle box that does not read: Save refuses with its sentence and writes nothing, and the
+// setup remembered keeps the dice with the last battle that read.
+void SettingsFileTest::aBadBattleBoxNeverCostsTheDice() {
+    changeEverything();
+    const quarn::SetupTexts good = window_->currentSetup();
+    window_->battleView().setInputTexts(
+        {QStringLiteral("20"), QStringLiteral("5, 3"), QStringLiteral("2")});
+    window_->battleView().setInputTexts({QStringLiteral("20"), QString(), QStringLiteral("2")});
+
+    const QString path = folder_->filePath(QStringLiteral("saved.json"));
+    QVERIFY(!window_->saveSettings(path));
+    QCOMPARE(problems_.size(), 1);
+    QVERIFY2(problems_.front().contains(QStringLiteral("enter the defending troops")),
+             qPrintable(problems_.front()));
+    QVERIFY(!QFile::exists(path));
+
+    QVERIFY(window_->rememberSetup());
+    window_.reset();
+    init();
+    window_->restoreRememberedSetup();
+    QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join(QLatin1Char('\n'))));
+    quarn::SetupTexts expected = good;
+    expected.attackers = "20";
+    QVERIFY(window_->currentSetup() == expected);
+    QVERIFY(QFile::remove(quarn::MainWindow::rememberedSetupPath()));
 }
 
 QTEST_MAIN(SettingsFileTest)

@@ -1,18 +1,9 @@
 #include "quarn/battle_texts.h"
 
+#include <quarn/battle_answer_text.h>
 #include <quarn/chance_text.h>
-#include <quarn/roll_chances.h>
-
-#include <QCoreApplication>
 
 namespace quarn {
-namespace {
-
-struct Texts {
-    Q_DECLARE_TR_FUNCTIONS(BattleTexts)
-};
-
-} // namespace
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -38,12 +29,7 @@ QString formatChance(double chance, double complement) {
 }
 
 QString describeDice(const WindowContent& content) {
-    const int attackerDice = attackerDiceInUse(content);
-    const int defenderDice = defenderDiceInUse(content);
-    const QString dice = Texts::tr("%n attacker dice against %1", nullptr, attackerDice)
-                             .arg(Texts::tr("%n defender dice", nullptr, defenderDice));
-    return content.optTwo ? Texts::tr("Dice: %1, two troops a roll.").arg(dice)
-                          : Texts::tr("Dice: %1, one troop a roll.").arg(dice);
+    return fromUtf8(describeBattleDice(content));
 }
 
 } // namespace quarn

@@ -2,9 +2,10 @@
 
 #include "battle_charts.h"
 
+#include <quarn/battle_answer_text.h>
 #include <quarn/battle_failure.h>
-#include <quarn/battle_luck.h>
 #include <quarn/chance_text.h>
+#include <quarn/luck_words.h>
 #include <quarn/outcome_chart.h>
 
 #include <QAbstractButton>
@@ -32,7 +33,6 @@
 #include <cmath>
 #include <future>
 #include <new>
-#include <numeric>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -65,75 +65,6 @@ QTableWidgetItem* tableItem(const QString& text) {
     return item;
 }
 
-QString armyText(const std::optional<int>& army) {
-    return army ? QString::number(*army) : BattleView::tr("more than %1").arg(maxArmySize);
-}
-
-// The line under the chance of conquest: the defender's chance of holding, with whichever side
-// is too small to read in percent written out in full ("3.1e-15").
-QString holdText(const BattleResult& result) {
-    // A side whose chance is too small for a double may still happen: it reads as such.
-    const double win = shownComplement(result.winProbability, result.winPossible);
-    const double hold = shownComplement(result.holdProbability, result.holdPossible);
-    if (chanceBelowShownDigits(hold, ChanceStyle::Window)) {
-        return BattleView::tr("The defender holds: %1")
-            .arg(fromUtf8(formatTinyChance(result.holdProbability, result.holdPossible)));
-    }
-    const QString shown = formatChance(hold, win);
-    if (chanceBelowShownDigits(win, ChanceStyle::Window)) {
-        return BattleView::tr("The defender holds: %1 (the attacker conquers: %2)")
-            .arg(shown, fromUtf8(formatTinyChance(result.winProbability, result.winPossible)));
-    }
-    return BattleView::tr("The defender holds: %1").arg(shown);
-}
-
-// A count of troops left as typed: blanks around it, digits only, 0 to the largest army.
-std::variant<int, BattleProblem> readTroopsLeft(const QString& text, const QString& what) {
-    const QString count = text.trimmed();
-    const bool digitsOnly =
-        !count.isEmpty() && std::all_of(count.begin(), count.end(), [](QChar character) {
-            return character >= QLatin1Char('0') && character <= QLatin1Char('9');
-        });
-    bool fits = false;
-    const int value = digitsOnly ? count.toInt(&fits) : -1;
-    if (!fits || value > maxArmySize) {
-        return BattleProblem{BattleView::tr("The %1 must be a whole number from 0 to %2, not "
-                                            "\"%3\".")
-                                 .arg(what)
-                                 .arg(maxArmySize)
-                                 .arg(count)};
-    }
-    return value;
-}
-
-// The percentile in words, as the battle library words it: "The attacker was luckier than
-// 83 % of attacks."
-QString luckWords(const BattleLuck& luck) {
-    return BattleView::tr("The attacker was %1.")
-        .arg(fromUtf8(describeLuck(luck, ChanceStyle::Window)));
-}
-
-QString chainText(const std::vector<int>& defenders) {
-    QStringList counts;
-    for (int count : defenders) {
-        counts << QString::number(count);
-    }
-    return counts.join(QStringLiteral(", "));
-}
-
-// The defence in a few words: every territory of a short chain ("5, 3, 2"), the size of a long
-// one, whose list would not fit a column's header (and would take long to lay out).
-QString defenceText(const std::vector<int>& defenders) {
-    constexpr std::size_t mostListed = 6;
-    if (defenders.size() > mostListed) {
-        const long long all = std::accumulate(defenders.begin(), defenders.end(), 0LL);
-        return BattleView::tr("a chain of %1 territories, %2 in all")
-            .arg(defenders.size())
-            .arg(all);
-    }
-    return chainText(defenders);
-}
-
 } // namespace
 
 // A luck judged from the boxes: the outcome typed, where it sits on the chart, and its luck.
@@ -156,27 +87,21 @@ judgeTypedLuck(const BattleQuestion& question, const BattleResult& result,
         texts[2].trimmed().isEmpty()) {
         return std::monostate{};
     }
-    const auto attackerLeft = readTroopsLeft(texts[0], BattleView::tr("attacking troops left"));
-    if (const auto* problem = std::get_if<BattleProblem>(&attackerLeft)) {
-        return *problem;
-    }
-    const QString defenderText = texts[1].trimmed().isEmpty() ? QStringLiteral("0") : texts[1];
-    const auto defenderLeft = readTroopsLeft(defenderText, BattleView::tr("defending troops left"));
-    if (const auto* problem = std::get_if<BattleProblem>(&defenderLeft)) {
-        return *problem;
-    }
+    // The library reads how it ended, with its defaults; a blank box is one not given.
+    const auto given = [](const QString& text) -> std::optional<std::string> {
+        if (text.trimmed().isEmpty()) {
+            return std::nullopt;
+        }
+        return text.toStdString();
+    };
     const BattleRequest& request = question.request;
     const auto territories = static_cast<int>(request.defenders.size());
     TypedLuck typed;
-    typed.outcome.attackerLeft = std::get<int>(attackerLeft);
-    typed.outcome.defenderLeft = std::get<int>(defenderLeft);
-    typed.outcome.conquered = typed.outcome.defenderLeft == 0 ? territories : 0;
-    if (!texts[2].trimmed().isEmpty()) {
-        const auto conquered = readTroopsLeft(texts[2], BattleView::tr("territories taken"));
-        if (const auto* problem = std::get_if<BattleProblem>(&conquered)) {
-            return *problem;
-        }
-        typed.outcome.conquered = std::get<int>(conquered);
+    try {
+        typed.outcome = readAttackOutcome(
+            {texts[0].toStdString(), given(texts[1]), given(texts[2])}, request.defenders.size());
+    } catch (const BattleInputError& error) {
+        return BattleProblem{fromUtf8(error.message())};
     }
     try {
         typed.luck = judgeLuck(request, result.endings, typed.outcome);
@@ -259,6 +184,32 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
       longWorkThreshold_(longBattleWorkThreshold) {
     setObjectName(QStringLiteral("battleView"));
 
+    // From the top: the boxes, the dice, the message line, the figures beside the troops
+    // needed and the luck, and the charts.
+    QLayout* inputs = createInputs();
+    QLayout* diceRow = createDiceRow();
+    createMessageLine();
+    auto* answers = new QHBoxLayout;
+    answers->addLayout(createFigures(), 2);
+    answers->addSpacing(16);
+    answers->addLayout(createNeededColumn(), 3);
+    QWidget* charts = createCharts();
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(inputs);
+    page->addLayout(diceRow);
+    page->addWidget(messageLine_);
+    page->addLayout(answers);
+    page->addWidget(charts, 1);
+
+    setFocusOrder();
+    connectChanges();
+    clearFigures();
+    recomputePending_ = true;
+}
+
+// The three boxes of the battle and Calculate.
+QLayout* BattleView::createInputs() {
     attackersBox_ = countBox(tr("Attacking troops"), QStringLiteral("10"), 70, *this);
     attackersBox_->setObjectName(QStringLiteral("attackersBox"));
     attackersBox_->setToolTip(tr("The troops in the attacking territory, the one that must "
@@ -276,12 +227,6 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     calculateButton_->setObjectName(QStringLiteral("calculateButton"));
     calculateButton_->setAccessibleName(tr("Calculate"));
     calculateButton_->setAutoDefault(false);
-    auto* diceButton = new QPushButton(tr("Set the d&ice..."), this);
-    diceButton->setObjectName(QStringLiteral("diceButton"));
-    diceButton->setAccessibleName(tr("Set the dice"));
-    diceButton->setAutoDefault(false);
-    diceButton->setToolTip(tr("The dice are set in the calculator, on the One roll tab"));
-
     auto* inputs = new QHBoxLayout;
     inputs->addWidget(buddyLabel(tr("&Attacking troops:"), *attackersBox_, *this));
     inputs->addWidget(attackersBox_);
@@ -294,21 +239,38 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     inputs->addSpacing(12);
     inputs->addWidget(calculateButton_);
     inputs->addStretch(1);
+    return inputs;
+}
+
+// What the dice are, and the way to the calculator that sets them.
+QLayout* BattleView::createDiceRow() {
+    diceButton_ = new QPushButton(tr("Set the d&ice..."), this);
+    diceButton_->setObjectName(QStringLiteral("diceButton"));
+    diceButton_->setAccessibleName(tr("Set the dice"));
+    diceButton_->setAutoDefault(false);
+    diceButton_->setToolTip(tr("The dice are set in the calculator, on the One roll tab"));
 
     diceLine_ = new QLabel(this);
     diceLine_->setObjectName(QStringLiteral("diceLine"));
     auto* diceRow = new QHBoxLayout;
     diceRow->addWidget(diceLine_);
     diceRow->addSpacing(12);
-    diceRow->addWidget(diceButton);
+    diceRow->addWidget(diceButton_);
     diceRow->addStretch(1);
+    connect(diceButton_, &QPushButton::clicked, this, &BattleView::diceChangeRequested);
+    return diceRow;
+}
 
+void BattleView::createMessageLine() {
     messageLine_ = new QLabel(this);
     messageLine_->setObjectName(QStringLiteral("messageLine"));
     messageLine_->setAccessibleName(tr("Message"));
     messageLine_->setWordWrap(true);
     messageLine_->setTextFormat(Qt::PlainText);
+}
 
+// The chance of conquest in large, the defender's chance and the expected losses.
+QLayout* BattleView::createFigures() {
     chanceCaption_ = new QLabel(this);
     chanceCaption_->setObjectName(QStringLiteral("chanceCaption"));
     chanceFigure_ = new QLabel(this);
@@ -338,7 +300,14 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     figures->addWidget(defenderLosses_, 4, 1);
     figures->setRowStretch(5, 1);
     figures->setColumnStretch(1, 1);
+    QFont bold = chanceCaption_->font();
+    bold.setBold(true);
+    chanceCaption_->setFont(bold);
+    return figures;
+}
 
+// The troops-needed table over the luck box.
+QLayout* BattleView::createNeededColumn() {
     neededTable_ = new QTableWidget(static_cast<int>(troopsNeededChances.size()), 3, this);
     neededTable_->setObjectName(QStringLiteral("neededTable"));
     neededTable_->setAccessibleName(tr("Troops needed"));
@@ -363,19 +332,17 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     QFont bold = neededCaption->font();
     bold.setBold(true);
     neededCaption->setFont(bold);
-    chanceCaption_->setFont(bold);
     auto* neededColumn = new QVBoxLayout;
     neededColumn->addWidget(neededCaption);
     neededColumn->addWidget(neededTable_);
     neededColumn->addSpacing(8);
     neededColumn->addWidget(createLuckBox());
     neededColumn->addStretch(1);
+    return neededColumn;
+}
 
-    auto* answers = new QHBoxLayout;
-    answers->addLayout(figures, 2);
-    answers->addSpacing(16);
-    answers->addLayout(neededColumn, 3);
-
+// The two charts side by side and the note on what they leave out.
+QWidget* BattleView::createCharts() {
     outcomeChart_ = new OutcomeChartView(this);
     outcomeChart_->setObjectName(QStringLiteral("outcomeChart"));
     outcomeChart_->setAccessibleName(tr("How the battle ends"));
@@ -401,24 +368,23 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     chartsColumn->setContentsMargins(0, 0, 0, 0);
     chartsColumn->addLayout(charts, 1);
     chartsColumn->addWidget(outcomeNote_);
+    return chartsArea_;
+}
 
-    auto* page = new QVBoxLayout(this);
-    page->addLayout(inputs);
-    page->addLayout(diceRow);
-    page->addWidget(messageLine_);
-    page->addLayout(answers);
-    page->addWidget(chartsArea_, 1);
-
+void BattleView::setFocusOrder() {
     setFocusProxy(attackersBox_);
     setTabOrder(attackersBox_, defendersBox_);
     setTabOrder(defendersBox_, stopAtBox_);
     setTabOrder(stopAtBox_, calculateButton_);
-    setTabOrder(calculateButton_, diceButton);
-    setTabOrder(diceButton, neededTable_);
+    setTabOrder(calculateButton_, diceButton_);
+    setTabOrder(diceButton_, neededTable_);
     setTabOrder(neededTable_, attackersLeftBox_);
     setTabOrder(attackersLeftBox_, defendersLeftBox_);
     setTabOrder(defendersLeftBox_, conqueredBox_);
+}
 
+// Every change to a box, here or in the calculator, asks for a new answer after a pause.
+void BattleView::connectChanges() {
     recomputeTimer_ = new QTimer(this);
     recomputeTimer_->setSingleShot(true);
     recomputeTimer_->setInterval(battleRecomputeDelayMilliseconds);
@@ -433,12 +399,13 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     pollTimer_->setInterval(pollMilliseconds);
     connect(pollTimer_, &QTimer::timeout, this, &BattleView::pollWork);
 
+    lastReadable_ = inputTexts();
     for (QLineEdit* box : {attackersBox_, defendersBox_, stopAtBox_}) {
+        connect(box, &QLineEdit::textChanged, this, &BattleView::noteReadableTexts);
         connect(box, &QLineEdit::textChanged, this, &BattleView::scheduleRecompute);
         connect(box, &QLineEdit::returnPressed, this, &BattleView::calculate);
     }
     connect(calculateButton_, &QPushButton::clicked, this, &BattleView::calculate);
-    connect(diceButton, &QPushButton::clicked, this, &BattleView::diceChangeRequested);
 
     // The dice are the calculator's: any change to its boxes asks for a new answer. The
     // calculator itself knows nothing of the view.
@@ -450,9 +417,6 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
             connect(button, &QAbstractButton::toggled, this, &BattleView::scheduleRecompute);
         }
     }
-
-    clearFigures();
-    recomputePending_ = true;
 }
 
 BattleView::~BattleView() {
@@ -632,29 +596,31 @@ void BattleView::showFigures(const BattleQuestion& question, const Figures& figu
     showMessage({}, false);
     const BattleRequest& request = question.request;
     const bool isChain = request.defenders.size() > 1;
-    chanceCaption_->setText(
-        isChain ? tr("Chance of conquering all %1 territories").arg(request.defenders.size())
-                : tr("Chance of conquest"));
+    chanceCaption_->setText(fromUtf8(conquestCaption(request)));
     chanceFigure_->setText(
         formatChance(shownComplement(result.winProbability, result.winPossible),
                      shownComplement(result.holdProbability, result.holdPossible)));
-    holdLine_->setText(holdText(result));
+    holdLine_->setText(fromUtf8(describeHold(result, ChanceStyle::Window)));
     attackerLosses_->setText(
         tr("%1 troops").arg(fromUtf8(formatDecimal(result.expectedAttackerLosses, 2))));
     defenderLosses_->setText(
         tr("%1 troops").arg(fromUtf8(formatDecimal(result.expectedDefenderLosses, 2))));
 
-    neededTable_->setHorizontalHeaderLabels(
-        {tr("Chance"), tr("Attackers to conquer %1").arg(defenceText(request.defenders)),
-         tr("Defenders to hold against %1").arg(request.attackers)});
+    QStringList headers;
+    for (const std::string& header : troopsNeededHeaders(request)) {
+        headers << fromUtf8(header);
+    }
+    neededTable_->setHorizontalHeaderLabels(headers);
     // A chain's defenders needed are those of one territory, which the header has no room for.
     neededTable_->horizontalHeaderItem(2)->setToolTip(
         isChain ? tr("The fewest defenders of one territory that hold against the attack")
                 : QString());
     for (std::size_t row = 0; row < answer.troopsNeeded.size(); ++row) {
         const TroopsNeeded& needed = answer.troopsNeeded[row];
-        neededTable_->setItem(static_cast<int>(row), 1, tableItem(armyText(needed.attackers)));
-        neededTable_->setItem(static_cast<int>(row), 2, tableItem(armyText(needed.defenders)));
+        neededTable_->setItem(static_cast<int>(row), 1,
+                              tableItem(fromUtf8(describeArmyNeeded(needed.attackers))));
+        neededTable_->setItem(static_cast<int>(row), 2,
+                              tableItem(fromUtf8(describeArmyNeeded(needed.defenders))));
     }
 
     showLuck();
@@ -716,7 +682,7 @@ void BattleView::showLuck() {
     std::optional<std::size_t> marked;
     if (const auto* luck = std::get_if<TypedLuck>(&judged)) {
         marked = findOutcomeBar(chart, luck->side, luck->outcome.conquered, luck->troops);
-        QString words = luckWords(luck->luck);
+        QString words = fromUtf8(describeLuck(luck->luck, ChanceStyle::Window));
         if (!marked) {
             words += QLatin1Char(' ') + tr("It is too unlikely to show on the chart.");
         }
@@ -762,46 +728,17 @@ QString BattleView::answerText() const {
     if (!shown_) {
         return {};
     }
-    const BattleQuestion& question = shown_->question;
-    const Figures& figures = shown_->figures;
-    QStringList lines;
-    lines << tr("Attacking troops: %1. Defending troops: %2. Stop at: %3.")
-                 .arg(question.request.attackers)
-                 .arg(chainText(question.request.defenders))
-                 .arg(question.request.stopAt);
-    lines << diceLine_->text();
-    lines << QStringLiteral("%1: %2").arg(chanceCaption_->text(), chanceFigure_->text());
-    lines << holdLine_->text();
-    lines << tr("Expected losses of the attacker: %1").arg(attackerLosses_->text());
-    lines << tr("Expected losses of the defender: %1").arg(defenderLosses_->text());
-    if (!luckLine_->text().isEmpty() && luckLine_->styleSheet().isEmpty()) {
-        lines << tr("How lucky: %1").arg(luckLine_->text());
+    // From the answer in view and the luck judged against it, never from the labels, which may
+    // already describe a question still being worked out.
+    const auto judged = judgeTypedLuck(
+        shown_->question, shown_->figures.answer.result,
+        {attackersLeftBox_->text(), defendersLeftBox_->text(), conqueredBox_->text()});
+    std::optional<BattleLuck> luck;
+    if (const auto* typed = std::get_if<TypedLuck>(&judged)) {
+        luck = typed->luck;
     }
-    lines << QString();
-    lines << tr("Troops needed");
-    QStringList header;
-    for (int column = 0; column < neededTable_->columnCount(); ++column) {
-        header << neededTable_->horizontalHeaderItem(column)->text();
-    }
-    lines << header.join(QLatin1Char('\t'));
-    for (int row = 0; row < neededTable_->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < neededTable_->columnCount(); ++column) {
-            cells << neededTable_->item(row, column)->text();
-        }
-        lines << cells.join(QLatin1Char('\t'));
-    }
-    lines << QString();
-    lines << tr("How the battle ends");
-    lines << tr("Outcome\tChance");
-    for (const OutcomeBar& bar : figures.outcomes.bars) {
-        lines << QStringLiteral("%1\t%2").arg(fromUtf8(bar.label),
-                                              formatChance(bar.chance, 1.0 - bar.chance));
-    }
-    if (!figures.outcomes.note.empty()) {
-        lines << fromUtf8(figures.outcomes.note);
-    }
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return fromUtf8(writeBattleAnswerText(shown_->question, shown_->figures.answer,
+                                          shown_->figures.outcomes, luck, ChanceStyle::Window));
 }
 
 QString BattleView::exportCharts(const QString& fileName) const {
@@ -827,6 +764,17 @@ QString BattleView::exportCharts(const QString& fileName) const {
         return tr("The chart could not be written to %1.").arg(fileName);
     }
     return {};
+}
+
+void BattleView::noteReadableTexts() {
+    const BattleInputTexts texts = inputTexts();
+    try {
+        (void)readBattleRequest({texts.attackers.toStdString(), texts.defenders.toStdString(),
+                                 texts.stopAt.toStdString()});
+        lastReadable_ = texts;
+    } catch (const BattleInputError&) {
+        // Being edited: the last texts that read stay.
+    }
 }
 
 BattleInputTexts BattleView::inputTexts() const {

@@ -5,7 +5,9 @@
 #include "quarn/die_icon.h"
 #include "quarn/help_dialogs.h"
 #include "quarn/odds_table_view.h"
+#include "quarn/plan_view.h"
 
+#include <quarn/battle_question.h>
 #include <quarn/dice_presets.h>
 #include <quarn/setup_file.h>
 
@@ -36,6 +38,7 @@ namespace {
 constexpr int calculatorTab = 0;
 constexpr int battleTab = 1;
 constexpr int tableTab = 2;
+constexpr int planTab = 3;
 
 // Room for the battle view's boxes, figures and two charts side by side.
 constexpr int openingWidth = 1000;
@@ -77,6 +80,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), reportProblem_(sh
     calculator_ = new CalculatorWindow;
     battleView_ = new BattleView(*calculator_);
     tableView_ = new OddsTableView(*calculator_);
+    planView_ = new PlanView(*calculator_);
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabs"));
@@ -84,14 +88,18 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), reportProblem_(sh
     tabs_->addTab(calculatorPage(*calculator_), tr("&One roll"));
     tabs_->addTab(battleView_, tr("&Whole battle"));
     tabs_->addTab(tableView_, tr("&Table"));
+    tabs_->addTab(planView_, tr("&Plan"));
     tabs_->setTabToolTip(calculatorTab, tr("The odds of one roll of the dice (Ctrl+1)"));
     tabs_->setTabToolTip(battleTab, tr("The odds of an attack fought to the end (Ctrl+2)"));
     tabs_->setTabToolTip(tableTab, tr("The chance of conquest for many armies at once (Ctrl+3)"));
+    tabs_->setTabToolTip(planTab, tr("The best plan to take a whole region (Ctrl+4)"));
     tabs_->tabBar()->setAccessibleName(tr("Views"));
     setCentralWidget(tabs_);
 
     connect(battleView_, &BattleView::diceChangeRequested, this, &MainWindow::showCalculator);
     connect(tableView_, &OddsTableView::diceChangeRequested, this, &MainWindow::showCalculator);
+    connect(planView_, &PlanView::diceFromFile, this,
+            [this](const WindowContent& dice) { setWindowContent(*calculator_, dice); });
     createMenus();
     resize(openingWidth, openingHeight);
     showCalculator();
@@ -100,6 +108,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), reportProblem_(sh
 MainWindow::~MainWindow() {
     battleView_->cancelWork();
     tableView_->cancelWork();
+    planView_->cancelWork();
 }
 
 void MainWindow::createMenus() {
@@ -133,16 +142,19 @@ void MainWindow::createMenus() {
     wholeBattle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
     QAction* table = view->addAction(tr("&Table"), this, &MainWindow::showTableView);
     table->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_3));
-    for (QAction* action : {oneRoll, wholeBattle, table}) {
+    QAction* planAction = view->addAction(tr("&Plan"), this, &MainWindow::showPlanView);
+    planAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_4));
+    for (QAction* action : {oneRoll, wholeBattle, table, planAction}) {
         action->setCheckable(true);
         views->addAction(action);
     }
     oneRoll->setChecked(true);
     exportChart->setEnabled(false);
     connect(tabs_, &QTabWidget::currentChanged, this,
-            [this, oneRoll, wholeBattle, table, exportChart](int index) {
+            [this, oneRoll, wholeBattle, table, planAction, exportChart](int index) {
                 (index == battleTab  ? wholeBattle
                  : index == tableTab ? table
+                 : index == planTab  ? planAction
                                      : oneRoll)
                     ->setChecked(true);
                 exportChart->setEnabled(index == battleTab); // the charts are the battle view's
@@ -190,7 +202,16 @@ void MainWindow::showTableView() {
     focusPage(tableTab);
 }
 
+void MainWindow::showPlanView() {
+    tabs_->setCurrentIndex(planTab);
+    focusPage(planTab);
+}
+
 void MainWindow::focusPage(int index) {
+    if (index == planTab) {
+        planView_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (index == battleTab) {
         battleView_->setFocus(Qt::OtherFocusReason);
         return;
@@ -213,6 +234,7 @@ void MainWindow::copyAnswer() {
     const int tab = tabs_->currentIndex();
     const QString text = tab == battleTab  ? battleView_->answerText()
                          : tab == tableTab ? tableView_->answerText()
+                         : tab == planTab  ? planView_->answerText()
                                            : calculator_->reportText();
     if (!text.isEmpty()) {
         QGuiApplication::clipboard()->setText(text);
@@ -291,8 +313,18 @@ bool MainWindow::rememberSetup() const {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         return false;
     }
+    // A battle box being edited never costs the dice: the last battle that read is remembered.
+    SetupTexts setup = currentSetup();
     try {
-        saveSetupFile(pathOf(path), currentSetup());
+        (void)readBattleRequest({setup.attackers, setup.defenders, setup.stopAt});
+    } catch (const BattleInputError&) {
+        const BattleInputTexts battle = battleView_->lastReadableTexts();
+        setup.attackers = battle.attackers.toStdString();
+        setup.defenders = battle.defenders.toStdString();
+        setup.stopAt = battle.stopAt.toStdString();
+    }
+    try {
+        saveSetupFile(pathOf(path), setup);
         return true;
     } catch (const SetupFileError&) {
         return false;
@@ -321,6 +353,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     QApplication::sendEvent(calculator_, &calculatorClosing);
     battleView_->cancelWork();
     tableView_->cancelWork();
+    planView_->cancelWork();
     QMainWindow::closeEvent(event);
 }
 

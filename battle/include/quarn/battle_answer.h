@@ -5,7 +5,7 @@
 // that each configuration of dice is counted once.
 
 #include "quarn/battle_odds.h"
-#include "quarn/battle_question.h"
+#include "quarn/battle_settings.h"
 #include "quarn/run_progress.h"
 
 #include <array>
@@ -13,6 +13,12 @@
 #include <vector>
 
 namespace quarn {
+
+/// One whole battle: the calculator's content for the dice and the battle asked.
+struct BattleQuestion {
+    WindowContent dice;
+    BattleRequest request;
+};
 
 /// The chances of the troops-needed table, from the lowest.
 inline constexpr std::array<double, 5> troopsNeededChances{0.50, 0.75, 0.90, 0.95, 0.99};
@@ -40,7 +46,8 @@ struct BattleAnswer {
 
 /// Works out the answer, reporting the share done through `progress` (several passes, each
 /// from 0 to 1 in turn is not what a dialog wants: the share reported grows from 0 to 1 over
-/// the whole answer). Throws BattleInputError when a side has no die, BattleFailure as
+/// the whole answer). Throws BattleFailure{InvalidRequest} when a side has no die in use (the
+/// readers of a question refuse that first, requireDiceForBattle), BattleFailure as
 /// fightBattle, and RunCancelled.
 BattleAnswer answerBattleQuestion(const BattleQuestion& question, RunProgress* progress = nullptr);
 

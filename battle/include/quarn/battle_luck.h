@@ -5,14 +5,10 @@
 
 #include "quarn/battle_dice.h"
 #include "quarn/battle_odds.h"
-#include "quarn/chance_text.h"
 #include "quarn/run_progress.h"
 
 #include <cstddef>
-#include <optional>
 #include <span>
-#include <string>
-#include <string_view>
 
 namespace quarn {
 
@@ -38,27 +34,6 @@ struct BattleLuck {
     double percentile = 0.0;
 };
 
-/// How an attack ended, as typed: the attacking troops left, and optionally the defending troops
-/// left and the territories conquered.
-struct AttackOutcomeTexts {
-    std::string attackerLeft;
-    std::optional<std::string> defenderLeft;
-    std::optional<std::string> conquered;
-};
-
-/// Reads how an attack on `territories` territories ended. Each text is a whole number from 0
-/// to maxArmySize, blanks around it allowed. Without defenders left, none are; without the
-/// territories conquered, every one is when no defender is left, and none is for one territory
-/// with defenders left. Throws BattleInputError (AttackerLeft, DefenderLeft, Conquered) with
-/// one sentence, also when a chain has defenders left and the territories conquered are not
-/// given. Whether the outcome can happen is checkAttackOutcome's to say.
-AttackOutcome readAttackOutcome(const AttackOutcomeTexts& texts, std::size_t territories);
-
-/// The luck in words: "luckier than 83 % of attacks" for a percentile of 50 or more, "less
-/// lucky than 91 % of attacks" below (the whole percent rounded down, so that the sentence stays
-/// true); the percent sign as `style` writes chances ("83 %" or "83%").
-std::string describeLuck(const BattleLuck& luck, ChanceStyle style);
-
 /// Whether `outcome` is better for the attacker than `other` (the ranking of BattleLuck).
 bool betterForAttacker(const AttackOutcome& outcome, const AttackOutcome& other) noexcept;
 
@@ -70,9 +45,9 @@ bool betterForAttacker(const AttackOutcome& outcome, const AttackOutcome& other)
 void checkAttackOutcome(const BattleRequest& request, const AttackOutcome& outcome);
 
 /// The luck of `outcome` among `endings`, every possible end of the attack of `request` with its
-/// chance (BattleResult::endings). Throws as checkAttackOutcome, and BattleFailure{
-/// InvalidRequest} when no ending with a chance above 0 is `outcome` (it cannot happen on these
-/// dice).
+/// chance (BattleResult::endings). An outcome listed with a chance of 0, too rare for a double,
+/// is judged with a sameProbability of 0. Throws as checkAttackOutcome, and BattleFailure{
+/// InvalidRequest} when no ending is `outcome` (it cannot happen on these dice).
 BattleLuck judgeLuck(const BattleRequest& request, std::span<const BattleEnding> endings,
                      const AttackOutcome& outcome);
 

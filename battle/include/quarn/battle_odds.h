@@ -66,9 +66,10 @@ struct BattleResult {
     /// When (n + 1) x (attackers + 1) passes attackerEndsFullSize, each row stops at its last
     /// element above 0 (a chain of thousands of territories would otherwise take gigabytes).
     std::vector<std::vector<double>> attackerEnds;
-    /// Every end the attack reaches with a chance above 0, from the attacker's worst to its best:
-    /// fewer territories conquered first, then fewer attacking troops left, then more defending
-    /// troops left.
+    /// Every end the attack can reach, from the attacker's worst to its best: fewer territories
+    /// conquered first, then fewer attacking troops left, then more defending troops left. An
+    /// end whose chance is too small for a double (one of 10,000 attackers losing to 1 defender)
+    /// is listed with a chance of 0; an end that cannot happen is not listed.
     std::vector<BattleEnding> endings;
 };
 

@@ -5,6 +5,7 @@
 // (the window, the command line, the web page) reads its texts here, so that the limits and the
 // sentences that explain a wrong value are the same everywhere.
 
+#include "quarn/battle_answer.h"
 #include "quarn/battle_odds.h"
 #include "quarn/battle_settings.h"
 
@@ -30,6 +31,11 @@ enum class BattleField {
     DefenderLeft, ///< the defending troops left where the attack stopped
     Conquered,    ///< the territories conquered
 };
+
+/// The name of a field, one for every front end: the command line's option without its dashes
+/// ("stop-at" for --stop-at), the settings file's key in its section ("battle.stop-at"), the
+/// web page's box and address key. Never fails.
+std::string_view battleFieldName(BattleField field) noexcept;
 
 /// A text that does not read as its field requires: the field and one sentence for the user
 /// ("The attacking troops must be from 1 to 10000, not 0."), ending with a full stop.
@@ -76,12 +82,6 @@ BattleRequest readBattleRequest(const BattleQuestionTexts& texts);
 /// Throws BattleInputError unless each side of `dice` has at least one die in use: a battle
 /// with no die for a side could never be decided.
 void requireDiceForBattle(const WindowContent& dice);
-
-/// One whole battle: the calculator's content for the dice and the battle asked.
-struct BattleQuestion {
-    WindowContent dice;
-    BattleRequest request;
-};
 
 /// The sentence for a failure of the whole-battle engine (a configuration of dice the battle
 /// reaches that has no roll or fails to count, or a request out of range), for the user.

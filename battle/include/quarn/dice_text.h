@@ -33,9 +33,18 @@ struct DiceOptions {
 /// side has, more than two amounts) or the troops are neither 1 nor 2.
 WindowContent contentFromDiceOptions(const DiceOptions& options);
 
-/// The dice in use of one side of `content` as a DiceOptions list would give them
-/// ("1..6,1..6,1..6", "none"), and the amounts ("0,0"), so that a content can be written back
-/// as text and read again to the same dice.
+/// The calculator's boxes of `content` as dice texts, every one given, such that
+/// contentFromDiceOptions gives the same figures for one roll and for every battle: the one way
+/// every front end writes the boxes as text. A box's text is kept as typed when it is a plain
+/// number; any other text (one with a comma or "..", which the dice texts use as separators,
+/// such as "2,5", or with letters, such as "1 extra") is written as the number the window reads
+/// from it. Defender die 3, whose Low the window rounds to a whole number, keeps that whole
+/// number when it moves to a lower slot (a die out of use before it). Never fails.
+DiceOptions diceOptionsOf(const WindowContent& content);
+
+/// The dice in use of one side of `content` as a DiceOptions list would give them, each box's
+/// text as it is (diceOptionsOf writes any box so that it reads back)
+/// ("1..6,1..6,1..6", "none"), and the amounts ("0,0").
 std::string attackerDiceText(const WindowContent& content);
 std::string defenderDiceText(const WindowContent& content);
 std::string attackerAddText(const WindowContent& content);

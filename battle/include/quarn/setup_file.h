@@ -91,12 +91,9 @@ DiceOptions setupDiceOptions(const SetupTexts& setup);
 /// contentFromDiceOptions.
 WindowContent setupDice(const SetupTexts& setup);
 
-/// The setup of the calculator's content `dice` and the battle's texts (as typed), such that
-/// setupDice gives the same figures as `dice` for one roll and for every battle. A box's text is
-/// kept as typed when it is a plain number; any other text (one with a comma or "..", which the
-/// dice texts use as separators, or with letters) is written as the number the window reads from
-/// it. Defender die 3, whose Low the window rounds to a whole number, keeps that whole number when
-/// it moves to a lower slot (a die out of use before it). Never fails.
+/// The setup of the calculator's content `dice` (written as diceOptionsOf writes it, so that
+/// setupDice gives the same figures for one roll and for every battle) and the battle's texts
+/// (as typed). Never fails.
 SetupTexts setupFromContent(const WindowContent& dice, std::string attackers, std::string defenders,
                             std::string stopAt);
 
@@ -109,9 +106,13 @@ SetupTexts readSetupFile(const std::filesystem::path& path);
 /// fails.
 std::string writeSetup(const SetupTexts& setup);
 
-/// Writes the settings file of `setup` to `path`, through a temporary file beside it that then
-/// takes its name, so that a failure never leaves half a file. Throws
-/// SetupFileError{Unwritable}.
+/// Writes the settings file of `setup` to `path`, through a new temporary file beside it (named
+/// after it with ".part", and a number when that name is taken) that then takes its name, so
+/// that a failure never leaves half a file and no other file is touched. Through a link, the
+/// file it leads to is replaced and the link stays. Throws SetupFileError{BadValue}, one
+/// sentence naming `path` and what is wrong, and writes nothing, when a value of `setup` does
+/// not read (checkSetup): a file saved always opens. Throws SetupFileError{Unwritable} when
+/// writing fails.
 void saveSetupFile(const std::filesystem::path& path, const SetupTexts& setup);
 
 } // namespace quarn

@@ -29,6 +29,7 @@
 #include <vector>
 
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -101,6 +102,10 @@ class BattleView : public QWidget {
     /// typing. Never fails.
     void setInputTexts(const BattleInputTexts& texts);
 
+    /// The texts of the three boxes when they last read as a battle (readBattleRequest): the
+    /// opening ones until then. What a setup remembers when a box is being edited.
+    BattleInputTexts lastReadableTexts() const { return lastReadable_; }
+
   public slots:
     /// Works the battle out now, however long it takes, behind the progress dialog when long.
     void calculate();
@@ -125,10 +130,19 @@ class BattleView : public QWidget {
     void showProgress(Work& work);
     void finishWork();
     void showFigures(const BattleQuestion& question, const Figures& figures);
+    QLayout* createInputs();
+    QLayout* createDiceRow();
+    void createMessageLine();
+    QLayout* createFigures();
+    QLayout* createNeededColumn();
     QWidget* createLuckBox();
+    QWidget* createCharts();
+    void setFocusOrder();
+    void connectChanges();
     void showLuck();
     void showMessage(const QString& message, bool isProblem);
     void clearFigures();
+    void noteReadableTexts();
 
     const CalculatorWindow& calculator_;
     BattleAnswerer answerer_;
@@ -139,11 +153,13 @@ class BattleView : public QWidget {
     // Cancelled work that has not ended yet; the view never waits for it on its own thread.
     std::vector<std::unique_ptr<Work>> retired_;
     std::unique_ptr<Shown> shown_; // the answer in view, if any
+    BattleInputTexts lastReadable_;
 
     QLineEdit* attackersBox_ = nullptr;
     QLineEdit* defendersBox_ = nullptr;
     QLineEdit* stopAtBox_ = nullptr;
     QPushButton* calculateButton_ = nullptr;
+    QPushButton* diceButton_ = nullptr;
     QLabel* diceLine_ = nullptr;
     QLabel* messageLine_ = nullptr;
     QLabel* chanceCaption_ = nullptr;

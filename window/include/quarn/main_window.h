@@ -2,11 +2,12 @@
 
 // The program's main window: a menu bar over three tabs, "One roll" holding the calculator
 // (CalculatorWindow, unchanged at its fixed size), "Whole battle" holding the battle view and
-// "Table" holding the odds table, both of which take their dice from the calculator. Menus:
+// "Table" holding the odds table and "Plan" holding the turn planner, all of which take their
+// dice from the calculator. Menus:
 // File > Open Settings... (Ctrl+O), Save Settings... (Ctrl+S), Reset to Defaults, Export Chart...,
 // Quit (Ctrl+Q); Edit > Copy (Ctrl+C); View > One roll (Ctrl+1), Whole battle (Ctrl+2), Table
-// (Ctrl+3); Presets, one item per house rule of dicePresets; Help > Quarn Odds Help (F1) and
-// About Quarn Odds.
+// (Ctrl+3), Plan (Ctrl+4); Presets, one item per house rule of dicePresets; Help > Quarn Odds Help
+// (F1) and About Quarn Odds.
 //
 // The whole setup (the calculator's dice and the battle view's boxes) is one SetupTexts: saved
 // and opened as a settings file, and remembered in the user's configuration folder on exit and
@@ -27,6 +28,7 @@ namespace quarn {
 class BattleView;
 class CalculatorWindow;
 class OddsTableView;
+class PlanView;
 
 /// Shows a problem with a settings file to the user: one sentence that names the file. The
 /// window's default is a warning box titled "Quarn Odds"; tests put in their own.
@@ -47,6 +49,10 @@ class MainWindow : public QMainWindow {
     CalculatorWindow& calculator() const noexcept { return *calculator_; }
     BattleView& battleView() const noexcept { return *battleView_; }
     OddsTableView& tableView() const noexcept { return *tableView_; }
+    PlanView& planView() const noexcept { return *planView_; }
+
+    /// Brings the Plan tab to the front and focuses its region table.
+    void showPlanView();
 
     /// Brings the calculator's tab to the front and focuses its Run button.
     void showCalculator();
@@ -72,8 +78,9 @@ class MainWindow : public QMainWindow {
     /// naming `fileName` when a value does not read (checkSetup), and then changes nothing.
     void applySetup(const SetupTexts& setup, const std::string& fileName);
 
-    /// Writes the setup on show to the settings file `path`. A failure is reported (the
-    /// reporter) and returns false.
+    /// Writes the setup on show to the settings file `path`. A failure, or a value that would
+    /// not read back (a battle box left empty), is reported (the reporter), writes nothing and
+    /// returns false.
     bool saveSettings(const QString& path);
 
     /// Reads the settings file `path` and puts its setup in. A bad file is reported (the
@@ -94,8 +101,10 @@ class MainWindow : public QMainWindow {
     /// bad one is reported and changes nothing.
     void restoreRememberedSetup();
 
-    /// Remembers the setup on show for the next start, creating the folder when needed. Returns
-    /// false, reporting nothing, when it cannot be written: the program is closing.
+    /// Remembers the setup on show for the next start, creating the folder when needed; a battle
+    /// box that does not read is remembered as it last read (BattleView::lastReadableTexts), so
+    /// that the dice are never lost for it. Returns false, reporting nothing, when it cannot be
+    /// written: the program is closing.
     bool rememberSetup() const;
 
   protected:
@@ -111,6 +120,7 @@ class MainWindow : public QMainWindow {
     CalculatorWindow* calculator_ = nullptr;
     BattleView* battleView_ = nullptr;
     OddsTableView* tableView_ = nullptr;
+    PlanView* planView_ = nullptr;
     SettingsProblemReporter reportProblem_;
 };
 

@@ -10,7 +10,7 @@
 // on a worker thread behind a window-modal progress dialog with Cancel, as the battle view does.
 // Every figure comes from computeOddsTable.
 
-#include <quarn/odds_table.h>
+#include <quarn/odds_table_text.h>
 
 #include <QColor>
 #include <QWidget>

@@ -1,0 +1,65 @@
+#include "quarn/luck_words.h"
+
+#include "quarn/army_limits.h"
+#include "whole_number.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace quarn {
+namespace {
+
+int readLeft(std::string_view text, BattleField field, const std::string& what) {
+    return detail::readWholeNumber(text, field, what, 0, maxArmySize);
+}
+
+} // namespace
+
+AttackOutcome readAttackOutcome(const AttackOutcomeTexts& texts, std::size_t territories) {
+    AttackOutcome outcome;
+    outcome.attackerLeft =
+        readLeft(texts.attackerLeft, BattleField::AttackerLeft, "attacking troops left");
+    if (texts.defenderLeft) {
+        outcome.defenderLeft =
+            readLeft(*texts.defenderLeft, BattleField::DefenderLeft, "defending troops left");
+    }
+    if (texts.conquered) {
+        outcome.conquered =
+            readLeft(*texts.conquered, BattleField::Conquered, "territories conquered");
+    } else if (outcome.defenderLeft == 0) {
+        outcome.conquered = static_cast<int>(territories);
+    } else if (territories > 1) {
+        throw BattleInputError(BattleField::Conquered,
+                               "Say how many territories of the chain were conquered, since "
+                               "defenders are left in the one where the attack stopped.");
+    }
+    return outcome;
+}
+
+std::string describeLuck(const BattleLuck& luck, ChanceStyle style) {
+    const std::string sign = style == ChanceStyle::Window ? " %" : "%";
+    // A whole percent rounded down, and below 100 while the outcome itself can happen: the
+    // share said is never more than the share there is.
+    const auto percentOf = [](double share) {
+        return std::to_string(std::min(static_cast<int>(std::floor(100.0 * share)), 99));
+    };
+    if (luck.sameProbability == 0.0) {
+        return "This outcome can happen, but its chance is too small to work out, so it is too "
+               "rare to rank.";
+    }
+    if (luck.betterProbability == 0.0 && luck.worseProbability == 0.0) {
+        return "Every attack ends this way: the attacker was neither lucky nor unlucky.";
+    }
+    const bool lucky = luck.worseProbability >= luck.betterProbability;
+    const double share = lucky ? luck.worseProbability : luck.betterProbability;
+    if (share < 0.01) {
+        return "At least " + percentOf(luck.sameProbability) + sign +
+               " of attacks end this way: the attacker was neither lucky nor unlucky.";
+    }
+    return std::string(lucky ? "The attacker was luckier than "
+                             : "The attacker was less lucky than ") +
+           percentOf(share) + sign + " of attacks.";
+}
+
+} // namespace quarn

@@ -1,0 +1,233 @@
+// The Plan tab: a region entered in the table gives the planner's answer, plan files open and
+// save, Cancel stops the work, every cell says its territory and its column, and the window's
+// event loop keeps turning while the nine-territory example is planned.
+
+#include <quarn/calculator_window.h>
+#include <quarn/main_window.h>
+#include <quarn/plan_examples.h>
+#include <quarn/plan_file.h>
+#include <quarn/plan_view.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+class PlanViewTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+    void aRegionEnteredGetsThePlannersAnswer();
+    void aBadEntryGetsItsSentenceAndKeepsWhatWasTyped();
+    void planFilesOpenAndSaveTheSameRegion();
+    void cancelStopsThePlanning();
+    void anExampleChosenWhilePlanningGetsItsOwnAnswer();
+    void everyCellSaysItsTerritoryAndColumn();
+    void theWindowKeepsTurningWhileTheNineTerritoriesArePlanned();
+    void screenshot();
+
+  private:
+    quarn::PlanView& view() const { return window_->planView(); }
+    QTableWidget& table() const {
+        return *view().findChild<QTableWidget*>(QStringLiteral("regionTable"));
+    }
+    void chooseExample(const char* name);
+    void waitForAnswer();
+
+    std::unique_ptr<quarn::MainWindow> window_;
+};
+
+void PlanViewTest::init() {
+    window_ = std::make_unique<quarn::MainWindow>();
+    window_->show();
+    window_->showPlanView();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void PlanViewTest::cleanup() {
+    window_.reset();
+}
+
+void PlanViewTest::chooseExample(const char* name) {
+    const auto examples = quarn::planExamples();
+    const auto found = std::find_if(examples.begin(), examples.end(),
+                                    [name](const auto& e) { return e.name == name; });
+    auto* box = view().findChild<QComboBox*>(QStringLiteral("examplesBox"));
+    box->setCurrentIndex(static_cast<int>(found - examples.begin()));
+    emit box->activated(box->currentIndex());
+}
+
+void PlanViewTest::waitForAnswer() {
+    QTRY_VERIFY_WITH_TIMEOUT(!view().isWorking() && view().answer() != nullptr, 20000);
+}
+
+void PlanViewTest::aRegionEnteredGetsThePlannersAnswer() {
+    chooseExample("two-ways-in");
+    waitForAnswer();
+    view().findChild<QSpinBox*>(QStringLiteral("reinforcementsBox"))->setValue(4);
+    table().item(2, 2)->setText(QStringLiteral("7")); // Ford's troops
+    QTest::mouseClick(view().findChild<QPushButton*>(QStringLiteral("planButton")), Qt::LeftButton);
+    waitForAnswer();
+    const quarn::PlanAnswer expected =
+        quarn::solvePlan(quarn::planRequestOf(view().planTexts(), "table"));
+    QCOMPARE(view().answer()->winProbability, expected.winProbability);
+    QCOMPARE(view().answer()->best.placement, expected.best.placement);
+    const QString chance = view().findChild<QLabel*>(QStringLiteral("planChance"))->text();
+    QVERIFY2(chance.endsWith(QStringLiteral(" %")), qPrintable(chance));
+
+    QGuiApplication::clipboard()->clear();
+    window_->findChild<QAction*>(QStringLiteral("copyAction"))->trigger();
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(
+        QStringLiteral("Chance of taking every territory")));
+}
+
+void PlanViewTest::aBadEntryGetsItsSentenceAndKeepsWhatWasTyped() {
+    waitForAnswer();
+    table().item(1, 0)->setText(QStringLiteral("North")); // the name of the first row too
+    QTest::mouseClick(view().findChild<QPushButton*>(QStringLiteral("planButton")), Qt::LeftButton);
+    const QString message = view().findChild<QLabel*>(QStringLiteral("planMessage"))->text();
+    QVERIFY2(message.contains(QStringLiteral("names \"North\" twice")), qPrintable(message));
+    QCOMPARE(table().item(1, 0)->text(), QStringLiteral("North"));
+    QVERIFY(view().answer() == nullptr);
+}
+
+void PlanViewTest::planFilesOpenAndSaveTheSameRegion() {
+    chooseExample("branch");
+    waitForAnswer();
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("region.json"));
+    QVERIFY(view().savePlanFile(path));
+    const quarn::PlanTexts saved = view().planTexts();
+    QCOMPARE(quarn::readPlanFile(path.toStdString()), saved); // what the command line reads
+
+    chooseExample("chain-of-three");
+    waitForAnswer();
+    QVERIFY(view().openPlanFile(path));
+    waitForAnswer();
+    QCOMPARE(view().planTexts(), saved);
+
+    const QString bad = folder.filePath(QStringLiteral("bad.json"));
+    QFile file(bad);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"format\": \"quarn-odds-plan\", \"version\": 9}");
+    file.close();
+    QVERIFY(!view().openPlanFile(bad));
+    const QString message = view().findChild<QLabel*>(QStringLiteral("planMessage"))->text();
+    QVERIFY2(message.contains(QStringLiteral("newer version")), qPrintable(message));
+    QCOMPARE(view().planTexts(), saved); // nothing typed is lost
+}
+
+void PlanViewTest::cancelStopsThePlanning() {
+    waitForAnswer();
+    quarn::PlanTexts big = view().planTexts();
+    big.yours = {{"Home", 400, {}, {}}};
+    big.theirs = {{"A", 10, {}, {}}, {"B", 10, {}, {}}, {"C", 10, {}, {}}, {"D", 10, {}, {}}};
+    big.borders = {{"Home", "A"}, {"Home", "B"}, {"Home", "C"}, {"Home", "D"}};
+    big.reinforcements = 0;
+    view().setPlanTexts(big);
+    view().plan();
+    QVERIFY(view().isWorking());
+    QProgressDialog* dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (dialog = view().findChild<QProgressDialog*>()) != nullptr && dialog->isVisible(), 5000);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!view().isWorking(), 5000);
+    QVERIFY(view().answer() == nullptr);
+    QCOMPARE(view().findChild<QLabel*>(QStringLiteral("planMessage"))->text(),
+             QStringLiteral("Planning was cancelled."));
+}
+
+// The answer on show is always the one of the region in the table, even when the region changes
+// while a plan is being worked out.
+void PlanViewTest::anExampleChosenWhilePlanningGetsItsOwnAnswer() {
+    waitForAnswer();
+    chooseExample("old-town");
+    QVERIFY(view().isWorking());
+    chooseExample("branch");
+    waitForAnswer();
+    const quarn::PlanAnswer expected =
+        quarn::solvePlan(quarn::planRequestOf(view().planTexts(), "table"));
+    QCOMPARE(view().answer()->winProbability, expected.winProbability);
+    QCOMPARE(view().answer()->best.steps, expected.best.steps);
+
+    table().item(0, 2)->setText(QStringLiteral("31")); // North's troops
+    const QString message = view().findChild<QLabel*>(QStringLiteral("planMessage"))->text();
+    QVERIFY2(message.contains(QStringLiteral("changed")), qPrintable(message));
+}
+
+void PlanViewTest::everyCellSaysItsTerritoryAndColumn() {
+    chooseExample("chain-of-three");
+    waitForAnswer();
+    QCOMPARE(table().item(1, 2)->data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Troops of Gate"));
+    QCOMPARE(table().cellWidget(3, 1)->accessibleName(), QStringLiteral("Side of Marsh"));
+    table().item(1, 0)->setText(QStringLiteral("Ford"));
+    QCOMPARE(table().item(1, 4)->data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Neighbours of Ford"));
+    QCOMPARE(view().findChild<QLabel*>(QStringLiteral("planChance"))->accessibleName(),
+             QStringLiteral("Chance of taking every territory"));
+    for (QWidget* control : view().findChildren<QWidget*>()) {
+        if (control->focusPolicy() != Qt::NoFocus && control->isVisible() &&
+            (qobject_cast<QComboBox*>(control) || qobject_cast<QSpinBox*>(control))) {
+            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+        }
+    }
+    const QString steps =
+        view().findChild<QWidget*>(QStringLiteral("regionDrawing"))->accessibleDescription();
+    QVERIFY2(steps.contains(QStringLiteral("Gate from North")), qPrintable(steps));
+}
+
+// The longest gap between two turns of the event loop while the region is planned, with a
+// timer asking for a turn every 10 ms.
+void PlanViewTest::theWindowKeepsTurningWhileTheNineTerritoriesArePlanned() {
+    waitForAnswer();
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    clock.start();
+    ticker.start(10);
+    chooseExample("old-town");
+    waitForAnswer();
+    ticker.stop();
+    QVERIFY2(longest < 100, qPrintable(QString::number(longest)));
+}
+
+// Not a check: with QUARN_PLAN_SCREENSHOT set to a file name, saves the window with the
+// six-territory example planned, the picture of the documents.
+void PlanViewTest::screenshot() {
+    const QString file = qEnvironmentVariable("QUARN_PLAN_SCREENSHOT");
+    if (file.isEmpty()) {
+        QSKIP("QUARN_PLAN_SCREENSHOT is not set");
+    }
+    window_->resize(1200, 760);
+    chooseExample(qgetenv("QUARN_PLAN_EXAMPLE").isEmpty() ? "two-ways-in"
+                                                          : qgetenv("QUARN_PLAN_EXAMPLE").data());
+    waitForAnswer();
+    QTest::qWait(100);
+    QVERIFY(window_->grab().save(file));
+}
+
+} // namespace
+
+QTEST_MAIN(PlanViewTest)
+#include "plan_view_test.moc"

@@ -1,0 +1,120 @@
+#pragma once
+
+// The Plan view: a region entered as a table (each territory's name, side, troops, own defender
+// dice and neighbours), the reinforcements, the move-in rule and the goal beside it; the region
+// drawn with the best plan's attacks as arrows; and the best plan in words. Every figure and
+// word comes from the planner's libraries (planRequestOf, solvePlan, planAnswerText,
+// moveInWords, layoutRegion): the view only turns the table into a plan file's texts and shows
+// the answer. Planning runs on a worker thread behind a window-modal progress dialog with
+// Cancel; the dice are the calculator's.
+
+#include <quarn/plan_file.h>
+#include <quarn/plan_solver.h>
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace quarn {
+
+class CalculatorWindow;
+class RegionDrawing;
+
+class PlanView : public QWidget {
+    Q_OBJECT
+
+  public:
+    /// The view with the first example region, on the dice of `calculator`, which must outlive
+    /// it. Nothing is planned until the view first shows.
+    explicit PlanView(const CalculatorWindow& calculator, QWidget* parent = nullptr);
+    ~PlanView() override;
+
+    PlanView(const PlanView&) = delete;
+    PlanView& operator=(const PlanView&) = delete;
+
+    /// The region of the table and boxes as a plan file's texts, the calculator's dice included.
+    PlanTexts planTexts() const;
+
+    /// Puts a region into the table and boxes (its dice are left to the calculator).
+    void setPlanTexts(const PlanTexts& texts);
+
+    /// The answer on show and its request, or nullptr when there is none.
+    const PlanAnswer* answer() const noexcept;
+
+    /// The answer on show as text (planAnswerText in the window's style), as Edit > Copy copies
+    /// it; empty when there is none.
+    QString answerText() const;
+
+    /// Opens or saves a plan file; a problem is shown in the view's message line and false is
+    /// returned. Opening asks for the file's dice through diceFromFile.
+    bool openPlanFile(const QString& path);
+    bool savePlanFile(const QString& path);
+
+    /// True while planning on the worker thread has not ended.
+    bool isWorking() const noexcept;
+
+    /// Stops planning on the worker thread, if any, and waits for it to end.
+    void cancelWork() noexcept;
+
+  public slots:
+    /// Plans the region on show on the worker thread.
+    void plan();
+
+  signals:
+    /// A plan file was opened with these dice; the calculator should take them.
+    void diceFromFile(const quarn::WindowContent& dice);
+    /// A plan is on show, or the view was cleared.
+    void answerChanged();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    struct Work;
+
+    QWidget* createRegionTable();
+    QWidget* createChoices();
+    QWidget* createAnswer();
+    void addTerritoryRow(const QString& name, bool yours, int troops, const QString& dice,
+                         const QString& neighbours);
+    void nameCells(int row);
+    void markChanged();
+    void loadExample(int index);
+    void askToOpen();
+    void askToSave();
+    void finishWork();
+    void showAnswer(PlanRequest request, PlanAnswer answer);
+    void clearAnswer(const QString& message, bool isProblem);
+
+    const CalculatorWindow& calculator_;
+    std::unique_ptr<Work> work_;
+    std::optional<PlanRequest> request_;
+    std::optional<PlanAnswer> answer_;
+    bool plannedOnce_ = false;
+    bool replanPending_ = false;
+
+    QTableWidget* table_ = nullptr;
+    QSpinBox* reinforcementsBox_ = nullptr;
+    QLineEdit* reinforceBox_ = nullptr;
+    QComboBox* moveInBox_ = nullptr;
+    QComboBox* goalBox_ = nullptr;
+    QComboBox* examplesBox_ = nullptr;
+    QPushButton* planButton_ = nullptr;
+    QLabel* messageLine_ = nullptr;
+    QLabel* chanceLabel_ = nullptr;
+    QLabel* summaryLabel_ = nullptr;
+    QLabel* stepsLabel_ = nullptr;
+    QLabel* conqueredLabel_ = nullptr;
+    QLabel* alternativesLabel_ = nullptr;
+    RegionDrawing* drawing_ = nullptr;
+};
+
+} // namespace quarn

@@ -1,0 +1,619 @@
+#include "quarn/plan_view.h"
+
+#include "region_drawing.h"
+
+#include <quarn/battle_failure.h>
+#include <quarn/battle_question.h>
+#include <quarn/calculator_window.h>
+#include <quarn/chance_text.h>
+#include <quarn/plan_examples.h>
+#include <quarn/plan_words.h>
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFutureWatcher>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <filesystem>
+#include <new>
+#include <variant>
+
+namespace quarn {
+namespace {
+
+enum Column { NameColumn, SideColumn, TroopsColumn, DiceColumn, NeighboursColumn, ColumnCount };
+
+struct PlanningProblem {
+    QString message;
+};
+using PlanOutcome = std::variant<PlanAnswer, PlanningProblem, RunCancelled>;
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string toUtf8(const QString& text) {
+    return text.toStdString();
+}
+
+QString trimmedCell(const QTableWidget& table, int row, int column) {
+    const QTableWidgetItem* item = table.item(row, column);
+    return item == nullptr ? QString() : item->text().trimmed();
+}
+
+QStringList namesIn(const QString& list) {
+    QStringList names;
+    for (const QString& name : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (!name.trimmed().isEmpty()) {
+            names << name.trimmed();
+        }
+    }
+    return names;
+}
+
+// Every way planning can end becomes a value, so that nothing thrown reaches Qt's event loop.
+PlanOutcome planSafely(const PlanRequest& request, RunProgress* progress) {
+    try {
+        return solvePlan(request, progress);
+    } catch (const RunCancelled&) {
+        return RunCancelled{};
+    } catch (const PlanFailure& failure) {
+        return PlanningProblem{fromUtf8(failure.message())};
+    } catch (const BattleFailure& failure) {
+        return PlanningProblem{fromUtf8(describeBattleFailure(failure))};
+    } catch (const std::bad_alloc&) {
+        return PlanningProblem{PlanView::tr("There is not enough memory to plan this region.")};
+    } catch (const std::exception& failure) {
+        return PlanningProblem{
+            PlanView::tr("This region cannot be planned: %1.").arg(fromUtf8(failure.what()))};
+    }
+}
+
+} // namespace
+
+// Planning on the worker thread: the request is its own copy; the progress is shared, so that
+// Cancel reaches the planner at its next row of states.
+struct PlanView::Work {
+    std::shared_ptr<RunProgress> progress = std::make_shared<RunProgress>();
+    PlanRequest request;
+    QFutureWatcher<PlanOutcome> watcher;
+    QPointer<QProgressDialog> dialog;
+};
+
+PlanView::PlanView(const CalculatorWindow& calculator, QWidget* parent)
+    : QWidget(parent), calculator_(calculator) {
+    setObjectName(QStringLiteral("planView"));
+
+    auto* left = new QWidget(this);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(createRegionTable(), 1);
+    leftLayout->addWidget(createChoices());
+    messageLine_ = new QLabel(left);
+    messageLine_->setObjectName(QStringLiteral("planMessage"));
+    messageLine_->setWordWrap(true);
+    messageLine_->setAccessibleName(tr("Plan message"));
+    leftLayout->addWidget(messageLine_);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(left);
+    splitter->addWidget(createAnswer());
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter);
+
+    loadExample(0);
+}
+
+PlanView::~PlanView() {
+    cancelWork();
+}
+
+QWidget* PlanView::createRegionTable() {
+    auto* box = new QWidget(this);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* caption = new QLabel(tr("&Region: your territories and theirs"), box);
+    table_ = new QTableWidget(0, ColumnCount, box);
+    table_->setObjectName(QStringLiteral("regionTable"));
+    table_->setAccessibleName(tr("Region"));
+    caption->setBuddy(table_);
+    table_->setHorizontalHeaderLabels(
+        {tr("Name"), tr("Side"), tr("Troops"), tr("Own defender dice"), tr("Neighbours")});
+    table_->horizontalHeader()->setSectionResizeMode(NeighboursColumn, QHeaderView::Stretch);
+    table_->verticalHeader()->setVisible(false);
+    table_->setToolTip(tr("One row per territory: its name, whose it is, its troops, its "
+                          "defenders' own dice if they roll better ones (such as 1..8,1..8), "
+                          "and its neighbours' names separated by commas"));
+    connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->column() == NameColumn) {
+            nameCells(item->row());
+        }
+        markChanged();
+    });
+    auto* buttons = new QHBoxLayout;
+    auto* add = new QPushButton(tr("&Add territory"), box);
+    add->setObjectName(QStringLiteral("addTerritory"));
+    auto* remove = new QPushButton(tr("Re&move territory"), box);
+    remove->setObjectName(QStringLiteral("removeTerritory"));
+    connect(add, &QPushButton::clicked, this, [this] {
+        addTerritoryRow(tr("Territory %1").arg(table_->rowCount() + 1), false, 3, {}, {});
+        table_->setCurrentCell(table_->rowCount() - 1, NameColumn);
+        table_->setFocus();
+    });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        const int row = table_->currentRow();
+        if (row >= 0) {
+            table_->removeRow(row);
+        }
+    });
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    buttons->addStretch();
+    layout->addWidget(caption);
+    layout->addWidget(table_, 1);
+    layout->addLayout(buttons);
+    return box;
+}
+
+QWidget* PlanView::createChoices() {
+    auto* box = new QWidget(this);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const auto labelled = [&](const QString& caption, QWidget* field, const QString& name, int row,
+                              int column) {
+        auto* label = new QLabel(caption, box);
+        label->setBuddy(field);
+        field->setAccessibleName(name);
+        grid->addWidget(label, row, column);
+        grid->addWidget(field, row, column + 1);
+    };
+    reinforcementsBox_ = new QSpinBox(box);
+    reinforcementsBox_->setObjectName(QStringLiteral("reinforcementsBox"));
+    reinforcementsBox_->setRange(0, 10000);
+    labelled(tr("Re&inforcements:"), reinforcementsBox_, tr("Reinforcements"), 0, 0);
+    reinforceBox_ = new QLineEdit(box);
+    reinforceBox_->setObjectName(QStringLiteral("reinforceBox"));
+    reinforceBox_->setPlaceholderText(tr("any of yours"));
+    reinforceBox_->setToolTip(tr("Your territories that may take the reinforcements, separated "
+                                 "by commas; blank for any of yours"));
+    labelled(tr("P&laced on:"), reinforceBox_, tr("Territories that may take reinforcements"), 0,
+             2);
+    moveInBox_ = new QComboBox(box);
+    moveInBox_->setObjectName(QStringLiteral("moveInBox"));
+    moveInBox_->addItem(tr("Best number"), static_cast<int>(MoveInRule::Best));
+    moveInBox_->addItem(tr("All but one"), static_cast<int>(MoveInRule::AllButOne));
+    moveInBox_->addItem(tr("One"), static_cast<int>(MoveInRule::One));
+    moveInBox_->addItem(tr("At least the dice thrown"), static_cast<int>(MoveInRule::Dice));
+    labelled(tr("Mo&ve in:"), moveInBox_, tr("Move-in rule"), 1, 0);
+    goalBox_ = new QComboBox(box);
+    goalBox_->setObjectName(QStringLiteral("goalBox"));
+    goalBox_->addItem(tr("Take every territory"), static_cast<int>(PlanGoal::All));
+    goalBox_->addItem(tr("Take as many as can be"), static_cast<int>(PlanGoal::Count));
+    labelled(tr("&Goal:"), goalBox_, tr("Goal"), 1, 2);
+    examplesBox_ = new QComboBox(box);
+    examplesBox_->setObjectName(QStringLiteral("examplesBox"));
+    for (const PlanExample& example : planExamples()) {
+        examplesBox_->addItem(fromUtf8(example.title));
+    }
+    labelled(tr("E&xample:"), examplesBox_, tr("Example regions"), 2, 0);
+    connect(examplesBox_, &QComboBox::activated, this, [this](int index) {
+        loadExample(index);
+        plan();
+    });
+
+    connect(reinforcementsBox_, &QSpinBox::valueChanged, this, &PlanView::markChanged);
+    connect(reinforceBox_, &QLineEdit::textEdited, this, &PlanView::markChanged);
+    connect(moveInBox_, &QComboBox::currentIndexChanged, this, &PlanView::markChanged);
+    connect(goalBox_, &QComboBox::currentIndexChanged, this, &PlanView::markChanged);
+
+    auto* buttons = new QHBoxLayout;
+    auto* open = new QPushButton(tr("&Open Plan..."), box);
+    open->setObjectName(QStringLiteral("openPlan"));
+    connect(open, &QPushButton::clicked, this, &PlanView::askToOpen);
+    auto* save = new QPushButton(tr("Sa&ve Plan..."), box);
+    save->setObjectName(QStringLiteral("savePlan"));
+    connect(save, &QPushButton::clicked, this, &PlanView::askToSave);
+    planButton_ = new QPushButton(tr("&Plan"), box);
+    planButton_->setObjectName(QStringLiteral("planButton"));
+    planButton_->setDefault(true);
+    connect(planButton_, &QPushButton::clicked, this, &PlanView::plan);
+    buttons->addWidget(open);
+    buttons->addWidget(save);
+    buttons->addStretch();
+    buttons->addWidget(planButton_);
+    grid->addLayout(buttons, 2, 2, 1, 2);
+    return box;
+}
+
+QWidget* PlanView::createAnswer() {
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto* box = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(box);
+    chanceLabel_ = new QLabel(box);
+    chanceLabel_->setObjectName(QStringLiteral("planChance"));
+    chanceLabel_->setAccessibleName(tr("Chance of taking every territory"));
+    QFont large = chanceLabel_->font();
+    large.setPointSizeF(large.pointSizeF() * 2.0);
+    large.setBold(true);
+    chanceLabel_->setFont(large);
+    summaryLabel_ = new QLabel(box);
+    summaryLabel_->setObjectName(QStringLiteral("planSummary"));
+    summaryLabel_->setWordWrap(true);
+    drawing_ = new RegionDrawing(box);
+    stepsLabel_ = new QLabel(box);
+    stepsLabel_->setObjectName(QStringLiteral("planSteps"));
+    stepsLabel_->setAccessibleName(tr("The plan's steps"));
+    stepsLabel_->setWordWrap(true);
+    stepsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    conqueredLabel_ = new QLabel(tr("Chance of taking exactly each number of territories:"), box);
+    auto* bars = new ConqueredBars(box);
+    bars->setObjectName(QStringLiteral("conqueredBars"));
+    alternativesLabel_ = new QLabel(box);
+    alternativesLabel_->setObjectName(QStringLiteral("planAlternatives"));
+    alternativesLabel_->setWordWrap(true);
+    layout->addWidget(chanceLabel_);
+    layout->addWidget(summaryLabel_);
+    layout->addWidget(drawing_, 1);
+    layout->addWidget(stepsLabel_);
+    layout->addWidget(conqueredLabel_);
+    layout->addWidget(bars);
+    layout->addWidget(alternativesLabel_);
+    scroll->setWidget(box);
+    return scroll;
+}
+
+void PlanView::addTerritoryRow(const QString& name, bool yours, int troops, const QString& dice,
+                               const QString& neighbours) {
+    const QSignalBlocker blocker(table_);
+    const int row = table_->rowCount();
+    table_->insertRow(row);
+    table_->setItem(row, NameColumn, new QTableWidgetItem(name));
+    auto* side = new QComboBox(table_);
+    side->addItem(tr("Yours"));
+    side->addItem(tr("Theirs"));
+    side->setCurrentIndex(yours ? 0 : 1);
+    connect(side, &QComboBox::currentIndexChanged, this, &PlanView::markChanged);
+    table_->setCellWidget(row, SideColumn, side);
+    table_->setItem(row, TroopsColumn, new QTableWidgetItem(QString::number(troops)));
+    table_->setItem(row, DiceColumn, new QTableWidgetItem(dice));
+    table_->setItem(row, NeighboursColumn, new QTableWidgetItem(neighbours));
+    nameCells(row);
+}
+
+void PlanView::markChanged() {
+    if (answer_ && !work_) {
+        messageLine_->setStyleSheet(QString());
+        messageLine_->setText(tr("The region has changed since this plan: press Plan to plan it."));
+    }
+}
+
+void PlanView::nameCells(int row) {
+    const QString name = trimmedCell(*table_, row, NameColumn);
+    const QString territory = name.isEmpty() ? tr("row %1").arg(row + 1) : name;
+    const QSignalBlocker blocker(table_);
+    const QStringList columns{tr("Name"), tr("Side"), tr("Troops"), tr("Own defender dice"),
+                              tr("Neighbours")};
+    for (int column = 0; column < ColumnCount; ++column) {
+        const QString accessible = tr("%1 of %2").arg(columns[column], territory);
+        if (QTableWidgetItem* item = table_->item(row, column)) {
+            item->setData(Qt::AccessibleTextRole, accessible);
+        }
+        if (QWidget* widget = table_->cellWidget(row, column)) {
+            widget->setAccessibleName(accessible);
+        }
+    }
+}
+
+PlanTexts PlanView::planTexts() const {
+    PlanTexts texts;
+    const WindowContent dice = gatherWindowContent(calculator_);
+    texts.dice = {attackerDiceText(dice), defenderDiceText(dice), attackerAddText(dice),
+                  defenderAddText(dice), dice.optTwo ? "2" : "1"};
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        PlanTexts::Territory territory;
+        territory.name = toUtf8(trimmedCell(*table_, row, NameColumn));
+        bool ok = false;
+        const QString troops = trimmedCell(*table_, row, TroopsColumn);
+        territory.troops = troops.toInt(&ok);
+        if (!ok) {
+            territory.troops = 0; // the planner's sentence says what troops must be
+        }
+        const auto* side = qobject_cast<const QComboBox*>(table_->cellWidget(row, SideColumn));
+        const bool yours = side != nullptr && side->currentIndex() == 0;
+        const QString ownDice = trimmedCell(*table_, row, DiceColumn);
+        if (!yours && !ownDice.isEmpty()) {
+            territory.defender = toUtf8(ownDice);
+        }
+        for (const QString& neighbour : namesIn(trimmedCell(*table_, row, NeighboursColumn))) {
+            // Each border once, from the row that comes first.
+            const std::pair<std::string, std::string> border{territory.name, toUtf8(neighbour)};
+            const std::pair<std::string, std::string> back{border.second, border.first};
+            if (std::find(texts.borders.begin(), texts.borders.end(), back) ==
+                    texts.borders.end() &&
+                std::find(texts.borders.begin(), texts.borders.end(), border) ==
+                    texts.borders.end()) {
+                texts.borders.push_back(border);
+            }
+        }
+        (yours ? texts.yours : texts.theirs).push_back(std::move(territory));
+    }
+    texts.reinforcements = reinforcementsBox_->value();
+    for (const QString& name : namesIn(reinforceBox_->text())) {
+        texts.reinforce.push_back(toUtf8(name));
+    }
+    texts.moveIn = static_cast<MoveInRule>(moveInBox_->currentData().toInt());
+    texts.goal = static_cast<PlanGoal>(goalBox_->currentData().toInt());
+    return texts;
+}
+
+void PlanView::setPlanTexts(const PlanTexts& texts) {
+    table_->setRowCount(0);
+    const auto neighboursOf = [&](const std::string& name) {
+        QStringList names;
+        for (const auto& [a, b] : texts.borders) {
+            if (a == name) {
+                names << fromUtf8(b);
+            } else if (b == name) {
+                names << fromUtf8(a);
+            }
+        }
+        return names.join(QStringLiteral(", "));
+    };
+    for (const auto& territory : texts.yours) {
+        addTerritoryRow(fromUtf8(territory.name), true, territory.troops, {},
+                        neighboursOf(territory.name));
+    }
+    for (const auto& territory : texts.theirs) {
+        addTerritoryRow(fromUtf8(territory.name), false, territory.troops,
+                        fromUtf8(territory.defender.value_or("")), neighboursOf(territory.name));
+    }
+    table_->resizeColumnsToContents();
+    table_->horizontalHeader()->setSectionResizeMode(NeighboursColumn, QHeaderView::Stretch);
+    reinforcementsBox_->setValue(texts.reinforcements);
+    QStringList reinforce;
+    for (const auto& name : texts.reinforce) {
+        reinforce << fromUtf8(name);
+    }
+    reinforceBox_->setText(reinforce.join(QStringLiteral(", ")));
+    moveInBox_->setCurrentIndex(moveInBox_->findData(static_cast<int>(texts.moveIn)));
+    goalBox_->setCurrentIndex(goalBox_->findData(static_cast<int>(texts.goal)));
+    clearAnswer({}, false);
+}
+
+void PlanView::loadExample(int index) {
+    const auto examples = planExamples();
+    if (index < 0 || static_cast<std::size_t>(index) >= examples.size()) {
+        return;
+    }
+    const PlanExample& example = examples[static_cast<std::size_t>(index)];
+    setPlanTexts(readPlan(example.file, example.name));
+}
+
+const PlanAnswer* PlanView::answer() const noexcept {
+    return answer_ ? &*answer_ : nullptr;
+}
+
+QString PlanView::answerText() const {
+    if (!answer_ || !request_) {
+        return {};
+    }
+    return fromUtf8(planAnswerText(*request_, *answer_, ChanceStyle::Window));
+}
+
+bool PlanView::openPlanFile(const QString& path) {
+    try {
+        const PlanTexts texts = readPlanFile(std::filesystem::path(path.toStdU16String()));
+        emit diceFromFile(contentFromDiceOptions(texts.dice));
+        setPlanTexts(texts);
+        plan();
+        return true;
+    } catch (const PlanTextError& error) {
+        clearAnswer(fromUtf8(error.message()), true);
+        return false;
+    }
+}
+
+bool PlanView::savePlanFile(const QString& path) {
+    try {
+        quarn::savePlanFile(std::filesystem::path(path.toStdU16String()), planTexts());
+        return true;
+    } catch (const PlanTextError& error) {
+        messageLine_->setText(fromUtf8(error.message()));
+        return false;
+    }
+}
+
+void PlanView::askToOpen() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Open Plan"), QString(), tr("Quarn Odds plans (*.json);;All files (*)"));
+    if (!path.isEmpty()) {
+        openPlanFile(path);
+    }
+}
+
+void PlanView::askToSave() {
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save Plan"), QStringLiteral("region.json"),
+                                     tr("Quarn Odds plans (*.json);;All files (*)"));
+    if (!path.isEmpty()) {
+        savePlanFile(path);
+    }
+}
+
+bool PlanView::isWorking() const noexcept {
+    return work_ != nullptr;
+}
+
+void PlanView::cancelWork() noexcept {
+    if (work_) {
+        work_->progress->requestCancel();
+        work_->watcher.waitForFinished();
+        delete work_->dialog.data();
+        work_.reset();
+    }
+}
+
+void PlanView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!plannedOnce_) {
+        plannedOnce_ = true;
+        plan();
+    }
+}
+
+void PlanView::plan() {
+    if (work_) {
+        // The region changed under the work: stop it, and plan again when it has ended.
+        replanPending_ = true;
+        work_->progress->requestCancel();
+        return;
+    }
+    PlanRequest request;
+    try {
+        request = planRequestOf(planTexts(), "The region");
+    } catch (const PlanTextError& error) {
+        clearAnswer(fromUtf8(error.message()), true);
+        return;
+    }
+    work_ = std::make_unique<Work>();
+    work_->request = request;
+    auto progress = work_->progress;
+    auto* dialog = new QProgressDialog(tr("Planning the region..."), tr("Cancel"), 0, 1000, this);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(300);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    work_->dialog = dialog;
+    connect(dialog, &QProgressDialog::canceled, this, [progress] { progress->requestCancel(); });
+    connect(&work_->watcher, &QFutureWatcher<PlanOutcome>::progressValueChanged, dialog,
+            &QProgressDialog::setValue);
+    connect(&work_->watcher, &QFutureWatcher<PlanOutcome>::finished, this, &PlanView::finishWork);
+    work_->watcher.setFuture(QtConcurrent::run([request, progress](QPromise<PlanOutcome>& promise) {
+        promise.setProgressRange(0, 1000);
+        struct Report {
+            QPromise<PlanOutcome>* promise;
+        } report{&promise};
+        progress->setObserver(
+            [](void* context, double fraction) noexcept {
+                static_cast<Report*>(context)->promise->setProgressValue(
+                    static_cast<int>(fraction * 1000.0));
+            },
+            &report);
+        promise.addResult(planSafely(request, progress.get()));
+        progress->setObserver(nullptr, nullptr);
+    }));
+    planButton_->setEnabled(false);
+    messageLine_->clear();
+}
+
+void PlanView::finishWork() {
+    std::unique_ptr<Work> work = std::move(work_);
+    planButton_->setEnabled(true);
+    if (work->dialog) {
+        work->dialog->deleteLater();
+    }
+    if (replanPending_) {
+        replanPending_ = false;
+        plan();
+        return;
+    }
+    PlanOutcome outcome = work->watcher.result();
+    if (auto* answer = std::get_if<PlanAnswer>(&outcome)) {
+        showAnswer(std::move(work->request), std::move(*answer));
+    } else if (const auto* problem = std::get_if<PlanningProblem>(&outcome)) {
+        clearAnswer(problem->message, true);
+    } else {
+        clearAnswer(tr("Planning was cancelled."), false);
+    }
+}
+
+void PlanView::showAnswer(PlanRequest request, PlanAnswer answer) {
+    const Region& region = request.region;
+    const double notAll = 1.0 - answer.winProbability;
+    chanceLabel_->setText(fromUtf8(formatChance(
+        answer.winProbability, shownComplement(notAll, answer.mayFail), ChanceStyle::Window)));
+    chanceLabel_->setToolTip(tr("The chance of taking every territory of theirs"));
+    QString summary = tr("to take every territory; %1 of %2 territories taken on average.")
+                          .arg(fromUtf8(formatDecimal(answer.expectedConquered, 2)))
+                          .arg(answer.conquered.size() - 1);
+    if (request.reinforcements > 0) {
+        summary +=
+            QLatin1Char(' ') + tr("Place the reinforcements: %1.")
+                                   .arg(fromUtf8(placementWords(region, answer.best.placement)));
+    }
+    summary +=
+        QLatin1Char(' ') + tr("Expected losses: yours %1, theirs %2.")
+                               .arg(fromUtf8(formatDecimal(answer.expectedAttackerLosses, 2)),
+                                    fromUtf8(formatDecimal(answer.expectedDefenderLosses, 2)));
+    summaryLabel_->setText(summary);
+    QStringList steps;
+    for (std::size_t k = 0; k < answer.best.steps.size(); ++k) {
+        QString line =
+            tr("%1. %2").arg(k + 1).arg(fromUtf8(planStepWords(region, answer.best.steps[k])));
+        if (k < answer.moveIn.size()) {
+            line += QStringLiteral(": ") +
+                    fromUtf8(moveInWords(region, request.moveIn, answer.moveIn[k]));
+        }
+        steps << line.toHtmlEscaped();
+    }
+    stepsLabel_->setText(steps.join(QStringLiteral("<br>")));
+    drawing_->setAccessibleDescription(fromUtf8(planStepsWords(region, answer.best.steps)));
+    QStringList alternatives;
+    for (const PlanChoice& other : answer.alternatives) {
+        alternatives << tr("%1: %2")
+                            .arg(fromUtf8(formatChance(
+                                     other.winProbability,
+                                     shownComplement(1.0 - other.winProbability, answer.mayFail),
+                                     ChanceStyle::Window)),
+                                 fromUtf8(planStepsWords(region, other.steps)))
+                            .toHtmlEscaped();
+    }
+    alternativesLabel_->setText(
+        alternatives.isEmpty()
+            ? tr("No other plan: each territory can be attacked from one place only.")
+            : tr("Other plans:") + QStringLiteral("<br>") +
+                  alternatives.join(QStringLiteral("<br>")));
+    findChild<ConqueredBars*>(QStringLiteral("conqueredBars"))->show(answer.conquered);
+    drawing_->show(region, &answer);
+    messageLine_->clear();
+    request_ = std::move(request);
+    answer_ = std::move(answer);
+    emit answerChanged();
+}
+
+void PlanView::clearAnswer(const QString& message, bool isProblem) {
+    request_.reset();
+    answer_.reset();
+    chanceLabel_->clear();
+    summaryLabel_->clear();
+    stepsLabel_->clear();
+    alternativesLabel_->clear();
+    findChild<ConqueredBars*>(QStringLiteral("conqueredBars"))->show({});
+    try {
+        drawing_->show(planRequestOf(planTexts(), "The region").region, nullptr);
+    } catch (const PlanTextError&) {
+        drawing_->clear();
+    }
+    messageLine_->setText(message);
+    messageLine_->setStyleSheet(isProblem ? QStringLiteral("color: #b00020;") : QString());
+    emit answerChanged();
+}
+
+} // namespace quarn

@@ -1,0 +1,56 @@
+#pragma once
+
+// The drawings of the Plan view: the region with the best plan's attacks, and the chance of
+// taking exactly k territories as small bars. Both draw what the planner's libraries give
+// (layoutRegion, the answer's figures) and nothing of their own.
+
+#include <quarn/plan_solver.h>
+
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+namespace quarn {
+
+class RegionDrawing : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit RegionDrawing(QWidget* parent = nullptr);
+
+    /// The region to draw, with the plan's answer when there is one (its attacks as arrows, each
+    /// territory of theirs shaded by its chance of being taken, the reinforcements as "+N").
+    void show(const Region& region, const PlanAnswer* answer);
+    void clear();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    Region region_;
+    std::optional<PlanAnswer> answer_;
+};
+
+class ConqueredBars : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit ConqueredBars(QWidget* parent = nullptr);
+
+    /// Element k: the chance of taking exactly k territories.
+    void show(std::vector<double> chances);
+
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    std::vector<double> chances_;
+};
+
+} // namespace quarn
