@@ -119,8 +119,9 @@ ReadFields readFields(const val& fields) {
             read.fail("name", row, error.message());
         }
         try {
-            territory.troops = quarn::readPlanCount(
-                textOf(rows[r], "troops"), "The troops of \"" + textOf(rows[r], "name") + "\"", 1);
+            const std::string name = names[r].empty() ? textOf(rows[r], "name") : names[r];
+            territory.troops = quarn::readPlanCount(textOf(rows[r], "troops"),
+                                                    "The troops of \"" + name + "\"", 1);
         } catch (const PlanTextError& error) {
             read.fail("troops", row, error.message());
         }

@@ -124,8 +124,8 @@ async function enterChangedRegion(page) {
   await planShown(page);
   await page.getByLabel('Ford, Troops', { exact: true }).fill('5');
   await page.getByLabel('Vale, Own defender dice', { exact: true }).fill('1..8,1..6');
-  await page.getByLabel('Territory 1, Name', { exact: true }).fill('West Bank');
-  await page.getByLabel('West Bank, Neighbours', { exact: true }).fill('Ford, Vale');
+  await page.getByLabel('Territory 1, Name', { exact: true }).fill('Øster Bank');
+  await page.getByLabel('Øster Bank, Neighbours', { exact: true }).fill('Ford, Vale');
   await page.getByLabel('East, Neighbours', { exact: true }).fill('Vale');
   await page.getByLabel('Ford, Neighbours', { exact: true }).fill('Fort');
   await page.getByLabel('Move in after a conquest', { exact: true }).selectOption('dice');
@@ -144,10 +144,10 @@ async function enterChangedRegion(page) {
 const changedRegion = {
   format: 'quarn-odds-plan', version: 1,
   dice: { attacker: '1..6,1..6,1..8' },
-  yours: [{ name: 'West Bank', troops: 22 }, { name: 'East', troops: 18 }],
+  yours: [{ name: 'Øster Bank', troops: 22 }, { name: 'East', troops: 18 }],
   theirs: [{ name: 'Ford', troops: 5 }, { name: 'Fort', troops: 6, defender: '1..6,1..6,1..6' },
     { name: 'Vale', troops: 3, defender: '1..8,1..6' }, { name: 'Moor', troops: 2 }],
-  borders: [['West Bank', 'Ford'], ['West Bank', 'Vale'], ['East', 'Vale'], ['Ford', 'Fort'],
+  borders: [['Øster Bank', 'Ford'], ['Øster Bank', 'Vale'], ['East', 'Vale'], ['Ford', 'Fort'],
     ['Vale', 'Fort'], ['Moor', 'Vale']],
   reinforcements: 6, reinforce: ['East'], 'move-in': 'dice',
 };
