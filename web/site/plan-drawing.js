@@ -39,9 +39,10 @@ function edge(box, dx, dy) {
   return { x: box.x + dx * scale, y: box.y + dy * scale };
 }
 
-// A border or an arrow between two boxes: straight between layers, bowed within one.
+// A border or an arrow between two boxes: straight between layers and between neighbours in
+// one, bowed around the boxes between two others of one layer.
 function linkPath(from, to, bow) {
-  if (from.layer !== to.layer) {
+  if (from.layer !== to.layer || Math.abs(from.slot - to.slot) === 1) {
     const start = edge(from, to.x - from.x, to.y - from.y);
     const end = edge(to, from.x - to.x, from.y - to.y);
     return `M${start.x.toFixed(1)},${start.y.toFixed(1)} L${end.x.toFixed(1)},${end.y.toFixed(1)}`;
@@ -70,6 +71,7 @@ export function drawRegion(figure, region, answer, width, label) {
     width: nodeWidth,
     height: nodeHeight,
     layer: t.layer,
+    slot: t.slot,
   }));
 
   const svg = element('svg', {
