@@ -19,8 +19,14 @@ const rollView = new RollView(new EngineClient(), (change) => {
   battleView.showDice(change);
 });
 const battleView = new BattleView(new EngineClient(), remember);
-const planView = new PlanView(new EngineClient(), remember);
-const planShown = planView.show(state);
+// The Plan view starts its worker when it is first shown.
+let planView = null;
+let planShown = null;
+function showPlan() {
+  planView ??= new PlanView(new EngineClient(), remember);
+  planShown ??= planView.show(state);
+  planShown.then(() => { if (!planView.current) planView.schedule(); });
+}
 
 const tabs = [...document.querySelectorAll('[role="tab"]')];
 function choose(view, focus = false) {
@@ -33,7 +39,7 @@ function choose(view, focus = false) {
   }
   remember({ view });
   if (view === 'battle' && !battleView.current) battleView.schedule();
-  if (view === 'plan') planShown.then(() => { if (!planView.current) planView.schedule(); });
+  if (view === 'plan') showPlan();
 }
 for (const tab of tabs) {
   tab.addEventListener('click', () => choose(tab.id.slice(4)));

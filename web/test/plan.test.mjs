@@ -106,8 +106,10 @@ function expectedPlan(json) {
 }
 
 test('every example region gives the figures and words of the native program', limit, async () => {
-  const page = await open();
+  const page = await open('?view=roll');
+  await page.getByRole('tab', { name: 'Plan' }).click();
   await planShown(page);
+  assert.equal(new URL(page.url()).searchParams.get('view'), 'plan');
   for (const name of examples) {
     await chooseExample(page, name);
     const chance = await planShown(page);
