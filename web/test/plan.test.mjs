@@ -353,14 +353,15 @@ test('the page keeps drawing while the nine-territory example is planned', limit
   await page.close();
 });
 
-test('Cancel stops a long plan and says so', limit, async () => {
+test('a long plan shows its progress, and Cancel stops it and says so', limit, async () => {
   const page = await open();
   await planShown(page);
   await chooseExample(page, 'old-town');
   await page.getByLabel('Harbour, Troops', { exact: true }).fill('120');
   await page.getByLabel('Mill, Troops', { exact: true }).fill('90');
   await page.getByLabel('Reinforcements', { exact: true }).fill('40');
-  await page.waitForFunction(() => !document.getElementById('plan-progress').hidden);
+  await page.waitForFunction(() => !document.getElementById('plan-progress').hidden &&
+    document.getElementById('plan-progress-bar').value > 0);
   await page.getByRole('button', { name: 'Cancel' }).click();
   assert.equal(await page.locator('#plan-message').textContent(), 'Cancelled. Press Plan to work the plan out.');
   assert.equal(await page.locator('#plan-progress').isHidden(), true);
