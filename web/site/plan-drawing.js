@@ -108,7 +108,7 @@ export function drawRegion(figure, region, answer, width, label) {
       x: (box.x - nodeWidth / 2).toFixed(1), y: (box.y - nodeHeight / 2).toFixed(1),
       width: nodeWidth, height: nodeHeight, rx: 6,
     });
-    if (!t.yours && answer) shape.style.fillOpacity = (0.04 + 0.3 * answer.taken[i]).toFixed(3);
+    if (!t.yours && answer) shape.style.fillOpacity = (0.04 + 0.18 * answer.taken[i]).toFixed(3); // keeps the troops' text at 4.5:1
     group.append(shape);
     const line = (k) => ({ x: box.x.toFixed(1), y: (box.y - nodeHeight / 2 + 17 + 18 * k).toFixed(1), 'data-room': nodeWidth - 6 });
     group.append(element('text', { ...line(0), class: 'name' }, t.name));

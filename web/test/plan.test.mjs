@@ -305,6 +305,27 @@ for (const scheme of ['light', 'dark']) {
       const serious = violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
         .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
       assert.deepEqual(serious, [], `${viewport.width} pixels`);
+      // axe leaves the drawing's text alone: each text against its shaded box, at least 4.5:1.
+      const weakest = await page.evaluate(() => {
+        const rgb = (text) => text.match(/[\d.]+/g).map(Number);
+        const luminance = (colour) => colour.slice(0, 3).map((c) => {
+          const v = c / 255;
+          return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+        }).reduce((sum, v, k) => sum + v * [0.2126, 0.7152, 0.0722][k], 0);
+        const page = rgb(getComputedStyle(document.body).backgroundColor);
+        let lowest = Infinity;
+        for (const group of document.querySelectorAll('#plan-drawing g')) {
+          const box = getComputedStyle(group.querySelector('rect'));
+          const alpha = Number(box.fillOpacity);
+          const under = rgb(box.fill).map((c, k) => alpha * c + (1 - alpha) * page[k]);
+          for (const text of group.querySelectorAll('text')) {
+            const [a, b] = [luminance(rgb(getComputedStyle(text).fill)), luminance(under)].sort((x, y) => y - x);
+            lowest = Math.min(lowest, (a + 0.05) / (b + 0.05));
+          }
+        }
+        return lowest;
+      });
+      assert.ok(weakest >= 4.5, `a text of the drawing has a contrast of ${weakest.toFixed(2)}`);
       await page.close();
     }
   });
