@@ -5,6 +5,7 @@
 // what comes back. The region lives in the address and in plan files.
 import { drawRegion } from './plan-drawing.js';
 import { fieldsOfPlanCode, maxRows, planCodeOf } from './plan-state.js';
+import { saveFile } from './save-file.js';
 
 const recomputeDelay = 400; // milliseconds after the last key
 const progressDelay = 300; // show progress only for work that is not done at once
@@ -81,10 +82,17 @@ export class PlanView {
   /// Fills the table from the address's code, or with the first example when it has none.
   async show(state) {
     const fields = fieldsOfPlanCode(state.plan);
-    this.examples = await this.engine.ask('plan-examples', {});
+    const examples = await this.engine.ask('plan-examples', {});
+    if (!Array.isArray(examples)) {
+      // The calculator did not load: the table waits, and Plan tries again.
+      this.message.textContent = examples?.error ?? '';
+      if (fields) this.fill(fields);
+      return;
+    }
+    this.examples = examples;
     const menu = byId('plan-example');
-    for (const example of this.examples) menu.append(new Option(example.title, example.name));
-    this.fill(fields ?? this.examples[0].fields);
+    for (const example of examples) menu.append(new Option(example.title, example.name));
+    this.fill(fields ?? examples[0].fields);
   }
 
   fill(fields) {
@@ -194,6 +202,10 @@ export class PlanView {
     // The region is drawn at once; the plan follows.
     const read = await this.engine.ask('plan-read', { fields });
     if (read === null) return;
+    if (read.error) {
+      this.failed(fields, read.error);
+      return;
+    }
     if (read.problems) {
       this.shownQuestion = JSON.stringify(fields);
       this.stopProgress();
@@ -214,6 +226,10 @@ export class PlanView {
       this.progressBar.value = fraction;
     });
     if (reply === null) return; // replaced by a newer question, or cancelled
+    if (reply.error) {
+      this.failed(fields, reply.error);
+      return;
+    }
     this.figures.dataset.milliseconds = String(Math.round(performance.now() - started));
     this.shownQuestion = JSON.stringify(fields);
     this.stopProgress();
@@ -226,6 +242,16 @@ export class PlanView {
       this.blank();
       this.message.textContent = reply.failure;
     }
+  }
+
+  // The calculator failed (it did not load, or a call threw): its sentence under the form; Plan
+  // asks again.
+  failed(fields, sentence) {
+    this.shownQuestion = JSON.stringify(fields);
+    this.stopProgress();
+    this.blank();
+    this.message.classList.remove('note');
+    this.message.textContent = sentence;
   }
 
   stopProgress() {
@@ -360,8 +386,8 @@ export class PlanView {
     const bytes = await file.slice(0, largestFile).text();
     const reply = await this.ask('plan-file', { bytes, name: file.name });
     if (reply === null) return;
-    if (reply.message) {
-      this.fileMessage.textContent = reply.message;
+    if (reply.message || reply.error) {
+      this.fileMessage.textContent = reply.message ?? reply.error;
       return;
     }
     this.fileMessage.textContent = '';
@@ -374,19 +400,17 @@ export class PlanView {
   async save() {
     const reply = await this.ask('plan-read', { fields: this.read() });
     if (reply === null) return;
+    if (reply.error) {
+      this.fileMessage.textContent = reply.error;
+      return;
+    }
     if (reply.problems) {
       this.showProblems(reply.problems);
       this.fileMessage.textContent = 'Put the region right before saving it.';
       return;
     }
     this.fileMessage.textContent = '';
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([reply.file], { type: 'application/json' }));
-    link.download = 'region.json';
-    document.body.append(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    saveFile(new Blob([reply.file], { type: 'application/json' }), 'region.json');
   }
 
   // A quick question between plans: a plan it interrupts is worked out again after it.
