@@ -5,6 +5,7 @@ import { EngineClient } from './engine-client.js';
 import { RollView } from './roll-view.js';
 import { BattleView } from './battle-view.js';
 import { TableView } from './table-view.js';
+import { PlanView } from './plan-view.js';
 import { saveFile } from './save-file.js';
 
 // The service worker keeps the site for offline use. A new version it fetched waits until the
@@ -72,6 +73,14 @@ async function startPage() {
   });
   const battleView = new BattleView(new EngineClient(), remember);
   const tableView = new TableView(new EngineClient(), remember);
+  // The Plan view starts its worker when it is first shown.
+  let planView = null;
+  let planShown = null;
+  function showPlan() {
+    planView ??= new PlanView(new EngineClient(), remember);
+    planShown ??= planView.show(state);
+    planShown.then(() => { if (!planView.current) planView.schedule(); });
+  }
 
   const tabs = [...document.querySelectorAll('[role="tab"]')];
   function choose(view, focus = false) {
@@ -85,6 +94,7 @@ async function startPage() {
     remember({ view });
     if (view === 'battle' && !battleView.current) battleView.schedule();
     if (view === 'table' && !tableView.current) tableView.schedule();
+    if (view === 'plan') showPlan();
   }
   for (const tab of tabs) {
     tab.addEventListener('click', () => choose(tab.id.slice(4)));

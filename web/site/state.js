@@ -1,9 +1,10 @@
 // The page's state, as the address holds it: query parameters named like the command line's
-// options, plus view=roll, view=battle or view=table. Every value is kept as text, as typed.
-// The battle and the table each have their own attackers, defenders and stop-at; the address
-// holds those of the view it shows (view=table&attackers=1..12&defenders=1..12).
+// options, plus view=roll, view=battle, view=table or view=plan. Every value is kept as text,
+// as typed. The battle and the table each have their own attackers, defenders and stop-at; the
+// address holds those of the view it shows (view=table&attackers=1..12&defenders=1..12).
 export const defaultState = Object.freeze({
   view: 'roll',
+  plan: '', // the Plan view's region: plan-state.js
   attackers: '10',
   defenders: '10',
   'stop-at': '1',
@@ -17,7 +18,7 @@ export const defaultState = Object.freeze({
   troops: '2',
 });
 
-const views = ['roll', 'battle', 'table'];
+const views = ['roll', 'battle', 'table', 'plan'];
 const questionNames = ['attackers', 'defenders', 'stop-at'];
 // The key of the state that an address's parameter gives in `view`.
 const keyOf = (name, view) => (view === 'table' && questionNames.includes(name) ? `table-${name}` : name);

@@ -33,6 +33,10 @@ self.onmessage = ({ data }) => {
     readSettings: () => module.readSettings(data.bytes, data.fileName),
     writeSettings: () => module.writeSettings(data.settings),
     preset: () => module.presetDice(data.name),
+    'plan-examples': () => module.planExamples(),
+    'plan-read': () => module.readPlanFields(data.fields),
+    'plan-file': () => module.readPlanFile(data.bytes, data.name),
+    plan: () => module.answerPlan(data.fields, report),
   };
   try {
     self.postMessage({ id: data.id, answer: answers[data.kind]() });

@@ -45,5 +45,24 @@ for (const [file, address, viewport, what, fills] of shots) {
   }
   await page.close();
 }
+// The Plan view's: an example region from its menu, once its plan is shown; the whole page, or
+// the screen from the answer down.
+const planShots = [
+  ['web-plan.png', 'two-ways-in', desktop, 'page'],
+  ['web-phone-plan.png', 'old-town', phone, '#plan-figures'],
+];
+for (const [file, example, viewport, what] of planShots) {
+  const page = await browser.newPage();
+  await page.setViewportSize(viewport);
+  await page.goto(`${base}?view=plan`);
+  await page.getByLabel('Example region', { exact: true }).selectOption(example);
+  await page.waitForFunction(() => {
+    const figures = document.getElementById('plan-figures');
+    return figures.getAttribute('aria-busy') === 'false' && !figures.classList.contains('blank');
+  });
+  if (what !== 'page') await page.locator(what).evaluate((element) => element.scrollIntoView());
+  await page.screenshot({ path: path.join(folder, file), fullPage: what === 'page' });
+  await page.close();
+}
 await browser.closeAndClean();
 server.close();
