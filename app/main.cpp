@@ -4,6 +4,7 @@
 #include <quarn/die_icon.h>
 #include <quarn/main_window.h>
 #include <quarn/version.h>
+#include <quarn/window_language.h>
 
 #include <QApplication>
 #include <QStringList>
@@ -94,6 +95,8 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    // The language chosen last in View > Language, or else the system's.
+    quarn::useWindowLanguage(quarn::startingWindowLanguage());
     quarn::MainWindow window;
     // A check run leaves the user's remembered setup alone.
     if (!quitAfterStart) {

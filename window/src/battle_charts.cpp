@@ -3,6 +3,7 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QLocale>
 #include <QLineSeries>
 #include <QPen>
 #include <QScatterSeries>
@@ -29,6 +30,9 @@ QString fromUtf8(const std::string& text) {
 QChart* emptyChart(const QString& title) {
     auto* chart = new QChart;
     chart->setTitle(title);
+    // The axes write their numbers as the language in use does: "12,5 %" in German.
+    chart->setLocale(QLocale());
+    chart->setLocalizeNumbers(true);
     QFont titleFont = chart->titleFont();
     titleFont.setBold(true);
     chart->setTitleFont(titleFont);

@@ -1,5 +1,7 @@
 #include "quarn/battle_view.h"
 
+#include "quarn/window_language.h"
+
 #include "battle_charts.h"
 
 #include <quarn/battle_answer_text.h>
@@ -322,7 +324,8 @@ QLayout* BattleView::createNeededColumn() {
     for (std::size_t row = 0; row < troopsNeededChances.size(); ++row) {
         neededTable_->setItem(
             static_cast<int>(row), 0,
-            tableItem(fromUtf8(formatWantedChance(troopsNeededChances[row], ChanceStyle::Window))));
+            tableItem(readerNumber(
+                fromUtf8(formatWantedChance(troopsNeededChances[row], ChanceStyle::Window)))));
     }
     neededTable_->resizeRowsToContents();
     neededTable_->setFixedHeight(neededTable_->horizontalHeader()->sizeHint().height() +
@@ -602,9 +605,9 @@ void BattleView::showFigures(const BattleQuestion& question, const Figures& figu
                      shownComplement(result.holdProbability, result.holdPossible)));
     holdLine_->setText(fromUtf8(describeHold(result, ChanceStyle::Window)));
     attackerLosses_->setText(
-        tr("%1 troops").arg(fromUtf8(formatDecimal(result.expectedAttackerLosses, 2))));
+        tr("%1 troops").arg(readerNumber(fromUtf8(formatDecimal(result.expectedAttackerLosses, 2)))));
     defenderLosses_->setText(
-        tr("%1 troops").arg(fromUtf8(formatDecimal(result.expectedDefenderLosses, 2))));
+        tr("%1 troops").arg(readerNumber(fromUtf8(formatDecimal(result.expectedDefenderLosses, 2)))));
 
     QStringList headers;
     for (const std::string& header : troopsNeededHeaders(request)) {
