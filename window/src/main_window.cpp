@@ -262,20 +262,21 @@ void MainWindow::createMenus() {
         });
     }
 
-    tabsFollowing_ = connect(tabs_, &QTabWidget::currentChanged, this,
-            [this, oneRoll, wholeBattle, table, planAction, exportChart](int index) {
-                (index == battleTab  ? wholeBattle
-                 : index == tableTab ? table
-                 : index == planTab  ? planAction
-                                     : oneRoll)
-                    ->setChecked(true);
-                exportChart->setEnabled(index == battleTab); // the charts are the battle view's
-                // A tab chosen with the keyboard or a menu hands the focus to its page; one clicked
-                // or walked to on the tab bar keeps it there.
-                if (!tabs_->tabBar()->hasFocus()) {
-                    focusPage(index);
-                }
-            });
+    tabsFollowing_ =
+        connect(tabs_, &QTabWidget::currentChanged, this,
+                [this, oneRoll, wholeBattle, table, planAction, exportChart](int index) {
+                    (index == battleTab  ? wholeBattle
+                     : index == tableTab ? table
+                     : index == planTab  ? planAction
+                                         : oneRoll)
+                        ->setChecked(true);
+                    exportChart->setEnabled(index == battleTab); // the charts are the battle view's
+                    // A tab chosen with the keyboard or a menu hands the focus to its page; one
+                    // clicked or walked to on the tab bar keeps it there.
+                    if (!tabs_->tabBar()->hasFocus()) {
+                        focusPage(index);
+                    }
+                });
 
     // One item per house rule, from the table; a preset sets only the calculator's dice.
     QMenu* presets = menuBar()->addMenu(tr("&Presets"));

@@ -560,10 +560,10 @@ void PlanView::showAnswer(PlanRequest request, PlanAnswer answer) {
             QLatin1Char(' ') + tr("Place the reinforcements: %1.")
                                    .arg(fromUtf8(placementWords(region, answer.best.placement)));
     }
-    summary +=
-        QLatin1Char(' ') + tr("Expected losses: yours %1, theirs %2.")
-                               .arg(readerNumber(fromUtf8(formatDecimal(answer.expectedAttackerLosses, 2))),
-                                    readerNumber(fromUtf8(formatDecimal(answer.expectedDefenderLosses, 2))));
+    summary += QLatin1Char(' ') +
+               tr("Expected losses: yours %1, theirs %2.")
+                   .arg(readerNumber(fromUtf8(formatDecimal(answer.expectedAttackerLosses, 2))),
+                        readerNumber(fromUtf8(formatDecimal(answer.expectedDefenderLosses, 2))));
     summaryLabel_->setText(summary);
     QStringList steps;
     for (std::size_t k = 0; k < answer.best.steps.size(); ++k) {

@@ -191,10 +191,10 @@ void RegionDrawing::paintEvent(QPaintEvent* /*event*/) {
             troops += QStringLiteral(" +%1").arg(answer_->best.placement[t]);
         }
         if (!territory.yours && answer_) {
-            troops +=
-                QStringLiteral("  ") +
-                readerNumber(fromUtf8(formatChance(answer_->takenProbability[t],
-                                      1.0 - answer_->takenProbability[t], ChanceStyle::Window)));
+            troops += QStringLiteral("  ") +
+                      readerNumber(fromUtf8(formatChance(answer_->takenProbability[t],
+                                                         1.0 - answer_->takenProbability[t],
+                                                         ChanceStyle::Window)));
         }
         painter.drawText(box.adjusted(4, 3, -4, -box.height() / 2),
                          Qt::AlignCenter | Qt::TextSingleLine,

@@ -30,8 +30,7 @@ QString& languageInUse() {
 
 // Beside the remembered setup: "quarn-odds/quarn-odds.conf" in the user's configuration folder.
 QSettings userSettings() {
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return QSettings(QDir(folder).filePath(QStringLiteral("quarn-odds/quarn-odds.conf")),
                      QSettings::IniFormat);
 }

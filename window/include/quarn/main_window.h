@@ -7,8 +7,8 @@
 // File > Open Settings... (Ctrl+O), Save Settings... (Ctrl+S), Reset to Defaults, Export Chart...,
 // Quit (Ctrl+Q); Edit > Copy (Ctrl+C); View > One roll (Ctrl+1), Whole battle (Ctrl+2), Table
 // (Ctrl+3), Plan (Ctrl+4), Language (English, Deutsch: one item per language the window
-// speaks, switching at once and remembered for the next start); Presets, one item per house rule of dicePresets; Help > Quarn Odds Help
-// (F1) and About Quarn Odds.
+// speaks, switching at once and remembered for the next start); Presets, one item per house rule of
+// dicePresets; Help > Quarn Odds Help (F1) and About Quarn Odds.
 //
 // The whole setup (the calculator's dice and the battle view's boxes) is one SetupTexts: saved
 // and opened as a settings file, and remembered in the user's configuration folder on exit and
