@@ -7,6 +7,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -105,11 +107,28 @@ QWidget* createControl(const ControlSpec& entry, QWidget& window, QButtonGroup& 
     widget->setGeometry(entry.left / twipsPerPixel, entry.top / twipsPerPixel,
                         entry.width / twipsPerPixel, entry.height / twipsPerPixel);
     widget->setFont(controlFont(entry.bold));
-    widget->setAccessibleName(toQString(entry.accessibleName));
-    if (!entry.toolTip.empty()) {
-        widget->setToolTip(toQString(entry.toolTip));
-    }
     return widget;
+}
+
+// A text of the control table in the language in use. The captions stay as the table has them
+// (each is measured to fit its box); the names and tooltips, which fit anywhere, are translated.
+QString translatedControlText(std::string_view text) {
+    const QByteArray key(text.data(), static_cast<qsizetype>(text.size()));
+    return QCoreApplication::translate("quarn::CalculatorWindow", key.constData());
+}
+
+void nameControls(QWidget& window) {
+    for (const ControlSpec& entry : controlTable()) {
+        auto* widget =
+            window.findChild<QWidget*>(toQString(entry.name), Qt::FindDirectChildrenOnly);
+        if (widget == nullptr) {
+            continue;
+        }
+        widget->setAccessibleName(translatedControlText(entry.accessibleName));
+        if (!entry.toolTip.empty()) {
+            widget->setToolTip(translatedControlText(entry.toolTip));
+        }
+    }
 }
 
 template <typename Widget> Widget& control(const QWidget& window, std::string_view name) {
@@ -163,6 +182,7 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
     for (const ControlSpec& entry : controlTable()) {
         createControl(entry, *this, *optionGroup);
     }
+    nameControls(*this);
 
     QWidget* previous = nullptr;
     for (std::string_view name : focusOrder()) {
@@ -192,6 +212,14 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
                     &CalculatorWindow::contentChanged);
             break;
         }
+    }
+}
+
+void CalculatorWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        setWindowTitle(tr("Quarn Odds"));
+        nameControls(*this);
     }
 }
 

@@ -249,6 +249,138 @@
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>Attacker die 1, Use</source>
+        <translation>Angreiferwürfel 1, verwenden</translation>
+    </message>
+    <message>
+        <source>Attacker die 1, Low</source>
+        <translation>Angreiferwürfel 1, niedrigste Seite</translation>
+    </message>
+    <message>
+        <source>Attacker die 1, High</source>
+        <translation>Angreiferwürfel 1, höchste Seite</translation>
+    </message>
+    <message>
+        <source>Attacker die 2, Use</source>
+        <translation>Angreiferwürfel 2, verwenden</translation>
+    </message>
+    <message>
+        <source>Attacker die 2, Low</source>
+        <translation>Angreiferwürfel 2, niedrigste Seite</translation>
+    </message>
+    <message>
+        <source>Attacker die 2, High</source>
+        <translation>Angreiferwürfel 2, höchste Seite</translation>
+    </message>
+    <message>
+        <source>Attacker die 3, Use</source>
+        <translation>Angreiferwürfel 3, verwenden</translation>
+    </message>
+    <message>
+        <source>Attacker die 3, Low</source>
+        <translation>Angreiferwürfel 3, niedrigste Seite</translation>
+    </message>
+    <message>
+        <source>Attacker die 3, High</source>
+        <translation>Angreiferwürfel 3, höchste Seite</translation>
+    </message>
+    <message>
+        <source>Attacker die 4, Use</source>
+        <translation>Angreiferwürfel 4, verwenden</translation>
+    </message>
+    <message>
+        <source>Attacker die 4, Low</source>
+        <translation>Angreiferwürfel 4, niedrigste Seite</translation>
+    </message>
+    <message>
+        <source>Attacker die 4, High</source>
+        <translation>Angreiferwürfel 4, höchste Seite</translation>
+    </message>
+    <message>
+        <source>Defender die 1, Use</source>
+        <translation>Verteidigerwürfel 1, verwenden</translation>
+    </message>
+    <message>
+        <source>Defender die 1, Low</source>
+        <translation>Verteidigerwürfel 1, niedrigste Seite</translation>
+    </message>
+    <message>
+        <source>Defender die 1, High</source>
+        <translation>Verteidigerwürfel 1, höchste Seite</translation>
+    </message>
+    <message>
+        <source>Defender die 2, Use</source>
+        <translation>Verteidigerwürfel 2, verwenden</translation>
+    </message>
+    <message>
+        <source>Defender die 2, Low</source>
+        <translation>Verteidigerwürfel 2, niedrigste Seite</translation>
+    </message>
+    <message>
+        <source>Defender die 2, High</source>
+        <translation>Verteidigerwürfel 2, höchste Seite</translation>
+    </message>
+    <message>
+        <source>Defender die 3, Use</source>
+        <translation>Verteidigerwürfel 3, verwenden</translation>
+    </message>
+    <message>
+        <source>Defender die 3, Low</source>
+        <translation>Verteidigerwürfel 3, niedrigste Seite</translation>
+    </message>
+    <message>
+        <source>Defender die 3, High</source>
+        <translation>Verteidigerwürfel 3, höchste Seite</translation>
+    </message>
+    <message>
+        <source>Attacker amount added to the highest</source>
+        <translation>Zuschlag des Angreifers auf den höchsten Würfel</translation>
+    </message>
+    <message>
+        <source>Add this amount to the Attacker&apos;s highest roll</source>
+        <translation>Diesen Betrag zum höchsten Würfel des Angreifers addieren</translation>
+    </message>
+    <message>
+        <source>Attacker amount added to the second highest</source>
+        <translation>Zuschlag des Angreifers auf den zweithöchsten Würfel</translation>
+    </message>
+    <message>
+        <source>Add this amount to the Attacker&apos;s 2nd highest roll</source>
+        <translation>Diesen Betrag zum zweithöchsten Würfel des Angreifers addieren</translation>
+    </message>
+    <message>
+        <source>Defender amount added to the highest</source>
+        <translation>Zuschlag des Verteidigers auf den höchsten Würfel</translation>
+    </message>
+    <message>
+        <source>Add this amount to the Defender&apos;s highest roll</source>
+        <translation>Diesen Betrag zum höchsten Würfel des Verteidigers addieren</translation>
+    </message>
+    <message>
+        <source>Defender amount added to the second highest</source>
+        <translation>Zuschlag des Verteidigers auf den zweithöchsten Würfel</translation>
+    </message>
+    <message>
+        <source>Add this amount to the Defender&apos;s 2nd highest roll</source>
+        <translation>Diesen Betrag zum zweithöchsten Würfel des Verteidigers addieren</translation>
+    </message>
+    <message>
+        <source>In battles, use 1 troop</source>
+        <translation>In Kämpfen 1 Truppe einsetzen</translation>
+    </message>
+    <message>
+        <source>In battles, use 2 troops</source>
+        <translation>In Kämpfen 2 Truppen einsetzen</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Ergebnisse</translation>
+    </message>
 </context>
 <context>
     <name>quarn::ConqueredBars</name>

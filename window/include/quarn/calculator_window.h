@@ -18,6 +18,7 @@
 #include <memory>
 
 class QCloseEvent;
+class QEvent;
 class QTimerEvent;
 
 namespace quarn {
@@ -75,6 +76,7 @@ class CalculatorWindow : public QWidget {
   protected:
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
   private:
