@@ -51,19 +51,21 @@ class WindowLanguageTest : public QObject {
                                       ? QStringLiteral("&Datei")
                                       : QStringLiteral("&File"));
     }
+    // The battle view's chance of conquest once it shows a figure (a dash until then).
     QString waitForChance() const {
-        QLabel* figure = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (figure = window_->findChild<QLabel*>(QStringLiteral("chanceFigure"))) != nullptr &&
-                !figure->text().isEmpty(),
-            20000);
-        return figure != nullptr ? figure->text() : QString();
+        const auto shown = [this] {
+            auto* figure = window_->findChild<QLabel*>(QStringLiteral("chanceFigure"));
+            return figure != nullptr ? figure->text() : QString();
+        };
+        (void)QTest::qWaitFor([&] { return shown().contains(QLatin1Char('%')); }, 20000);
+        return shown();
     }
+    // The one-roll report of a press of Run, once the run has ended.
     QString runOneRoll() const {
         quarn::CalculatorWindow& calculator = window_->calculator();
         findControl<QPushButton>(calculator, QStringLiteral("cmdRun")).click();
-        QTRY_VERIFY_WITH_TIMEOUT(!calculator.isRunning(), 60000);
-        return calculator.reportText();
+        (void)QTest::qWaitFor([&] { return !calculator.isRunning(); }, 60000);
+        return calculator.isRunning() ? QString() : calculator.reportText();
     }
 
     std::unique_ptr<quarn::MainWindow> window_;
@@ -193,7 +195,7 @@ void WindowLanguageTest::reportAndCopiesStayEnglish() {
     QVERIFY(englishReport.contains(QLatin1Char('.')));
     window_->showBattleView();
     const QString englishChance = waitForChance();
-    QVERIFY(englishChance.contains(QLatin1Char('.')));
+    QVERIFY2(englishChance.contains(QLatin1Char('.')), qPrintable(englishChance));
     const QString englishCopy = window_->battleView().answerText();
     QVERIFY(!englishCopy.isEmpty());
 
@@ -201,10 +203,7 @@ void WindowLanguageTest::reportAndCopiesStayEnglish() {
     QCOMPARE(window_->calculator().reportText(), englishReport);
     QCOMPARE(runOneRoll().toUtf8(), englishReport.toUtf8());
     window_->showBattleView();
-    QString germanChance;
-    QTRY_VERIFY_WITH_TIMEOUT(!(germanChance = waitForChance()).isEmpty() &&
-                                 !window_->battleView().answerText().isEmpty(),
-                             20000);
+    const QString germanChance = waitForChance();
     QCOMPARE(germanChance, QString(englishChance).replace(QLatin1Char('.'), QLatin1Char(',')));
     QCOMPARE(window_->battleView().answerText().toUtf8(), englishCopy.toUtf8());
 }
