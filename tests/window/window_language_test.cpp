@@ -5,10 +5,12 @@
 #include <quarn/battle_view.h>
 #include <quarn/calculator_window.h>
 #include <quarn/main_window.h>
+#include <quarn/plan_view.h>
 #include <quarn/test/window_probe.h>
 #include <quarn/window_language.h>
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -35,6 +37,7 @@ class WindowLanguageTest : public QObject {
     void figuresFollowTheLanguage_data();
     void figuresFollowTheLanguage();
     void reportAndCopiesStayEnglish();
+    void screenshots();
 
   private:
     QString tabText(int index) const {
@@ -206,6 +209,31 @@ void WindowLanguageTest::reportAndCopiesStayEnglish() {
     const QString germanChance = waitForChance();
     QCOMPARE(germanChance, QString(englishChance).replace(QLatin1Char('.'), QLatin1Char(',')));
     QCOMPARE(window_->battleView().answerText().toUtf8(), englishCopy.toUtf8());
+}
+
+// Not a check: with QUARN_GERMAN_SCREENSHOTS set to a folder, saves the German window there, its
+// Whole battle tab as window-de.png and its Plan tab as plan-de.png, the pictures of the
+// documents.
+void WindowLanguageTest::screenshots() {
+    const QString folder = qEnvironmentVariable("QUARN_GERMAN_SCREENSHOTS");
+    if (folder.isEmpty()) {
+        QSKIP("QUARN_GERMAN_SCREENSHOTS is not set");
+    }
+    window_.reset();
+    quarn::useWindowLanguage(QStringLiteral("de"));
+    window_ = std::make_unique<quarn::MainWindow>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_->showBattleView();
+    QVERIFY(!waitForChance().isEmpty());
+    QTest::qWait(300);
+    QVERIFY(window_->grab().save(QDir(folder).filePath(QStringLiteral("window-de.png"))));
+
+    window_->resize(1200, 760);
+    window_->showPlanView();
+    QTRY_VERIFY_WITH_TIMEOUT(window_->planView().answer() != nullptr, 60000);
+    QTest::qWait(300);
+    QVERIFY(window_->grab().save(QDir(folder).filePath(QStringLiteral("plan-de.png"))));
 }
 
 QTEST_MAIN(WindowLanguageTest)
