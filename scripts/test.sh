@@ -9,6 +9,9 @@ cmake --preset release
 cmake --build --preset release
 QT_QPA_PLATFORM=offscreen ctest --preset release -j "$(nproc)"
 
+echo "== The library reference: Doxygen over the public headers, warnings as errors =="
+bash scripts/reference.sh
+
 echo "== The web edition: the module against the native program, the page in chromium =="
 site="$(bash scripts/web.sh build | tail -n 1)"
 QUARN_WEB_SITE="$site" QUARN_ODDS_CLI=build/release/app/quarn-odds-cli \

@@ -18,10 +18,10 @@ namespace quarn {
 /// attacker conquers every territory.
 enum class OutcomeSide { DefenderHolds, AttackerConquers };
 
-/// One bar: every outcome of one side with territories conquered in firstConquered..
-/// lastConquered and troops left in firstTroops..lastTroops. The troops are the defender's
-/// left in its territory when a single territory holds, otherwise the attacker's left in the
-/// territory it last attacked from.
+/// One bar: every outcome of one side with territories conquered in
+/// firstConquered..lastConquered and troops left in firstTroops..lastTroops. The troops are the
+/// defender's left in its territory when a single territory holds, otherwise the attacker's left in
+/// the territory it last attacked from.
 struct OutcomeBar {
     OutcomeSide side = OutcomeSide::DefenderHolds;
     int firstConquered = 0;
