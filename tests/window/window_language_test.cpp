@@ -10,6 +10,7 @@
 #include <quarn/window_language.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <memory>
@@ -138,6 +140,27 @@ void WindowLanguageTest::languageMenuSwitchesAtOnceAndIsRemembered() {
     QVERIFY(attackers != nullptr && attackersLeft != nullptr);
     attackers->setText(QStringLiteral("12"));
     attackersLeft->setText(QStringLiteral("4"));
+    // A region as typed, a troop cell that does not read and the order of the rows included.
+    auto* region = window_->findChild<QTableWidget*>(QStringLiteral("regionTable"));
+    QVERIFY(region != nullptr && region->rowCount() > 2);
+    region->item(region->rowCount() - 1, 0)->setText(QStringLiteral("Hill"));
+    region->item(0, 2)->setText(QStringLiteral("7x"));
+    qobject_cast<QComboBox*>(region->cellWidget(0, 1))->setCurrentIndex(1);
+    qobject_cast<QComboBox*>(region->cellWidget(region->rowCount() - 1, 1))->setCurrentIndex(0);
+    const auto cells = [this] {
+        QStringList texts;
+        auto* table = window_->findChild<QTableWidget*>(QStringLiteral("regionTable"));
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const auto* side = qobject_cast<const QComboBox*>(table->cellWidget(row, column));
+                texts << (side != nullptr            ? QString::number(side->currentIndex())
+                          : table->item(row, column) ? table->item(row, column)->text()
+                                                     : QString());
+            }
+        }
+        return texts;
+    };
+    const QStringList typedRegion = cells();
     QCOMPARE(firstMenu(), QStringLiteral("&File"));
     QVERIFY(window_->findChild<QAction*>(QStringLiteral("language-en"))->isChecked());
 
@@ -154,6 +177,7 @@ void WindowLanguageTest::languageMenuSwitchesAtOnceAndIsRemembered() {
     QCOMPARE(window_->battleView().inputTexts().attackers, QStringLiteral("12"));
     QCOMPARE(window_->findChild<QLineEdit*>(QStringLiteral("attackersLeftBox"))->text(),
              QStringLiteral("4"));
+    QCOMPARE(cells(), typedRegion);
     QCOMPARE(quarn::startingWindowLanguage(), QStringLiteral("de"));
 
     switchTo("en");

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -27,9 +28,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <filesystem>
 #include <string>
@@ -134,6 +137,45 @@ void copyBoxes(const QWidget& from, QWidget& to) {
     }
 }
 
+// The region table cell by cell, as typed: the plan's texts would write a bad number as 0 and put
+// the user's territories first.
+void copyRegion(const QWidget& from, QWidget& to) {
+    const auto* table = from.findChild<QTableWidget*>(QStringLiteral("regionTable"));
+    auto* twin = to.findChild<QTableWidget*>(QStringLiteral("regionTable"));
+    if (table == nullptr || twin == nullptr || table->rowCount() != twin->rowCount() ||
+        table->columnCount() != twin->columnCount()) {
+        return;
+    }
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (const auto* choice =
+                    qobject_cast<const QComboBox*>(table->cellWidget(row, column))) {
+                if (auto* twinChoice = qobject_cast<QComboBox*>(twin->cellWidget(row, column))) {
+                    twinChoice->setCurrentIndex(choice->currentIndex());
+                }
+                continue;
+            }
+            const QTableWidgetItem* item = table->item(row, column);
+            const QString text = item != nullptr ? item->text() : QString();
+            QTableWidgetItem* twinItem = twin->item(row, column);
+            if (twinItem == nullptr) {
+                twinItem = new QTableWidgetItem;
+                twin->setItem(row, column, twinItem);
+            }
+            if (twinItem->text() != text) {
+                twinItem->setText(text);
+            }
+        }
+    }
+    // The example on show, without loading it over the table.
+    const auto* example = from.findChild<QComboBox*>(QStringLiteral("examplesBox"));
+    auto* twinExample = to.findChild<QComboBox*>(QStringLiteral("examplesBox"));
+    if (example != nullptr && twinExample != nullptr) {
+        const QSignalBlocker quiet(twinExample);
+        twinExample->setCurrentIndex(example->currentIndex());
+    }
+}
+
 } // namespace
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -176,6 +218,7 @@ void MainWindow::retranslate() {
     copyBoxes(*oldBattle, *battleView_);
     copyBoxes(*oldTable, *tableView_);
     planView_->setPlanTexts(plan);
+    copyRegion(*oldPlan, *planView_);
     delete oldBattle;
     delete oldTable;
     delete oldPlan;
