@@ -173,6 +173,11 @@ void WindowLanguageTest::languageMenuSwitchesAtOnceAndIsRemembered() {
     QCOMPARE(window_->findChild<QPushButton*>(QStringLiteral("calculateButton"))->text(),
              QStringLiteral("Be&rechnen"));
     QVERIFY(window_->findChild<QAction*>(QStringLiteral("language-de"))->isChecked());
+    // Qt's own texts too, such as the names of keys in the menus.
+    QCOMPARE(window_->findChild<QAction*>(QStringLiteral("openSettings"))
+                 ->shortcut()
+                 .toString(QKeySequence::NativeText),
+             QStringLiteral("Strg+O"));
     // What was typed stays.
     QCOMPARE(window_->battleView().inputTexts().attackers, QStringLiteral("12"));
     QCOMPARE(window_->findChild<QLineEdit*>(QStringLiteral("attackersLeftBox"))->text(),

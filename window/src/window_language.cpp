@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QStandardPaths>
@@ -19,6 +20,13 @@ const QString english = QStringLiteral("en");
 const QString languageKey = QStringLiteral("language");
 
 std::unique_ptr<QTranslator>& installedTranslator() {
+    static std::unique_ptr<QTranslator> translator;
+    return translator;
+}
+
+// Qt's own texts (the standard buttons, the file dialogs, the names of keys such as "Strg"),
+// when the system has Qt's catalogue of the language (Debian: qt6-translations-l10n).
+std::unique_ptr<QTranslator>& installedQtTranslator() {
     static std::unique_ptr<QTranslator> translator;
     return translator;
 }
@@ -88,9 +96,12 @@ void rememberWindowLanguage(const QString& code) {
 
 void useWindowLanguage(const QString& code) {
     std::unique_ptr<QTranslator>& translator = installedTranslator();
-    if (translator) {
-        QCoreApplication::removeTranslator(translator.get());
-        translator.reset();
+    std::unique_ptr<QTranslator>& qtTranslator = installedQtTranslator();
+    for (std::unique_ptr<QTranslator>* installed : {&translator, &qtTranslator}) {
+        if (*installed) {
+            QCoreApplication::removeTranslator(installed->get());
+            installed->reset();
+        }
     }
     languageInUse() = english;
     if (code != english && windowLanguages().contains(code)) {
@@ -99,6 +110,12 @@ void useWindowLanguage(const QString& code) {
             QCoreApplication::installTranslator(loaded.get());
             translator = std::move(loaded);
             languageInUse() = code;
+            auto qt = std::make_unique<QTranslator>();
+            if (qt->load(QStringLiteral("qtbase_") + code,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+                QCoreApplication::installTranslator(qt.get());
+                qtTranslator = std::move(qt);
+            }
         }
     }
     // Installing or removing a catalogue sends every window a QEvent::LanguageChange.
