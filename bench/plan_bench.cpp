@@ -15,8 +15,7 @@ namespace {
 
 void planExample(benchmark::State& state, std::string name) {
     const PlanExample& example = *findPlanExample(name);
-    const PlanRequest request =
-        planRequestOf(readPlan(example.file, example.name), example.name);
+    const PlanRequest request = planRequestOf(readPlan(example.file, example.name), example.name);
     PlanWork work;
     for (auto _ : state) {
         const PlanAnswer answer = solvePlan(request);
@@ -43,8 +42,7 @@ BENCHMARK_CAPTURE(planExample, three_targets_of_5_from_30, std::string("three-ta
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(planExample, branch_30_troops_5_reinforcements, std::string("branch"))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(planExample, two_ways_in_40_troops_10_reinforcements,
-                  std::string("two-ways-in"))
+BENCHMARK_CAPTURE(planExample, two_ways_in_40_troops_10_reinforcements, std::string("two-ways-in"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(planExample, nine_territories, std::string("old-town"))
     ->Unit(benchmark::kMillisecond);

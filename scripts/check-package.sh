@@ -4,7 +4,7 @@
 set -euo pipefail
 package="$(realpath "${1:?usage: check-package.sh PACKAGE.deb}")"
 
-# The lintian warnings we accept, each explained in the README's Packaging section.
+# The lintian warnings we accept, each explained in the developer guide's Packaging section (docs/developer-guide.md).
 explained_warnings=(
   package-section-games-but-has-usr-bin
 )
@@ -41,7 +41,7 @@ while read -r level _ tag _; do
   fi
 done <<< "$report"
 if ((${#unexplained[@]} > 0)); then
-  echo "lintian: errors or warnings the README does not explain: ${unexplained[*]}" >&2
+  echo "lintian: errors or warnings the developer guide does not explain: ${unexplained[*]}" >&2
   exit 1
 fi
-echo "lintian: no errors, and every warning is explained in the README"
+echo "lintian: no errors, and every warning is explained in the developer guide"

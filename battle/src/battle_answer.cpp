@@ -14,7 +14,7 @@
 namespace quarn {
 BattleAnswer answerBattleQuestion(const BattleQuestion& question, RunProgress* progress) {
     for (const auto& [dice, side] : {std::pair{attackerDiceInUse(question.dice), "attacker"},
-                                    std::pair{defenderDiceInUse(question.dice), "defender"}}) {
+                                     std::pair{defenderDiceInUse(question.dice), "defender"}}) {
         if (dice == 0) {
             throw BattleFailure(BattleFailureKind::InvalidRequest,
                                 std::string("the ") + side +

@@ -141,8 +141,7 @@ BattleResult fight(const BattleDice& dice, const BattleRequest& request, RunProg
                 std::uint8_t* const reached1 = territory.reached[less1].data();
                 double* const chance2 = territory.chance[less2].data();
                 std::uint8_t* const reached2 = territory.reached[less2].data();
-                const auto move = [&underflowed](double* to, std::uint8_t* toReached, double p,
-                                                 double share) {
+                const auto move = [&](double* to, std::uint8_t* toReached, double p, double share) {
                     if constexpr (track) {
                         if (share > 0.0) {
                             *to += p * share;

@@ -34,9 +34,9 @@ std::string fileSource(std::string_view fileName) {
     return "The plan file \"" + std::string(fileName) + "\"";
 }
 
-[[noreturn]] void fail(PlanTextProblem problem, const std::string& source,
-                       const std::string& what) {
-    throw PlanTextError(problem, source + " " + what + ".");
+[[noreturn]] void fail(PlanTextProblem problem, const std::string& source, const std::string& what,
+                       PlanTextPlace place = {}) {
+    throw PlanTextError(problem, source + " " + what + ".", std::move(place));
 }
 
 std::string trimmed(std::string_view text) {
@@ -247,8 +247,23 @@ bool operator==(const PlanTexts& a, const PlanTexts& b) {
            a.reinforce == b.reinforce && a.moveIn == b.moveIn && a.goal == b.goal;
 }
 
-PlanTextError::PlanTextError(PlanTextProblem problem, std::string message)
-    : problem_(problem), message_(std::move(message)) {}
+PlanTextError::PlanTextError(PlanTextProblem problem, std::string message, PlanTextPlace place)
+    : problem_(problem), message_(std::move(message)), place_(std::move(place)) {}
+
+std::string readTerritoryName(std::string_view text, std::string_view source) {
+    return readName(text, std::string(source));
+}
+
+int readPlanCount(std::string_view text, std::string_view what, int lowest) {
+    const std::optional<int> count = wholeNumber(text);
+    if (!count || *count < lowest || *count > maxArmySize) {
+        throw PlanTextError(PlanTextProblem::BadValue,
+                            std::string(what) + " must be a whole number from " +
+                                std::to_string(lowest) + " to " + std::to_string(maxArmySize) +
+                                ", not \"" + std::string(text) + "\".");
+    }
+    return *count;
+}
 
 std::string_view moveInRuleName(MoveInRule rule) noexcept {
     for (const auto& [value, name] : ruleNames) {
@@ -498,19 +513,34 @@ PlanRequest planRequestOf(const PlanTexts& texts, std::string_view source) {
         request.region.dice = contentFromDiceOptions(texts.dice);
         requireRollExists(request.region.dice);
     } catch (const BattleInputError& error) {
+        const std::string key(diceKeyOf(error.field()));
         fail(PlanTextProblem::BadValue, from,
-             "is wrong in \"dice." + std::string(diceKeyOf(error.field())) +
-                 "\": " + asClause(error.message()));
+             "is wrong in \"dice." + key + "\": " + asClause(error.message()),
+             {PlanTextPlace::Field::Dice, false, -1, key});
     }
     std::map<std::string, int, std::less<>> index;
-    const auto add = [&](const PlanTexts::Territory& territory, bool yours) {
+    const auto add = [&](const PlanTexts::Territory& territory, bool yours, int at) {
+        const auto place = [&](PlanTextPlace::Field field) {
+            return PlanTextPlace{field, yours, at, {}};
+        };
+        try {
+            if (readName(territory.name, from) != territory.name) {
+                fail(PlanTextProblem::BadValue, from,
+                     "has a territory name with blanks around it, \"" + territory.name + "\"");
+            }
+        } catch (const PlanTextError& error) {
+            throw PlanTextError(error.problem(), error.message(),
+                                place(PlanTextPlace::Field::Name));
+        }
         if (!index.emplace(territory.name, static_cast<int>(index.size())).second) {
-            fail(PlanTextProblem::BadValue, from, "names \"" + territory.name + "\" twice");
+            fail(PlanTextProblem::BadValue, from, "names \"" + territory.name + "\" twice",
+                 place(PlanTextPlace::Field::Name));
         }
         if (territory.troops < 1 || territory.troops > maxArmySize) {
             fail(PlanTextProblem::BadValue, from,
                  "gives \"" + territory.name + "\" " + std::to_string(territory.troops) +
-                     " troops; troops must be from 1 to " + std::to_string(maxArmySize));
+                     " troops; troops must be from 1 to " + std::to_string(maxArmySize),
+                 place(PlanTextPlace::Field::Troops));
         }
         RegionTerritory region{territory.name, yours, territory.troops, std::nullopt};
         if (!yours && (territory.defender || territory.defenderAdd)) {
@@ -524,36 +554,50 @@ PlanRequest planRequestOf(const PlanTexts& texts, std::string_view source) {
             } catch (const BattleInputError& error) {
                 fail(PlanTextProblem::BadValue, from,
                      "is wrong in the \"" + std::string(diceKeyOf(error.field())) + "\" of \"" +
-                         territory.name + "\": " + asClause(error.message()));
+                         territory.name + "\": " + asClause(error.message()),
+                     place(PlanTextPlace::Field::Defender));
             }
         }
         request.region.territories.push_back(std::move(region));
     };
-    for (const auto& territory : texts.yours) {
-        add(territory, true);
+    for (std::size_t k = 0; k < texts.yours.size(); ++k) {
+        add(texts.yours[k], true, static_cast<int>(k));
     }
-    for (const auto& territory : texts.theirs) {
-        add(territory, false);
+    for (std::size_t k = 0; k < texts.theirs.size(); ++k) {
+        add(texts.theirs[k], false, static_cast<int>(k));
     }
-    const auto find = [&](const std::string& name, const char* what) {
+    const auto find = [&](const std::string& name, const char* what, PlanTextPlace::Field field,
+                          std::size_t at) {
         const auto found = index.find(name);
         if (found == index.end()) {
             fail(PlanTextProblem::BadValue, from,
                  std::string("has ") + what + " \"" + name +
-                     "\", which is no territory of the region");
+                     "\", which is no territory of the region",
+                 {field, false, static_cast<int>(at), {}});
         }
         return found->second;
     };
-    for (const auto& [a, b] : texts.borders) {
-        request.region.borders.emplace_back(find(a, "a border with"), find(b, "a border with"));
+    for (std::size_t k = 0; k < texts.borders.size(); ++k) {
+        const auto& [a, b] = texts.borders[k];
+        request.region.borders.emplace_back(
+            find(a, "a border with", PlanTextPlace::Field::Border, k),
+            find(b, "a border with", PlanTextPlace::Field::Border, k));
     }
-    for (const std::string& name : texts.reinforce) {
-        request.reinforce.push_back(find(name, "reinforcements for"));
+    for (std::size_t k = 0; k < texts.reinforce.size(); ++k) {
+        request.reinforce.push_back(
+            find(texts.reinforce[k], "reinforcements for", PlanTextPlace::Field::Reinforce, k));
     }
     try {
         checkPlanRequest(request);
     } catch (const PlanFailure& failure) {
-        fail(PlanTextProblem::BadValue, from, "cannot be planned: " + asClause(failure.message()));
+        PlanTextPlace place;
+        if (failure.problem() == PlanProblem::BadReinforcements) {
+            place.field = request.reinforcements < 0 || request.reinforcements > maxArmySize
+                              ? PlanTextPlace::Field::Reinforcements
+                              : PlanTextPlace::Field::Reinforce;
+        }
+        fail(PlanTextProblem::BadValue, from, "cannot be planned: " + asClause(failure.message()),
+             place);
     }
     return request;
 }

@@ -124,6 +124,31 @@ std::string moveInWords(const Region& region, MoveInRule rule, const MoveInAdvic
            ") and move in the rest, as the troops left allow" + then;
 }
 
+std::string alternativeWords(const PlanRequest& request, const PlanAnswer& answer,
+                             const PlanChoice& other, ChanceStyle style) {
+    const Region& region = request.region;
+    const double worse =
+        (request.goal == PlanGoal::All ? answer.winProbability - other.winProbability
+                                       : answer.expectedConquered - other.expectedConquered);
+    std::string text = chance(other.winProbability, answer.mayFail, style) +
+                       " to take every territory, " + formatDecimal(other.expectedConquered, 3) +
+                       " expected";
+    if (worse <= 1e-12) { // rounding apart
+        text += " (just as good)";
+    } else if (request.goal == PlanGoal::All) {
+        text += worse * 100.0 < 0.001 ? " (worse by a chance of " + formatTinyChance(worse) + ")"
+                                      : " (" + formatDecimal(worse * 100.0, 3) + " points worse)";
+    } else {
+        text += worse < 0.001 ? " (fewer by " + formatTinyChance(worse) + ")"
+                              : " (" + formatDecimal(worse, 3) + " territories fewer)";
+    }
+    text += ": " + planStepsWords(region, other.steps);
+    if (request.reinforcements > 0) {
+        text += "; " + placementWords(region, other.placement);
+    }
+    return text;
+}
+
 std::string planAnswerText(const PlanRequest& request, const PlanAnswer& answer,
                            ChanceStyle style) {
     const Region& region = request.region;
@@ -176,27 +201,7 @@ std::string planAnswerText(const PlanRequest& request, const PlanAnswer& answer,
     if (!answer.alternatives.empty()) {
         text += "\nThe next best plans:\n";
         for (const PlanChoice& other : answer.alternatives) {
-            const double worse = (request.goal == PlanGoal::All
-                                      ? answer.winProbability - other.winProbability
-                                      : answer.expectedConquered - other.expectedConquered);
-            text += "  " + chance(other.winProbability, answer.mayFail, style) +
-                    " to take every territory, " + formatDecimal(other.expectedConquered, 3) +
-                    " expected";
-            if (worse <= 1e-12) { // rounding apart
-                text += " (just as good)";
-            } else if (request.goal == PlanGoal::All) {
-                text += worse * 100.0 < 0.001
-                            ? " (worse by a chance of " + formatTinyChance(worse) + ")"
-                            : " (" + formatDecimal(worse * 100.0, 3) + " points worse)";
-            } else {
-                text += worse < 0.001 ? " (fewer by " + formatTinyChance(worse) + ")"
-                                      : " (" + formatDecimal(worse, 3) + " territories fewer)";
-            }
-            text += ": " + planStepsWords(region, other.steps);
-            if (request.reinforcements > 0) {
-                text += "; " + placementWords(region, other.placement);
-            }
-            text += "\n";
+            text += "  " + alternativeWords(request, answer, other, style) + "\n";
         }
     }
     text += "\nWeighed " + std::to_string(answer.work.plans) +

@@ -99,5 +99,70 @@ TEST(PlanWords, SayTheMoveInAsAPlayerFollowsIt) {
     EXPECT_EQ(moveInWords(region, MoveInRule::Best, never), "(Gate is never taken with this plan)");
 }
 
+// A front end shows each sentence by its field: every problem of a region says where it lies.
+TEST(PlanTexts, PlaceEachProblemByItsField) {
+    using Field = PlanTextPlace::Field;
+    const PlanExample& example = *findPlanExample("two-ways-in");
+    const PlanTexts good = readPlan(example.file, example.name);
+    struct Case {
+        const char* name;
+        void (*spoil)(PlanTexts&);
+        PlanTextPlace place;
+    };
+    for (const Case& row : std::initializer_list<Case>{
+             {"unnamed", [](PlanTexts& t) { t.theirs[1].name = ""; }, {Field::Name, false, 1, {}}},
+             {"blanks",
+              [](PlanTexts& t) { t.yours[1].name = " East"; },
+              {Field::Name, true, 1, {}}},
+             {"twice",
+              [](PlanTexts& t) { t.theirs[2].name = "West"; },
+              {Field::Name, false, 2, {}}},
+             {"troops",
+              [](PlanTexts& t) { t.theirs[3].troops = 0; },
+              {Field::Troops, false, 3, {}}},
+             {"own_dice",
+              [](PlanTexts& t) { t.theirs[2].defender = "6..1"; },
+              {Field::Defender, false, 2, {}}},
+             {"border",
+              [](PlanTexts& t) { t.borders[4].second = "Moor"; },
+              {Field::Border, false, 4, {}}},
+             {"reinforce",
+              [](PlanTexts& t) {
+                  t.reinforce = {"West", "Fort"};
+              },
+              {Field::Reinforce, false, -1, {}}},
+             {"reinforce_unknown",
+              [](PlanTexts& t) {
+                  t.reinforce = {"West", "Moor"};
+              },
+              {Field::Reinforce, false, 1, {}}},
+             {"reinforcements",
+              [](PlanTexts& t) { t.reinforcements = -1; },
+              {Field::Reinforcements, false, -1, {}}},
+             {"dice",
+              [](PlanTexts& t) { t.dice.defender = "x"; },
+              {Field::Dice, false, -1, "defender"}},
+             {"unreachable",
+              [](PlanTexts& t) { t.borders.erase(t.borders.begin() + 5, t.borders.end()); },
+              {Field::None, false, -1, {}}},
+         }) {
+        PlanTexts texts = good;
+        row.spoil(texts);
+        try {
+            (void)planRequestOf(texts, "The region");
+            ADD_FAILURE() << row.name << " was read";
+        } catch (const PlanTextError& error) {
+            EXPECT_EQ(error.place(), row.place) << row.name << ": " << error.message();
+            EXPECT_TRUE(error.message().starts_with("The region ")) << error.message();
+        }
+    }
+    EXPECT_EQ(readTerritoryName("  Old Gate ", "The region"), "Old Gate");
+    EXPECT_EQ(readPlanCount(" 12 ", "The troops", 1), 12);
+    for (const char* bad : {"0", "-3", "1.5", "", "12a", "10001"}) {
+        EXPECT_THROW((void)readPlanCount(bad, "The troops", 1), PlanTextError) << bad;
+    }
+    EXPECT_EQ(readPlanCount("0", "The reinforcements", 0), 0);
+}
+
 } // namespace
 } // namespace quarn

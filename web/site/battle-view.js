@@ -1,15 +1,15 @@
 // The Whole battle view: the chance of conquest, the expected losses, the troops needed and
-// the two charts of an attack fought to the end on the dice of the One roll view.
-import { diceObject, diceOfList } from './state.js';
-import { drawBars, drawCurve } from './charts.js';
+// the two charts of an attack fought to the end on the dice of the One roll view. Every figure
+// and word comes from the battle library through the module; this view only places them.
+import { diceObject } from './state.js';
+import { chartFile, clearChart, drawCurve, drawOutcomes } from './charts.js';
+import { saveFile } from './save-file.js';
 
 const recomputeDelay = 250; // milliseconds after the last key, as the desktop view waits
 const progressDelay = 300; // show progress only for work that is not done at once
 const fields = ['attackers', 'defenders', 'stop-at'];
-
-function army(value) {
-  return value === null ? 'more than 10000' : String(value);
-}
+const luckFields = { attackerLeft: 'attacker-left', defenderLeft: 'defender-left', conquered: 'conquered' };
+const luckPrompt = 'Enter the troops left after your battle to see how lucky it was.';
 
 export class BattleView {
   constructor(engine, onStateChange) {
@@ -20,6 +20,7 @@ export class BattleView {
     this.figures = document.getElementById('figures');
     this.progress = document.getElementById('progress');
     this.progressBar = document.getElementById('progress-bar');
+    this.retry = document.getElementById('battle-retry');
     this.timer = 0;
     this.progressTimer = 0;
     this.state = null;
@@ -30,6 +31,19 @@ export class BattleView {
       this.changed(0);
     });
     document.getElementById('cancel').addEventListener('click', () => this.cancel());
+    this.retry.addEventListener('click', () => this.schedule());
+    this.luckLine = document.getElementById('luck-line');
+    this.luckLine.textContent = luckPrompt;
+    document.getElementById('luck').addEventListener('input', () => this.judgeLuck());
+    this.shown = null; // {question, request, answer}
+    document.getElementById('copy-answer').addEventListener('click', () => this.copy());
+    for (const button of document.querySelectorAll('[data-chart]')) {
+      button.addEventListener('click', async () => {
+        const { chart, kind } = button.dataset;
+        const file = await chartFile(document.getElementById(chart), kind);
+        if (file) saveFile(file, `quarn-odds-${chart}.${kind}`);
+      });
+    }
     this.figures.classList.add('blank');
   }
 
@@ -37,17 +51,11 @@ export class BattleView {
   show(state) {
     this.state = { ...state };
     for (const field of fields) document.getElementById(field).value = state[field];
-    this.showDice(state);
   }
 
+  /// Notes new dice; the line that sums them up comes with the next answer.
   showDice(state) {
     this.state = { ...this.state, ...state };
-    const attackerDice = diceOfList(this.state.attacker).length;
-    const defenderDice = diceOfList(this.state.defender).length;
-    const plural = (n, what) => `${n} ${what} ${n === 1 ? 'die' : 'dice'}`;
-    document.getElementById('dice-summary').textContent =
-      `Dice: ${plural(attackerDice, 'attacker')} against ${plural(defenderDice, 'defender')}, ` +
-      `${this.state.troops === '1' ? 'one troop' : 'two troops'} a roll.`;
   }
 
   read() {
@@ -92,11 +100,18 @@ export class BattleView {
     });
     if (answer === null) return; // replaced by a newer question, or cancelled
     this.stopProgress();
-    this.shownQuestion = JSON.stringify(question);
     this.clearFieldMessages();
+    if (answer.error) {
+      this.showFailure(answer.error);
+      return;
+    }
+    this.shownQuestion = JSON.stringify(question);
+    document.getElementById('dice-summary').textContent = answer.diceLine ?? '';
     if (answer.answer) {
       this.message.textContent = '';
+      this.shown = { question, request: answer.request, answer: answer.answer };
       this.showAnswer(answer.request, answer.answer);
+      this.judgeLuck();
     } else {
       this.showProblem(answer);
     }
@@ -112,12 +127,94 @@ export class BattleView {
     this.engine.cancel();
     this.stopProgress();
     this.shownQuestion = null;
+    this.retry.hidden = true;
     this.figures.classList.add('blank');
     this.message.classList.add('note');
     this.message.textContent = 'Cancelled. Press Calculate to work the battle out.';
   }
 
+  /// The calculator failed: says so and offers to try again, keeping what was typed.
+  showFailure(sentence) {
+    this.shownQuestion = null;
+    this.blankFigures();
+    this.message.textContent = sentence;
+    this.retry.hidden = false;
+  }
+
+  blankFigures() {
+    this.shown = null;
+    this.figures.classList.add('blank');
+    for (const chart of ['ends-chart', 'curve-chart']) clearChart(document.getElementById(chart));
+    document.querySelector('#needed tbody').replaceChildren();
+  }
+
+  /// Judges the outcome typed in How lucky? against the battle shown, and marks it on the chart.
+  async judgeLuck() {
+    const shown = this.shown;
+    if (!shown) return;
+    if (this.engine.busy) {
+      // A battle being worked out judges the luck once shown; a luck being judged, again.
+      this.judgeAgain = this.judging;
+      return;
+    }
+    const outcome = this.outcomeTexts();
+    this.luckLine.classList.remove('problem');
+    if (Object.values(outcome).every((text) => text.trim() === '')) {
+      this.luckLine.textContent = luckPrompt;
+      this.drawOutcomes(null);
+      return;
+    }
+    this.judging = true;
+    const reply = await this.engine.ask('luck', { ...shown.question, outcome });
+    this.judging = false;
+    if (this.judgeAgain) {
+      this.judgeAgain = false;
+      this.judgeLuck();
+      return;
+    }
+    if (reply === null || shown !== this.shown) return;
+    if (reply.luck) {
+      const { sentence, marked } = reply.luck;
+      this.luckLine.textContent = marked === null ? `${sentence} It is too unlikely to show on the chart.` : sentence;
+      this.drawOutcomes(marked);
+      return;
+    }
+    this.luckLine.classList.add('problem');
+    this.luckLine.textContent = reply.error ?? reply.problem?.message ?? reply.failure;
+    this.drawOutcomes(null);
+  }
+
+  /// Copies the answer shown as the library writes it (the window's Edit > Copy), its luck with
+  /// it when one is judged.
+  async copy() {
+    const shown = this.shown;
+    const note = document.getElementById('copy-note');
+    if (!shown || this.engine.busy) return;
+    const reply = await this.engine.ask('answerText', { ...shown.question, outcome: this.outcomeTexts() });
+    if (!reply?.text) {
+      note.textContent = reply?.error ?? reply?.problem?.message ?? reply?.failure ?? '';
+      return;
+    }
+    try {
+      await navigator.clipboard.writeText(reply.text);
+      note.textContent = 'Copied.';
+    } catch (error) {
+      note.textContent = `The answer could not be copied: ${error.message}`;
+    }
+  }
+
+  outcomeTexts() {
+    const outcome = {};
+    for (const [name, id] of Object.entries(luckFields)) outcome[name] = document.getElementById(id).value;
+    return outcome;
+  }
+
+  drawOutcomes(marked) {
+    if (this.shown) drawOutcomes(document.getElementById('ends-chart'), this.shown.answer.chart, marked);
+  }
+
   clearFieldMessages() {
+    this.retry.hidden = true;
     this.message.classList.remove('note');
     for (const field of fields) {
       document.getElementById(field).removeAttribute('aria-invalid');
@@ -128,9 +225,7 @@ export class BattleView {
   /// Blanks the figures and shows what is wrong: by its box when it is one of the view's, under
   /// the form otherwise (the dice, or an engine that cannot fight the battle).
   showProblem({ problem, failure }) {
-    this.figures.classList.add('blank');
-    for (const chart of ['ends-chart', 'curve-chart']) document.getElementById(chart).replaceChildren();
-    document.querySelector('#needed tbody').replaceChildren();
+    this.blankFigures();
     if (problem && fields.includes(problem.field)) {
       document.getElementById(problem.field).setAttribute('aria-invalid', 'true');
       document.getElementById(`${problem.field}-message`).textContent = problem.message;
@@ -141,6 +236,7 @@ export class BattleView {
   }
 
   showAnswer(request, answer) {
+    document.getElementById('copy-note').textContent = '';
     const chain = request.defenders;
     const isChain = chain.length > 1;
     this.figures.classList.remove('blank');
@@ -154,45 +250,22 @@ export class BattleView {
     document.getElementById('needed-defenders-head').textContent = isChain
       ? `Defenders of one territory to hold against ${request.attackers}`
       : `Defenders to hold against ${request.attackers}`;
-    const rows = answer.troopsNeeded.map(({ chanceText, attackers, defenders }) => {
+    const rows = answer.troopsNeeded.map(({ chanceText, attackersText, defendersText }) => {
       const row = document.createElement('tr');
       const head = document.createElement('th');
       head.scope = 'row';
       head.textContent = chanceText;
       row.append(head);
-      for (const value of [attackers, defenders]) {
+      for (const text of [attackersText, defendersText]) {
         const cell = document.createElement('td');
-        cell.textContent = army(value);
+        cell.textContent = text;
         row.append(cell);
       }
       return row;
     });
     document.querySelector('#needed tbody').replaceChildren(...rows);
-
-    const endsChart = document.getElementById('ends-chart');
-    if (isChain) {
-      // The chance of conquering exactly k territories, k = 0..n.
-      const bars = Array.from({ length: chain.length + 1 }, (_, k) => ({
-        label: String(k), value: 0, side: k === chain.length ? 'attacker' : 'defender',
-      }));
-      for (const end of answer.endings) bars[end.conquered].value += end.chance;
-      drawBars(endsChart, bars, [['defender', 'Territories conquered, the attack stopped'], ['attacker', 'All conquered']]);
-    } else {
-      // From the attacker's worst end to its best: the defender holding with D troops left,
-      // then the attacker conquering with A troops left.
-      // A hold may leave the attacker any number up to Stop at: one bar for each D.
-      const holds = new Map();
-      const conquests = new Map();
-      for (const end of answer.endings) {
-        const [ends, left] = end.conquered === 0 ? [holds, end.defenderLeft] : [conquests, end.attackerLeft];
-        ends.set(left, (ends.get(left) ?? 0) + end.chance);
-      }
-      const bars = [
-        ...[...holds].sort((a, b) => b[0] - a[0]).map(([left, value]) => ({ label: `D${left}`, value, side: 'defender' })),
-        ...[...conquests].sort((a, b) => a[0] - b[0]).map(([left, value]) => ({ label: `A${left}`, value, side: 'attacker' })),
-      ];
-      drawBars(endsChart, bars, [['defender', 'The defender holds with D troops'], ['attacker', 'The attacker conquers with A troops left']]);
-    }
-    drawCurve(document.getElementById('curve-chart'), answer.conquestByAttackers, request.attackers);
+    drawOutcomes(document.getElementById('ends-chart'), answer.chart);
+    drawCurve(document.getElementById('curve-chart'), answer.curve,
+      `Your attack, ${request.attackers} troops: ${answer.chanceText}`);
   }
 }

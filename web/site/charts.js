@@ -1,10 +1,11 @@
-// The whole-battle view's two charts, drawn as plain SVG: no charting library to download.
+// The whole-battle view's two charts, drawn as plain SVG from the figures the battle library
+// shapes (no charting library to download). Each is drawn at the size it is shown, so that its
+// text keeps its size on a phone, and drawn again when that size changes; an axis leaves out
+// the labels that would overlap their neighbours.
 const svgNamespace = 'http://www.w3.org/2000/svg';
-const width = 600;
-const height = 220;
-const margin = { left: 46, right: 10, top: 10, bottom: 30 };
-const plotWidth = width - margin.left - margin.right;
-const plotHeight = height - margin.top - margin.bottom;
+const height = 240;
+const gap = 6; // pixels between two labels
+const fontSize = 12; // pixels, as style.css sets it
 
 function element(name, attributes = {}, text) {
   const node = document.createElementNS(svgNamespace, name);
@@ -13,99 +14,202 @@ function element(name, attributes = {}, text) {
   return node;
 }
 
-function percent(value, digits = 0) {
-  return `${(100 * value).toFixed(digits)} %`;
-}
-
-// The frame of a chart: the axes and the value axis' marks at 0, half and the top.
-function frame(top) {
-  const svg = element('svg', { viewBox: `0 0 ${width} ${height}`, 'aria-hidden': 'true' });
-  for (const fraction of [0, 0.5, 1]) {
-    const y = margin.top + plotHeight * (1 - fraction);
-    svg.append(element('line', { class: 'axis', x1: margin.left, x2: width - margin.right, y1: y, y2: y }));
-    svg.append(element('text', { x: margin.left - 6, y: y + 4, 'text-anchor': 'end' },
-      percent(top * fraction, top < 0.1 ? 1 : 0)));
+const drawings = new WeakMap();
+const resizes = new ResizeObserver((entries) => {
+  for (const { target } of entries) {
+    const drawing = drawings.get(target);
+    if (drawing && target.clientWidth > 0 && target.clientWidth !== drawing.width) drawing.draw();
   }
-  return svg;
+});
+
+// Draws `figure` with `draw(svg, width)` now, if it is shown, and again whenever its width
+// changes; `caption` goes under the drawing.
+function show(figure, draw, caption) {
+  const drawing = {
+    width: 0,
+    draw() {
+      const width = figure.clientWidth;
+      if (width === 0) return; // drawn once shown
+      drawing.width = width;
+      const svg = element('svg', { width, height, viewBox: `0 0 ${width} ${height}`, 'aria-hidden': 'true' });
+      figure.replaceChildren(svg, caption);
+      draw(svg, width);
+    },
+  };
+  drawings.set(figure, drawing);
+  resizes.observe(figure);
+  figure.replaceChildren(caption);
+  drawing.draw();
 }
 
-// Groups bars into at most `most` bars of neighbouring ends, so that a long battle stays legible.
-function grouped(bars, most) {
-  if (bars.length <= most) return bars;
-  const size = Math.ceil(bars.length / most);
-  const groups = [];
-  for (let start = 0; start < bars.length; start += size) {
-    const part = bars.slice(start, start + size);
-    const first = part[0].label;
-    const last = part[part.length - 1].label;
-    groups.push({
-      label: part.length === 1 ? first : `${first}–${last}`,
-      value: part.reduce((sum, bar) => sum + bar.value, 0),
-      side: part[0].side,
-    });
+/// Empties a chart.
+export function clearChart(figure) {
+  drawings.delete(figure);
+  figure.replaceChildren();
+}
+
+// Measures text in the charts' type without laying the page out again.
+const measure = document.createElement('canvas').getContext('2d');
+
+// Adds the labels [{at, text}] along the bottom (centred on `at`) or the left edge (ending at
+// `right`, centred on `at` upright), leaving out any that would overlap the last one kept or
+// reach past `low`..`high`; `always` labels are kept first.
+function axisLabels(svg, labels, { bottom, right, low, high }) {
+  const kept = [];
+  measure.font = `${fontSize}px ${getComputedStyle(svg).fontFamily}`;
+  const width = (text) => measure.measureText(text).width;
+  const place = (label) => {
+    const half = bottom !== undefined ? width(label.text) / 2 : fontSize / 2;
+    const [from, to] = [label.at - half, label.at + half];
+    if (from < low || to > high || kept.some(([a, b]) => from < b + gap && a < to + gap)) return;
+    kept.push([from, to]);
+    svg.append(bottom !== undefined
+      ? element('text', { x: label.at, y: bottom, 'text-anchor': 'middle' }, label.text)
+      : element('text', { x: right, y: label.at + fontSize / 3, 'text-anchor': 'end' }, label.text));
+  };
+  for (const label of labels.filter((l) => l.always)) place(label);
+  for (const label of labels.filter((l) => !l.always)) place(label);
+}
+
+// The frame shared by both charts: the chance axis' lines and marks, and the axis titles.
+function chanceFrame(svg, width, plot, marks, top, xTitle) {
+  const y = (chance) => plot.top + plot.height * (1 - chance / top);
+  for (const mark of marks) {
+    svg.append(element('line', { class: 'axis', x1: plot.left, x2: plot.left + plot.width, y1: y(mark.chance), y2: y(mark.chance) }));
   }
-  return groups;
+  axisLabels(svg, marks.map((mark) => ({ at: y(mark.chance), text: mark.text, always: mark === marks[0] || mark === marks.at(-1) })),
+    { right: plot.left - 6, low: 0, high: height });
+  svg.append(element('text', { class: 'title', x: plot.left + plot.width / 2, y: height - 4, 'text-anchor': 'middle' }, xTitle));
+  return y;
 }
 
-/// Draws bars ({label, value, side: "attacker" | "defender"}) into `figure`, leaving out the
-/// ends too rare to see (below a thousandth of the tallest) at both edges.
-export function drawBars(figure, allBars, legend) {
-  const tallest = Math.max(...allBars.map((bar) => bar.value), 0);
-  let first = allBars.findIndex((bar) => bar.value >= tallest / 1000);
-  let last = allBars.length - 1;
-  while (last > first && allBars[last].value < tallest / 1000) --last;
-  if (first < 0) first = 0;
-  const bars = grouped(allBars.slice(first, last + 1), 60);
-  const top = Math.max(...bars.map((bar) => bar.value), 1e-9);
-  const svg = frame(top);
-  const step = plotWidth / bars.length;
-  bars.forEach((bar, i) => {
-    const barHeight = (plotHeight * bar.value) / top;
-    const rect = element('rect', {
-      class: bar.side,
-      x: margin.left + i * step + step * 0.1,
-      y: margin.top + plotHeight - barHeight,
-      width: step * 0.8,
-      height: barHeight,
-    });
-    rect.append(element('title', {}, `${bar.label}: ${percent(bar.value, 2)}`));
-    svg.append(rect);
-  });
-  const labelEvery = Math.ceil(bars.length / 12);
-  bars.forEach((bar, i) => {
-    if (i % labelEvery !== 0 && i !== bars.length - 1) return;
-    svg.append(element('text', { x: margin.left + (i + 0.5) * step, y: height - 12, 'text-anchor': 'middle' }, bar.label));
-  });
+function legend(items, note) {
   const caption = document.createElement('figcaption');
-  caption.className = 'legend';
-  for (const [side, text] of legend) {
+  const keys = document.createElement('p');
+  keys.className = 'legend';
+  for (const [side, text] of items) {
     const item = document.createElement('span');
-    item.innerHTML = `<span class="swatch ${side}"></span>`;
-    item.append(text);
-    caption.append(item);
+    const swatch = document.createElement('span');
+    swatch.className = `swatch ${side}`;
+    item.append(swatch, text);
+    keys.append(item);
   }
-  figure.replaceChildren(svg, caption);
+  caption.append(keys);
+  if (note) {
+    const line = document.createElement('p');
+    line.className = 'chart-note';
+    line.textContent = note;
+    caption.append(line);
+  }
+  return caption;
 }
 
-/// Draws the chance of conquest for every army (chances[a], a = 0..) with the chosen army marked.
-export function drawCurve(figure, chances, chosen) {
-  const svg = frame(1);
-  const largest = chances.length - 1;
-  const x = (a) => margin.left + (plotWidth * (a - 1)) / Math.max(1, largest - 1);
-  const y = (p) => margin.top + plotHeight * (1 - p);
-  const every = Math.max(1, Math.floor(largest / 600));
-  const points = [];
-  for (let a = 1; a <= largest; a += every) points.push(`${x(a).toFixed(1)},${y(chances[a]).toFixed(1)}`);
-  points.push(`${x(largest).toFixed(1)},${y(chances[largest]).toFixed(1)}`);
-  svg.append(element('polyline', { class: 'curve', points: points.join(' ') }));
-  if (chosen >= 1 && chosen <= largest) {
-    svg.append(element('line', { class: 'marker', x1: x(chosen), x2: x(chosen), y1: margin.top, y2: margin.top + plotHeight }));
-  }
-  for (const a of [1, Math.round((1 + largest) / 2), largest]) {
-    svg.append(element('text', { x: x(a), y: height - 12, 'text-anchor': 'middle' }, String(a)));
-  }
-  const caption = document.createElement('figcaption');
-  caption.className = 'legend';
-  caption.textContent = `Attacking troops from 1 to ${largest}; the dashed line marks ${chosen}.`;
-  figure.replaceChildren(svg, caption);
+// The room the chance marks take on the left.
+function leftMargin(marks) {
+  return 14 + 7 * Math.max(...marks.map((mark) => mark.text.length));
+}
+
+/// Draws the chart "How the battle ends" from the library's figures (answerBattle's chart):
+/// a bar for each of chart.bars in its side's colour, the bar at `marked` (if any) marked.
+export function drawOutcomes(figure, chart, marked = null) {
+  const items = chart.isChain
+    ? [['defender', 'The attack stopped short'], ['attacker', 'All taken']]
+    : [['defender', 'The defender holds'], ['attacker', 'The attacker conquers']];
+  if (marked !== null) items.push(['marked', 'Your battle']);
+  show(figure, (svg, width) => {
+    const plot = { left: leftMargin(chart.chanceMarks), top: 10, width: 0, height: height - 10 - 44 };
+    plot.width = width - plot.left - 8;
+    const y = chanceFrame(svg, width, plot, chart.chanceMarks, chart.top, chart.axisTitle);
+    const step = plot.width / chart.bars.length;
+    const labels = [];
+    chart.bars.forEach((bar, i) => {
+      const x = plot.left + i * step;
+      const rect = element('rect', {
+        class: i === marked ? `${bar.side} marked` : bar.side,
+        x: x + (step > 4 ? step * 0.1 : 0),
+        y: y(bar.chance),
+        width: step > 4 ? step * 0.8 : step,
+        height: plot.top + plot.height - y(bar.chance),
+      });
+      rect.append(element('title', {}, `${bar.label}: ${bar.chanceText}`));
+      svg.append(rect);
+      labels.push({ at: x + step / 2, text: bar.axisLabel, always: i === marked });
+    });
+    axisLabels(svg, labels, { bottom: plot.top + plot.height + 16, low: plot.left - 4, high: width });
+  }, legend(items, chart.note));
+}
+
+// Round steps for an axis of whole numbers from `low` to `high`, about `count` of them.
+function wholeMarks(low, high, count) {
+  const rough = Math.max(1, (high - low) / Math.max(1, count));
+  const power = 10 ** Math.floor(Math.log10(rough));
+  const step = [1, 2, 5, 10].map((n) => n * power).find((n) => n >= rough);
+  const marks = [];
+  for (let at = Math.ceil(low / step) * step; at <= high; at += step) marks.push(at);
+  return marks;
+}
+
+/// Draws the curve "Chance of conquest by attacking troops" from the library's figures
+/// (answerBattle's curve), the chosen army marked by a dot on the curve; `chosenText` says what
+/// the dot marks.
+export function drawCurve(figure, curve, chosenText) {
+  const marks = [0, 20, 40, 60, 80, 100].map((percent) => ({ chance: percent / 100, text: `${percent} %` }));
+  const caption = legend([['curve', 'Chance of conquest'], ['chosen', chosenText]]);
+  show(figure, (svg, width) => {
+    const plot = { left: leftMargin(marks), top: 10, width: 0, height: height - 10 - 44 };
+    plot.width = width - plot.left - 14;
+    const y = chanceFrame(svg, width, plot, marks, 1, 'Attacking troops');
+    const first = 1;
+    const last = curve.lastAttackers;
+    const x = (a) => plot.left + (plot.width * (a - first)) / Math.max(1, last - first);
+    const point = (a, chance) => `${x(a).toFixed(1)},${y(chance).toFixed(1)}`;
+    svg.append(element('polyline', {
+      class: 'curve', points: curve.attackers.map((a, i) => point(a, curve.chances[i])).join(' '),
+    }));
+    if (curve.chosenChance !== null) {
+      const [cx, cy] = point(curve.chosen, curve.chosenChance).split(',');
+      const dot = element('circle', { class: 'chosen', cx, cy, r: 5 });
+      dot.append(element('title', {}, chosenText));
+      svg.append(dot);
+    }
+    const ticks = wholeMarks(first, last, plot.width / 70);
+    axisLabels(svg, [first, ...ticks.filter((a) => a > first), last].map((a) => ({
+      at: x(a), text: String(a), always: a === first || a === last,
+    })), { bottom: plot.top + plot.height + 16, low: plot.left - 4, high: width });
+  }, caption);
+}
+
+// The properties that give a chart its look, written into an exported copy, whose file has no
+// style sheet.
+const drawnStyle = ['fill', 'stroke', 'stroke-width', 'stroke-dasharray', 'font-family', 'font-size'];
+
+/// The chart drawn in `figure` as a file: an SVG document, or a PNG at twice its size; its
+/// background the page's.
+export async function chartFile(figure, kind) {
+  const drawn = figure.querySelector('svg');
+  if (!drawn) return null;
+  const copy = drawn.cloneNode(true);
+  const originals = [drawn, ...drawn.querySelectorAll('*')];
+  [copy, ...copy.querySelectorAll('*')].forEach((node, i) => {
+    const style = getComputedStyle(originals[i]);
+    node.setAttribute('style', drawnStyle.map((name) => `${name}:${style.getPropertyValue(name)}`).join(';'));
+  });
+  copy.setAttribute('xmlns', svgNamespace);
+  copy.removeAttribute('aria-hidden');
+  const width = Number(drawn.getAttribute('width'));
+  const background = element('rect', { width, height, fill: getComputedStyle(document.body).backgroundColor });
+  copy.prepend(background);
+  const text = new XMLSerializer().serializeToString(copy);
+  if (kind === 'svg') return new Blob([text], { type: 'image/svg+xml' });
+  const image = new Image();
+  image.src = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
+  await image.decode();
+  const canvas = document.createElement('canvas');
+  canvas.width = 2 * width;
+  canvas.height = 2 * height;
+  const context = canvas.getContext('2d');
+  context.scale(2, 2);
+  context.drawImage(image, 0, 0, width, height);
+  URL.revokeObjectURL(image.src);
+  return new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
 }

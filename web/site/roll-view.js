@@ -1,6 +1,5 @@
 // The One roll view: the calculator's dice, amounts and troops, and the report Run writes.
-import { diceArguments, diceObject, diceOfList, listOfDice } from './state.js';
-import { sentenceOf } from './messages.js';
+import { diceObject, diceOfList, listOfDice } from './state.js';
 
 const sides = [
   { name: 'attacker', title: 'Attacker', count: 4 },
@@ -15,6 +14,13 @@ export class RollView {
     this.form = document.getElementById('roll-form');
     this.results = document.getElementById('results');
     this.message = document.getElementById('roll-message');
+    this.retryButton = document.getElementById('roll-retry');
+    this.retry = null;
+    this.retryButton.addEventListener('click', () => {
+      this.retryButton.hidden = true;
+      this.message.textContent = '';
+      this.retry?.();
+    });
     this.timer = 0;
     for (const side of sides) this.buildDice(side);
     this.edited = false;
@@ -58,6 +64,34 @@ export class RollView {
     }
   }
 
+  /// Shows a state's dice in the boxes (show), or `boxes` as the module gives them (a preset's,
+  /// every die set as the window's Presets menu sets it), then works out their report.
+  async open(state, boxes = null) {
+    if (boxes) {
+      this.fill(boxes);
+      this.changed(0);
+    } else if (await this.show(state)) {
+      this.changed(0);
+    }
+  }
+
+  /// Shows the library's sentence for a dice option that does not read, and marks the boxes of
+  /// the amounts or the troops it names (a die is named in the sentence itself).
+  showProblem({ field, message }) {
+    this.message.textContent = message;
+    const boxes = { 'attacker-add': ['attacker-add-1', 'attacker-add-2'], 'defender-add': ['defender-add-1', 'defender-add-2'],
+      troops: ['troops-1', 'troops-2'] }[field] ?? [];
+    for (const id of boxes) document.getElementById(id).setAttribute('aria-invalid', 'true');
+  }
+
+  /// The calculator failed: says so and offers to try again with `retry`, keeping the boxes.
+  showFailure(sentence, retry) {
+    this.results.textContent = '';
+    this.message.textContent = sentence;
+    this.retry = retry;
+    this.retryButton.hidden = false;
+  }
+
   /// Puts a state's dice, amounts and troops into the boxes: at once as the lists split, then as
   /// the battle library reads them (dice notation such as "3d8" included) unless something was
   /// typed meanwhile. A text that does not read stays in the boxes as it is split, with the
@@ -83,11 +117,20 @@ export class RollView {
 
     const reading = await this.engine.ask('boxes', { dice: diceObject(state) });
     if (reading === null || this.edited) return false;
-    if (reading.problem) {
-      this.message.textContent = reading.problem.message;
+    if (reading.error) {
+      this.showFailure(reading.error, () => this.open(state));
       return false;
     }
-    const { boxes } = reading;
+    if (reading.problem) {
+      this.showProblem(reading.problem);
+      return false;
+    }
+    this.fill(reading.boxes);
+    return true;
+  }
+
+  /// Puts the module's boxes ({attacker: [{use, low, high}], ..., troops}) into the view.
+  fill(boxes) {
     for (const { name, count } of sides) {
       for (let die = 1; die <= count; ++die) {
         const { use, low, high } = boxes[name][die - 1];
@@ -100,7 +143,22 @@ export class RollView {
       });
     }
     document.getElementById(`troops-${boxes.troops}`).checked = true;
-    return true;
+  }
+
+  /// Fills the Presets menu with the library's house rules.
+  async listPresets() {
+    const { presets } = await this.engine.loaded();
+    const menu = document.getElementById('preset');
+    for (const { name, title } of presets) menu.append(new Option(title, name));
+    menu.addEventListener('change', async () => {
+      if (menu.value === '') return;
+      const reply = await this.engine.ask('preset', { name: menu.value });
+      menu.value = '';
+      if (!reply?.boxes) return;
+      this.fill(reply.boxes);
+      this.edited = true;
+      this.changed(0);
+    });
   }
 
   /// The dice part of the state from the boxes, or {problem, box} when a box holds a comma or
@@ -135,6 +193,7 @@ export class RollView {
 
   changed(delay = recomputeDelay) {
     clearTimeout(this.timer);
+    this.retryButton.hidden = true;
     for (const box of this.form.querySelectorAll('[aria-invalid]')) box.removeAttribute('aria-invalid');
     const { state, box, problem } = this.read();
     if (problem) {
@@ -149,11 +208,16 @@ export class RollView {
 
   /// Works out the report of the dice in `state` (complete state with the dice options).
   async compute(state) {
-    const answer = await this.engine.ask('roll', { dice: diceArguments(state) });
+    const answer = await this.engine.ask('roll', { dice: diceObject(state) });
     if (answer === null) return;
-    if (answer.failure) {
+    if (answer.error) {
+      this.showFailure(answer.error, () => this.changed(0));
+      return;
+    }
+    if (!answer.report) {
       this.results.textContent = '';
-      this.message.textContent = sentenceOf(answer.failure.message);
+      if (answer.problem) this.showProblem(answer.problem);
+      else this.message.textContent = answer.failure;
       return;
     }
     this.message.textContent = '';

@@ -1,10 +1,16 @@
 // The page's state, as the address holds it: query parameters named like the command line's
-// options, plus view=roll or view=battle. Every value is kept as text, as typed.
+// options, plus view=roll, view=battle, view=table or view=plan. Every value is kept as text,
+// as typed. The battle and the table each have their own attackers, defenders and stop-at; the
+// address holds those of the view it shows (view=table&attackers=1..12&defenders=1..12).
 export const defaultState = Object.freeze({
   view: 'roll',
+  plan: '', // the Plan view's region: plan-state.js
   attackers: '10',
   defenders: '10',
   'stop-at': '1',
+  'table-attackers': '1..20',
+  'table-defenders': '1..20',
+  'table-stop-at': '1',
   attacker: '1..6,1..6,1..6',
   defender: '1..6,1..6',
   'attacker-add': '0,0',
@@ -12,30 +18,56 @@ export const defaultState = Object.freeze({
   troops: '2',
 });
 
+const views = ['roll', 'battle', 'table', 'plan'];
+const questionNames = ['attackers', 'defenders', 'stop-at'];
+// The key of the state that an address's parameter gives in `view`.
+const keyOf = (name, view) => (view === 'table' && questionNames.includes(name) ? `table-${name}` : name);
 const diceOptionNames = ['attacker', 'defender', 'attacker-add', 'defender-add', 'troops'];
 
-/// The state an address holds; what it leaves out keeps its opening value.
+/// The state an address holds; what it leaves out keeps its opening value, except the view: an
+/// address with a battle's question and no view opens the battle.
 export function stateFromAddress(search) {
   const parameters = new URLSearchParams(search);
   const state = { ...defaultState };
+  const view = parameters.get('view');
   for (const name of Object.keys(defaultState)) {
-    if (parameters.has(name)) state[name] = parameters.get(name);
+    if (parameters.has(name) && !name.startsWith('table-')) state[keyOf(name, view)] = parameters.get(name);
   }
-  if (state.view !== 'roll' && state.view !== 'battle') state.view = defaultState.view;
+  // A link with a battle's question and no view (typed by hand) means that battle.
+  const asksBattle = questionNames.some((name) => parameters.has(name));
+  if (view === null && asksBattle) state.view = 'battle';
+  if (!views.includes(state.view)) state.view = defaultState.view;
   return state;
+}
+
+/// The preset an address names (preset=NAME, the command line's names), if any, and the dice
+/// options it gives itself, which the preset's do not replace.
+export function presetOfAddress(search) {
+  const parameters = new URLSearchParams(search);
+  return {
+    name: parameters.get('preset'),
+    given: diceOptionNames.filter((name) => parameters.has(name)),
+  };
+}
+
+/// The state with the dice of a preset (the module's {attacker, defender, attackerAdd, ...})
+/// in place of the options not `given`.
+export function withPresetDice(state, dice, given) {
+  const options = { attacker: dice.attacker, defender: dice.defender, 'attacker-add': dice.attackerAdd,
+    'defender-add': dice.defenderAdd, troops: dice.troops };
+  const changed = { ...state };
+  for (const [name, value] of Object.entries(options)) if (!given.includes(name)) changed[name] = value;
+  return changed;
 }
 
 /// The query string of a state, with every parameter, in the order of defaultState.
 export function addressOfState(state) {
   const parameters = new URLSearchParams();
-  for (const name of Object.keys(defaultState)) parameters.set(name, state[name]);
+  for (const name of Object.keys(defaultState)) {
+    if (!name.startsWith('table-')) parameters.set(name, state[keyOf(name, state.view)]);
+  }
   // Commas and dots read better unescaped, and URLSearchParams reads them back either way.
   return '?' + parameters.toString().replaceAll('%2C', ',');
-}
-
-/// The command line's dice options of a state: ["--attacker", "1..6,1..6", ...].
-export function diceArguments(state) {
-  return diceOptionNames.flatMap((name) => [`--${name}`, state[name]]);
 }
 
 /// The dice options as the module's finer calls take them.

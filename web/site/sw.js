@@ -1,14 +1,23 @@
 // The service worker: keeps the whole site in a cache at the first visit and answers from it,
 // so that the page works with no network. The build names the cache after the site's content.
+// A new version is fetched past the browser's HTTP cache, whose copies could be of the old one,
+// and then waits: the page lets it take over only as it loads (app.js), so that an open page
+// never runs files of two versions.
 const cacheName = 'quarn-odds-@SITE_VERSION@';
 const files = [
-  './', 'index.html', 'style.css', 'app.js', 'state.js', 'messages.js', 'engine-client.js',
-  'roll-view.js', 'battle-view.js', 'charts.js', 'worker.js', 'quarn-odds.mjs',
+  './', 'index.html', 'style.css', 'app.js', 'state.js', 'engine-client.js', 'roll-view.js',
+  'battle-view.js', 'table-view.js', 'charts.js', 'save-file.js', 'worker.js', 'quarn-odds.mjs',
+  'plan-view.js', 'plan-drawing.js', 'plan-state.js',
   'quarn-odds.wasm', 'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png',
 ];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(cacheName)
+    .then((cache) => cache.addAll(files.map((file) => new Request(file, { cache: 'reload' })))));
+});
+
+self.addEventListener('message', (event) => {
+  if (event.data === 'take over') self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {

@@ -1,38 +1,46 @@
 // The Web Worker that works out every answer of the page, so that the page never stalls. It
-// takes {id, kind, ...} messages and answers {id, progress} while it works, then {id, answer}.
+// says {ready, library: {presets}} once its module is loaded, or {loadFailed: sentence}; then it
+// takes {id, kind, ...} messages and answers {id, progress} while it works, then {id, answer},
+// or {id, error: sentence} when the call threw.
 import createQuarnOdds from './quarn-odds.mjs';
 
-const modulePromise = createQuarnOdds();
-
-// The command line's line on standard error without the program's name, and the option it
-// names, if any: "--attackers: The attacking troops must be ..." gives {option, message}.
-function failureOf(result) {
-  const line = result.err.trim().replace(/^quarn-odds-cli: /, '');
-  const named = /^--([a-z-]+): (.*)$/.exec(line);
-  return {
-    status: result.status,
-    field: named ? named[1] : null,
-    message: named ? named[2] : line,
-  };
+// What went wrong, in a few words: an error's message, or whatever was thrown.
+function reasonOf(error) {
+  const text = String(error?.message ?? error ?? '').trim().replace(/\.$/, '');
+  return text === '' ? 'no reason was given' : text;
 }
 
-function answerRoll(module, { dice }) {
-  const result = module.runCommandLine(['roll', ...dice]);
-  return result.status === 0 ? { report: result.out } : { failure: failureOf(result) };
-}
+let module = null;
+createQuarnOdds().then((loaded) => {
+  module = loaded;
+  self.postMessage({ ready: true, library: { presets: loaded.presets() } });
+}, (error) => {
+  self.postMessage({
+    loadFailed: `The calculator did not load: ${reasonOf(error)}. Check the connection, then try again.`,
+  });
+});
 
-function answerBattle(module, { texts, dice }, report) {
-  return module.answerBattle(texts, dice, report);
-}
-
-self.onmessage = async ({ data }) => {
-  const module = await modulePromise;
+self.onmessage = ({ data }) => {
   const report = (fraction) => self.postMessage({ id: data.id, progress: fraction });
   const answers = {
-    roll: () => answerRoll(module, data),
-    battle: () => answerBattle(module, data, report),
+    roll: () => module.answerRoll(data.dice),
+    battle: () => module.answerBattle(data.texts, data.dice, report),
     boxes: () => module.diceBoxes(data.dice),
+    luck: () => module.answerLuck(data.texts, data.dice, data.outcome),
+    answerText: () => module.battleAnswerText(data.texts, data.dice, data.outcome),
+    table: () => module.answerTable(data.texts, data.dice, report),
+    command: () => module.runCommandLine(data.args),
+    readSettings: () => module.readSettings(data.bytes, data.fileName),
+    writeSettings: () => module.writeSettings(data.settings),
+    preset: () => module.presetDice(data.name),
+    'plan-examples': () => module.planExamples(),
+    'plan-read': () => module.readPlanFields(data.fields),
+    'plan-file': () => module.readPlanFile(data.bytes, data.name),
+    plan: () => module.answerPlan(data.fields, report),
   };
-  const answer = answers[data.kind]();
-  self.postMessage({ id: data.id, answer });
+  try {
+    self.postMessage({ id: data.id, answer: answers[data.kind]() });
+  } catch (thrown) {
+    self.postMessage({ id: data.id, error: `The calculation failed: ${reasonOf(thrown)}.` });
+  }
 };

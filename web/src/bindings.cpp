@@ -1,14 +1,27 @@
 // The module of the web page, quarn-odds.mjs: the command line exactly as quarn-odds-cli runs
-// it, and the whole-battle view's answer with its progress, for the page's Web Worker and for
-// node. Reading, checking, answering and wording all happen in the libraries; this file only
-// turns JavaScript values into their calls and their answers back.
+// it, and the answers of the page's views (one roll, the whole battle with its charts, luck and
+// copied text, the odds table, presets and settings files) with their progress, for the page's
+// Web Worker and for node. Reading, checking, answering and wording all happen in the libraries;
+// this file only turns JavaScript values into their calls and their answers back.
 #include "quarn/battle_answer.h"
+#include "quarn/battle_answer_text.h"
 #include "quarn/battle_failure.h"
+#include "quarn/battle_luck.h"
 #include "quarn/battle_question.h"
 #include "quarn/chance_text.h"
 #include "quarn/command_line.h"
+#include "quarn/dice_presets.h"
 #include "quarn/dice_text.h"
+#include "quarn/luck_words.h"
+#include "quarn/odds_table.h"
+#include "quarn/odds_table_text.h"
+#include "quarn/outcome_bar.h"
+#include "quarn/outcome_chart.h"
+#include "quarn/roll_question.h"
+#include "quarn/roll_report_text.h"
+#include "quarn/run_command.h"
 #include "quarn/run_progress.h"
+#include "quarn/setup_file.h"
 #include "quarn/window_content_fields.h"
 
 #include <emscripten/bind.h>
@@ -19,6 +32,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -101,7 +116,67 @@ struct ProgressReport {
     }
 };
 
-val answerOf(const quarn::BattleAnswer& answer) {
+const char* sideName(quarn::OutcomeSide side) {
+    return side == quarn::OutcomeSide::DefenderHolds ? "defender" : "attacker";
+}
+
+// The chart "How the battle ends" as the library shapes it, with the chance axis' marks written.
+val outcomeChartOf(const quarn::OutcomeChart& chart) {
+    using quarn::ChanceStyle;
+    val figures = val::object();
+    figures.set("isChain", chart.isChain);
+    figures.set("axisTitle", chart.axisTitle);
+    figures.set("note", chart.note);
+    val bars = val::array();
+    for (const quarn::OutcomeBar& bar : chart.bars) {
+        val shown = val::object();
+        shown.set("side", std::string(sideName(bar.side)));
+        shown.set("firstConquered", bar.firstConquered);
+        shown.set("lastConquered", bar.lastConquered);
+        shown.set("firstTroops", bar.firstTroops);
+        shown.set("lastTroops", bar.lastTroops);
+        shown.set("chance", bar.chance);
+        shown.set("chanceText",
+                  quarn::formatChance(bar.chance, 1.0 - bar.chance, ChanceStyle::Window));
+        shown.set("label", bar.label);
+        shown.set("axisLabel", bar.axisLabel);
+        bars.call<void>("push", shown);
+    }
+    figures.set("bars", bars);
+    const quarn::ChanceAxis& axis = chart.chanceAxis;
+    val marks = val::array();
+    const int steps = static_cast<int>(axis.top / axis.step + 0.5);
+    for (int step = 0; step <= steps; ++step) {
+        val mark = val::object();
+        const double percent = step * axis.step;
+        mark.set("chance", percent / 100.0);
+        mark.set("text", quarn::formatDecimal(percent, axis.decimals) + " %");
+        marks.call<void>("push", mark);
+    }
+    figures.set("chanceMarks", marks);
+    figures.set("top", axis.top / 100.0);
+    return figures;
+}
+
+// The curve "Chance of conquest by attacking troops" as the library shapes it, with the
+// chosen army's point.
+val conquestCurveOf(const quarn::BattleAnswer& answer, int chosen) {
+    const quarn::ConquestCurve curve =
+        quarn::buildConquestCurve(answer.conquestByAttackers, chosen);
+    val figures = val::object();
+    figures.set("attackers", arrayOf(curve.attackers));
+    figures.set("chances", arrayOf(curve.chances));
+    figures.set("lastAttackers", curve.lastAttackers);
+    figures.set("chosen", chosen);
+    const bool shown =
+        chosen >= 1 && static_cast<std::size_t>(chosen) < answer.conquestByAttackers.size();
+    figures.set("chosenChance",
+                shown ? val(answer.conquestByAttackers[static_cast<std::size_t>(chosen)])
+                      : val::null());
+    return figures;
+}
+
+val answerOf(const quarn::BattleRequest& request, const quarn::BattleAnswer& answer) {
     using quarn::ChanceStyle;
     const quarn::BattleResult& result = answer.result;
     val figures = val::object();
@@ -133,9 +208,13 @@ val answerOf(const quarn::BattleAnswer& answer) {
         row.set("chanceText", quarn::formatWantedChance(needed.chance, ChanceStyle::Window));
         row.set("attackers", armyOrNull(needed.attackers));
         row.set("defenders", armyOrNull(needed.defenders));
+        row.set("attackersText", quarn::describeArmyNeeded(needed.attackers));
+        row.set("defendersText", quarn::describeArmyNeeded(needed.defenders));
         rows.call<void>("push", row);
     }
     figures.set("troopsNeeded", rows);
+    figures.set("chart", outcomeChartOf(quarn::buildOutcomeChart(request, result)));
+    figures.set("curve", conquestCurveOf(answer, request.attackers));
     return figures;
 }
 
@@ -169,6 +248,21 @@ val dieBoxes(const quarn::WindowContent& content, const std::array<quarn::DieFie
     return boxes;
 }
 
+val boxesOf(const quarn::WindowContent& content) {
+    val boxes = val::object();
+    boxes.set("attacker", dieBoxes(content, quarn::attackerDieFields));
+    boxes.set("defender", dieBoxes(content, quarn::defenderDieFields));
+    for (const char* side : {"attacker", "defender"}) {
+        const std::string name(side);
+        val amounts = val::array();
+        amounts.call<void>("push", content.*quarn::windowContentField(name + "-add-1").text);
+        amounts.call<void>("push", content.*quarn::windowContentField(name + "-add-2").text);
+        boxes.set(name + "Add", amounts);
+    }
+    boxes.set("troops", content.*quarn::windowContentField("two-troops").option ? 2 : 1);
+    return boxes;
+}
+
 /// The calculator's boxes for the dice options of `dice` (as answerBattle takes them, dice
 /// notation such as "3d8" included): {boxes: {attacker: [{use, low, high}] x 4, defender: x 3,
 /// attackerAdd: [highest, second], defenderAdd: [...], troops: 1 | 2}}, or {problem: {field,
@@ -176,23 +270,97 @@ val dieBoxes(const quarn::WindowContent& content, const std::array<quarn::DieFie
 val diceBoxesForScript(const val& dice) {
     val reply = val::object();
     try {
-        const quarn::WindowContent content = quarn::contentFromDiceOptions(diceOptionsOf(dice));
-        val boxes = val::object();
-        boxes.set("attacker", dieBoxes(content, quarn::attackerDieFields));
-        boxes.set("defender", dieBoxes(content, quarn::defenderDieFields));
-        for (const char* side : {"attacker", "defender"}) {
-            const std::string name(side);
-            val amounts = val::array();
-            amounts.call<void>("push", content.*quarn::windowContentField(name + "-add-1").text);
-            amounts.call<void>("push", content.*quarn::windowContentField(name + "-add-2").text);
-            boxes.set(name + "Add", amounts);
-        }
-        boxes.set("troops", content.*quarn::windowContentField("two-troops").option ? 2 : 1);
-        reply.set("boxes", boxes);
+        reply.set("boxes", boxesOf(quarn::contentFromDiceOptions(diceOptionsOf(dice))));
     } catch (const quarn::BattleInputError& error) {
         reply.set("problem", problemOf(error));
     }
     return reply;
+}
+
+/// The house rules, in the order of the window's Presets menu: [{name, title}].
+val presetsForScript() {
+    val list = val::array();
+    for (const quarn::DicePreset& preset : quarn::dicePresets) {
+        val item = val::object();
+        item.set("name", std::string(preset.name));
+        item.set("title", std::string(preset.title));
+        list.call<void>("push", item);
+    }
+    return list;
+}
+
+/// The dice of the preset named `name`, as the window's Presets menu sets them: {dice:
+/// {attacker, defender, attackerAdd, defenderAdd, troops} as dice options, boxes: as
+/// diceBoxes gives them}, or {problem: {field: "preset", message}} when no preset has that name.
+val presetDiceForScript(const std::string& name) {
+    val reply = val::object();
+    const quarn::DicePreset* preset = quarn::findDicePreset(name);
+    if (preset == nullptr) {
+        val problem = val::object();
+        problem.set("field", std::string("preset"));
+        problem.set("message", "There is no preset \"" + name + "\"; the presets are " +
+                                   quarn::presetNames() + ".");
+        reply.set("problem", problem);
+        return reply;
+    }
+    quarn::WindowContent content = quarn::defaultWindowContent();
+    quarn::applyDicePreset(*preset, content);
+    val dice = val::object();
+    dice.set("attacker", quarn::attackerDiceText(content));
+    dice.set("defender", quarn::defenderDiceText(content));
+    dice.set("attackerAdd", quarn::attackerAddText(content));
+    dice.set("defenderAdd", quarn::defenderAddText(content));
+    dice.set("troops", std::to_string(preset->troops));
+    reply.set("dice", dice);
+    reply.set("boxes", boxesOf(content));
+    return reply;
+}
+
+// The dice line of the battle view for the dice of `dice`, or null when they do not read.
+val diceLineOf(const val& dice) {
+    try {
+        return val(quarn::describeBattleDice(quarn::contentFromDiceOptions(diceOptionsOf(dice))));
+    } catch (const quarn::BattleInputError&) {
+        return val::null();
+    }
+}
+
+/// The one-roll question on the dice of `dice` (as answerBattle takes them). Returns {report}
+/// (the report as the command line's roll prints it), {problem: {field, message}} when a text
+/// does not read or a die in use has no roll (field: "attacker", "defender", "attacker-add",
+/// "defender-add" or "troops"), or {failure: sentence} when the run fails (an overflow). Throws
+/// only when out of memory.
+val answerRollForScript(const val& dice) {
+    val reply = val::object();
+    try {
+        const quarn::WindowContent content = quarn::contentFromDiceOptions(diceOptionsOf(dice));
+        quarn::requireRollExists(content);
+        const auto outcome = quarn::RunCommand(content);
+        if (const auto* failure = std::get_if<quarn::RunFailure>(&outcome)) {
+            reply.set("failure", quarn::describeRunFailure(content, *failure));
+        } else {
+            reply.set("report", quarn::rollReportText(std::get<quarn::ResultField>(outcome)));
+        }
+    } catch (const quarn::BattleInputError& error) {
+        reply.set("problem", problemOf(error));
+    }
+    return reply;
+}
+
+// The last battle answered, so that the luck of its outcomes is judged, and the answer copied,
+// without fighting it again: the question as asked (texts and dice), as read, its answer and
+// its chart.
+struct AnsweredBattle {
+    std::string asked;
+    quarn::BattleQuestion question;
+    quarn::BattleAnswer answer;
+    quarn::OutcomeChart chart;
+};
+std::optional<AnsweredBattle> lastBattle;
+
+std::string askedOf(const val& texts, const val& dice) {
+    const val json = val::global("JSON");
+    return json.call<std::string>("stringify", texts) + json.call<std::string>("stringify", dice);
 }
 
 /// Answers the whole-battle question of `texts` ({attackers, defenders, stopAt} as typed) on the
@@ -201,9 +369,11 @@ val diceBoxesForScript(const val& dice) {
 /// as the work goes (a function, or undefined). Returns {request: {attackers, defenders,
 /// stopAt}, answer: {...}}, or {problem: {field, message}} when a text does not read (field is
 /// the box's name: "attackers", "defenders", "stop-at", "attacker", ...), or {failure:
-/// sentence} when the engine cannot fight the battle. Throws only when out of memory.
+/// sentence} when the engine cannot fight the battle; each with diceLine, the line that sums up
+/// the dice (null when they do not read). Throws only when out of memory.
 val answerBattleForScript(const val& texts, const val& dice, const val& onProgress) {
     val reply = val::object();
+    reply.set("diceLine", diceLineOf(dice));
     try {
         const quarn::BattleRequest request = quarn::readBattleRequest(
             {texts["attackers"].as<std::string>(), texts["defenders"].as<std::string>(),
@@ -218,12 +388,212 @@ val answerBattleForScript(const val& texts, const val& dice, const val& onProgre
         }
         const quarn::BattleAnswer answer =
             quarn::answerBattleQuestion({content, request}, &progress);
+        lastBattle = AnsweredBattle{askedOf(texts, dice),
+                                    {content, request},
+                                    answer,
+                                    quarn::buildOutcomeChart(request, answer.result)};
         val asked = val::object();
         asked.set("attackers", request.attackers);
         asked.set("defenders", arrayOf(request.defenders));
         asked.set("stopAt", request.stopAt);
         reply.set("request", asked);
-        reply.set("answer", answerOf(answer));
+        reply.set("answer", answerOf(request, answer));
+    } catch (const quarn::BattleInputError& error) {
+        reply.set("problem", problemOf(error));
+    } catch (const quarn::BattleFailure& failure) {
+        reply.set("failure", quarn::describeBattleFailure(failure));
+    }
+    return reply;
+}
+
+/// The odds table of `texts` ({attackers, defenders, stopAt} as typed: "1..20", "1, 2, 5") on
+/// the dice of `dice` (as answerBattle takes them), calling `onProgress(fraction)` as the work
+/// goes. Returns {table: {attackers, defenders, stopAt, chances: [[chance]], texts: [[chance as
+/// the window shows it]], copyText: the table as the window's Edit > Copy writes it}} (a row
+/// per attacking army), {problem: {field, message}} for a text
+/// that does not read ("attackers", "defenders", "stop-at", a dice option) or {failure:
+/// sentence} when a cell's battle cannot be fought; each with diceLine as answerBattle gives it.
+/// Throws only when out of memory.
+val answerTableForScript(const val& texts, const val& dice, const val& onProgress) {
+    val reply = val::object();
+    reply.set("diceLine", diceLineOf(dice));
+    try {
+        const quarn::OddsTableRequest request = quarn::readOddsTableRequest(
+            texts["attackers"].as<std::string>(), texts["defenders"].as<std::string>(),
+            texts["stopAt"].as<std::string>());
+        const quarn::WindowContent content = quarn::contentFromDiceOptions(diceOptionsOf(dice));
+        quarn::requireDiceForBattle(content);
+        quarn::RunProgress progress;
+        ProgressReport report{onProgress};
+        if (onProgress.typeOf().as<std::string>() == "function") {
+            progress.setObserver(&ProgressReport::observe, &report);
+        }
+        const quarn::OddsTable table =
+            quarn::computeOddsTable(quarn::BattleDice(content), request, &progress);
+        val shown = val::object();
+        shown.set("attackers", arrayOf(table.attackers));
+        shown.set("defenders", arrayOf(table.defenders));
+        shown.set("stopAt", table.stopAt);
+        val chances = val::array();
+        val chanceTexts = val::array();
+        for (std::size_t row = 0; row < table.attackers.size(); ++row) {
+            chances.call<void>("push", arrayOf(table.winProbability[row]));
+            val line = val::array();
+            for (std::size_t column = 0; column < table.defenders.size(); ++column) {
+                line.call<void>("push", quarn::formatChance(table.winProbability[row][column],
+                                                            table.holdProbability[row][column],
+                                                            quarn::ChanceStyle::Window));
+            }
+            chanceTexts.call<void>("push", line);
+        }
+        shown.set("chances", chances);
+        shown.set("texts", chanceTexts);
+        shown.set("copyText", quarn::writeOddsTableText(table, quarn::ChanceStyle::Window));
+        reply.set("table", shown);
+    } catch (const quarn::BattleInputError& error) {
+        reply.set("problem", problemOf(error));
+    } catch (const quarn::BattleFailure& failure) {
+        reply.set("failure", quarn::describeBattleFailure(failure));
+    }
+    return reply;
+}
+
+/// Reads the bytes of a settings file (a Uint8Array) called `fileName` as the window's Open
+/// Settings and --settings do: {settings: {attacker, defender, attackerAdd, defenderAdd, troops,
+/// attackers, defenders, stopAt}} (every value a text), or {problem: sentence}, the sentence
+/// naming the file and what is wrong.
+val readSettingsForScript(const val& bytes, const std::string& fileName) {
+    val reply = val::object();
+    const std::vector<unsigned char> data =
+        emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
+    try {
+        const quarn::SetupTexts setup =
+            quarn::readSetup(std::string(data.begin(), data.end()), fileName);
+        val settings = val::object();
+        settings.set("attacker", setup.attacker);
+        settings.set("defender", setup.defender);
+        settings.set("attackerAdd", setup.attackerAdd);
+        settings.set("defenderAdd", setup.defenderAdd);
+        settings.set("troops", setup.troops);
+        settings.set("attackers", setup.attackers);
+        settings.set("defenders", setup.defenders);
+        settings.set("stopAt", setup.stopAt);
+        reply.set("settings", settings);
+    } catch (const quarn::SetupFileError& error) {
+        reply.set("problem", error.message());
+    }
+    return reply;
+}
+
+/// The settings file of `settings` (as readSettings gives them) as Save Settings writes it:
+/// {text}, or {problem: sentence} when a value would not read back, so that a file saved
+/// always opens.
+val writeSettingsForScript(const val& settings) {
+    val reply = val::object();
+    quarn::SetupTexts setup;
+    setup.attacker = settings["attacker"].as<std::string>();
+    setup.defender = settings["defender"].as<std::string>();
+    setup.attackerAdd = settings["attackerAdd"].as<std::string>();
+    setup.defenderAdd = settings["defenderAdd"].as<std::string>();
+    setup.troops = settings["troops"].as<std::string>();
+    setup.attackers = settings["attackers"].as<std::string>();
+    setup.defenders = settings["defenders"].as<std::string>();
+    setup.stopAt = settings["stopAt"].as<std::string>();
+    try {
+        quarn::checkSetup(setup, "quarn-odds-settings.json");
+        reply.set("text", quarn::writeSetup(setup));
+    } catch (const quarn::SetupFileError& error) {
+        reply.set("problem", error.message());
+    }
+    return reply;
+}
+
+std::optional<std::string> nonBlank(const val& object, const char* name) {
+    std::optional<std::string> text = optionalText(object, name);
+    if (text && text->find_first_not_of(" \t") == std::string::npos) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// The battle of `texts` and `dice`: the last one answered, or worked out now. Throws
+// BattleInputError for a text that does not read, and what answerBattleQuestion throws.
+const AnsweredBattle& battleOf(const val& texts, const val& dice) {
+    const std::string asked = askedOf(texts, dice);
+    if (!lastBattle || lastBattle->asked != asked) {
+        const quarn::BattleRequest request = quarn::readBattleRequest(
+            {texts["attackers"].as<std::string>(), texts["defenders"].as<std::string>(),
+             texts["stopAt"].as<std::string>()});
+        const quarn::WindowContent content = quarn::contentFromDiceOptions(diceOptionsOf(dice));
+        quarn::requireDiceForBattle(content);
+        const quarn::BattleAnswer answer = quarn::answerBattleQuestion({content, request});
+        lastBattle = AnsweredBattle{
+            asked, {content, request}, answer, quarn::buildOutcomeChart(request, answer.result)};
+    }
+    return *lastBattle;
+}
+
+// How the attack of `battle` ended, as typed, and its luck. Throws BattleInputError for a text
+// that does not read, BattleFailure for an outcome that cannot happen.
+std::pair<quarn::AttackOutcome, quarn::BattleLuck> luckOf(const AnsweredBattle& battle,
+                                                          const val& outcomeTexts) {
+    const quarn::AttackOutcome outcome = quarn::readAttackOutcome(
+        {optionalText(outcomeTexts, "attackerLeft").value_or(""),
+         nonBlank(outcomeTexts, "defenderLeft"), nonBlank(outcomeTexts, "conquered")},
+        battle.question.request.defenders.size());
+    return {outcome,
+            quarn::judgeLuck(battle.question.request, battle.answer.result.endings, outcome)};
+}
+
+/// How lucky an attacker was: the outcome of `outcome` ({attackerLeft, defenderLeft,
+/// conquered} as typed; a blank defenderLeft or conquered takes the library's default) among
+/// every ending of the battle of `texts` and `dice` (as answerBattle takes them; fought again
+/// only when it is not the last battle answered). Returns {luck: {betterProbability,
+/// sameProbability, worseProbability, percentile, sentence, marked}}, marked being the index of
+/// the chart's bar that holds the outcome (null when the chart leaves it out), or {problem:
+/// {field, message}} for a text that does not read ("attacker-left", "defender-left",
+/// "conquered", or a field of the battle), or {failure: sentence} for an outcome that cannot
+/// happen. Throws only when out of memory.
+val answerLuckForScript(const val& texts, const val& dice, const val& outcomeTexts) {
+    val reply = val::object();
+    try {
+        const AnsweredBattle& battle = battleOf(texts, dice);
+        const auto [outcome, luck] = luckOf(battle, outcomeTexts);
+        const std::optional<std::size_t> marked = quarn::findAttackOutcomeBar(
+            battle.chart, outcome, battle.question.request.defenders.size());
+        val judged = val::object();
+        judged.set("betterProbability", luck.betterProbability);
+        judged.set("sameProbability", luck.sameProbability);
+        judged.set("worseProbability", luck.worseProbability);
+        judged.set("percentile", luck.percentile);
+        judged.set("sentence", quarn::describeLuck(luck, quarn::ChanceStyle::Window));
+        judged.set("marked", marked ? val(static_cast<int>(*marked)) : val::null());
+        reply.set("luck", judged);
+    } catch (const quarn::BattleInputError& error) {
+        reply.set("problem", problemOf(error));
+    } catch (const quarn::BattleFailure& failure) {
+        reply.set("failure", quarn::describeBattleFailure(failure));
+    }
+    return reply;
+}
+
+/// The answer to the battle of `texts` and `dice` as text, as the window's Edit > Copy writes it
+/// (writeBattleAnswerText), with the luck of `outcomeTexts` when they read as an outcome that can
+/// happen: {text}, or {problem} or {failure} as answerBattle gives them. Throws only when out of
+/// memory.
+val battleAnswerTextForScript(const val& texts, const val& dice, const val& outcomeTexts) {
+    val reply = val::object();
+    try {
+        const AnsweredBattle& battle = battleOf(texts, dice);
+        std::optional<quarn::BattleLuck> luck;
+        try {
+            luck = luckOf(battle, outcomeTexts).second;
+        } catch (const quarn::BattleInputError&) {
+        } catch (const quarn::BattleFailure&) {
+            // No outcome typed, or none that can happen: the answer without its luck.
+        }
+        reply.set("text", quarn::writeBattleAnswerText(battle.question, battle.answer, battle.chart,
+                                                       luck, quarn::ChanceStyle::Window));
     } catch (const quarn::BattleInputError& error) {
         reply.set("problem", problemOf(error));
     } catch (const quarn::BattleFailure& failure) {
@@ -237,5 +607,13 @@ val answerBattleForScript(const val& texts, const val& dice, const val& onProgre
 EMSCRIPTEN_BINDINGS(quarn_odds) {
     emscripten::function("runCommandLine", &runCommandLineForScript);
     emscripten::function("answerBattle", &answerBattleForScript);
+    emscripten::function("answerRoll", &answerRollForScript);
+    emscripten::function("answerLuck", &answerLuckForScript);
+    emscripten::function("battleAnswerText", &battleAnswerTextForScript);
+    emscripten::function("presets", &presetsForScript);
+    emscripten::function("answerTable", &answerTableForScript);
+    emscripten::function("readSettings", &readSettingsForScript);
+    emscripten::function("writeSettings", &writeSettingsForScript);
+    emscripten::function("presetDice", &presetDiceForScript);
     emscripten::function("diceBoxes", &diceBoxesForScript);
 }

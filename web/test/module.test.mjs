@@ -93,7 +93,7 @@ for (const [name, texts, dice, field, args] of problems) {
   test(`a problem is named by its field: ${name}`, () => {
     const native = spawnSync(nativeProgram, args, { encoding: 'utf8' });
     const sentence = native.stderr.trim().replace(/^quarn-odds-cli: --[a-z-]+: /, '');
-    assert.deepEqual(module.answerBattle(texts, dice, undefined), { problem: { field, message: sentence } });
+    assert.deepEqual(module.answerBattle(texts, dice, undefined).problem, { field, message: sentence });
   });
 }
 
@@ -107,3 +107,127 @@ test('dice options read into the calculator\'s boxes', () => {
   assert.equal(boxes.troops, 1);
   assert.equal(module.diceBoxes({ troops: '3' }).problem.field, 'troops');
 });
+
+// The chance of every outcome the chart's bar holds, from the command line's JSON of the battle.
+function barChanceFromBattle(battle, bar) {
+  let chance = 0;
+  for (let conquered = bar.firstConquered; conquered <= bar.lastConquered; ++conquered) {
+    for (let troops = bar.firstTroops; troops <= bar.lastTroops; ++troops) {
+      if (battle.defenders.length > 1) chance += battle.attackerEnds[conquered][troops] ?? 0;
+      else if (bar.side === 'defender') chance += battle.defenderRemaining[troops];
+      else chance += battle.attackerEnds[1][troops];
+    }
+  }
+  return chance;
+}
+
+const charted = [
+  ['one territory of a hundred, many bars merged', '100', '100'],
+  ['a chain, a bar for each territory and troops', '40', '5,3,2'],
+  ['one territory the attacker nearly always takes', '30', '2'],
+];
+for (const [name, attackers, defenders] of charted) {
+  test(`the chart's bars hold the battle's outcomes, each of one side: ${name}`, () => {
+    const { answer } = module.answerBattle({ attackers, defenders, stopAt: '1' }, openingDice, undefined);
+    const battle = JSON.parse(runNative(['battle', '--attackers', attackers, '--defenders', defenders, '--json']));
+    const { bars, isChain } = answer.chart;
+    const territories = battle.defenders.length;
+    assert.equal(isChain, territories > 1);
+    assert.ok(bars.length > 0 && bars.length <= 240);
+    let shown = 0;
+    for (const bar of bars) {
+      const conquersAll = bar.firstConquered === territories;
+      assert.equal(bar.side, conquersAll ? 'attacker' : 'defender', bar.label);
+      assert.equal(bar.lastConquered === territories, conquersAll, `${bar.label} mixes sides`);
+      assert.ok(Math.abs(bar.chance - barChanceFromBattle(battle, bar)) < 1e-12, bar.label);
+      shown += bar.chance;
+    }
+    // All but the few outcomes the note names are shown.
+    assert.ok(1 - shown <= 1e-6 + 1e-12);
+    assert.equal(answer.chart.note === '', 1 - shown < 1e-15);
+    assert.equal(answer.curve.chosenChance, answer.conquestByAttackers[Number(attackers)]);
+    assert.ok(Math.abs(answer.curve.chosenChance - battle.winProbability) < 1e-12);
+    assert.ok(answer.curve.attackers.includes(Number(attackers)));
+    answer.curve.attackers.forEach((a, i) => assert.equal(answer.curve.chances[i], answer.conquestByAttackers[a]));
+  });
+}
+
+test('the words beside the figures are the library\'s: the dice line and an army no size is enough for', () => {
+  const dice = { attacker: '3d8', defender: '1..6', troops: '1' };
+  assert.equal(module.answerBattle({ attackers: '0', defenders: '3', stopAt: '1' }, dice, undefined).diceLine,
+    'Dice: 3 attacker dice against 1 defender die, one troop a roll.');
+  assert.equal(module.answerBattle({ attackers: '5', defenders: '3', stopAt: '1' }, { attacker: '1..6,x' }, undefined).diceLine, null);
+  const hopeless = { attacker: '1..1', defender: '6..6' };
+  const { answer } = module.answerBattle({ attackers: '3', defenders: '3', stopAt: '1' }, hopeless, undefined);
+  const rows = answer.troopsNeeded.map(({ attackersText, defendersText }) => [attackersText, defendersText]);
+  assert.deepEqual(rows, Array(5).fill(['more than 10000', '1']));
+  assert.match(runNative(['needed', '--defenders', '3', '--chance', '0.5', '--attacker', '1..1', '--defender', '6..6']),
+    / 10000\n$/);
+});
+
+// The one-roll question as the roll view asks it, against the command line's roll.
+const rolls = [
+  ['the opening dice', {}, []],
+  ['four attacker dice with amounts and one troop',
+    { attacker: '1..6,1..8,2..6,1..4', defender: '1..6,1..6,1..6', attackerAdd: '1,0', defenderAdd: '0.5,-1', troops: '1' },
+    ['--attacker', '1..6,1..8,2..6,1..4', '--defender', '1..6,1..6,1..6', '--attacker-add', '1,0',
+      '--defender-add', '0.5,-1', '--troops', '1']],
+  ['a die whose Low is above its High', { defender: '1..6,7..6' }, ['--defender', '1..6,7..6'], 'defender'],
+  ['an amount that is no number', { attackerAdd: 'x' }, ['--attacker-add', 'x'], 'attacker-add'],
+  ['troops that are neither 1 nor 2', { troops: '3' }, ['--troops', '3'], 'troops'],
+  ['a count that overflows', { defender: '1..99999' }, ['--defender', '1..99999']],
+];
+for (const [name, dice, args, field] of rolls) {
+  test(`the roll call answers as the command line's roll: ${name}`, () => {
+    const native = spawnSync(nativeProgram, ['roll', ...args], { encoding: 'utf8' });
+    const sentence = native.stderr.trim().replace(/^quarn-odds-cli: (--[a-z-]+: )?/, '');
+    const expected = native.status === 0 ? { report: native.stdout }
+      : field ? { problem: { field, message: sentence } } : { failure: sentence };
+    assert.deepEqual(module.answerRoll(dice), expected);
+  });
+}
+
+// How lucky an attacker was, against the command line's luck; [name, attackers, defenders,
+// attacker left, defender left, conquered].
+const lucks = [
+  ['a conquest of one territory', '10', '10', '5', '', ''],
+  ['a territory that held', '10', '10', '1', '3', ''],
+  ['a chain conquered', '40', '5,3,2', '12', '', ''],
+  ['a chain that stopped in its second territory', '20', '5,3,2', '1', '2', '1'],
+  ['a troop count that is no number', '10', '10', 'five', '', ''],
+  ['an outcome that cannot happen', '10', '10', '5', '3', ''],
+];
+for (const [name, attackers, defenders, attackerLeft, defenderLeft, conquered] of lucks) {
+  test(`luck is judged as the command line judges it: ${name}`, () => {
+    const args = ['luck', '--attackers', attackers, '--defenders', defenders, '--attacker-left', attackerLeft];
+    if (defenderLeft) args.push('--defender-left', defenderLeft);
+    if (conquered) args.push('--conquered', conquered);
+    const text = spawnSync(nativeProgram, args, { encoding: 'utf8' });
+    const json = spawnSync(nativeProgram, [...args, '--json'], { encoding: 'utf8' });
+    const texts = { attackers, defenders, stopAt: '1' };
+    // The luck of the battle answered last, and of one never answered.
+    module.answerBattle(texts, openingDice, undefined);
+    for (const asked of [texts, { ...texts, stopAt: ' 1' }]) {
+      const reply = module.answerLuck(asked, openingDice, { attackerLeft, defenderLeft, conquered });
+      if (json.status !== 0) {
+        const sentence = json.stderr.trim().replace(/^quarn-odds-cli: (--([a-z-]+): )?/, '');
+        const field = /^quarn-odds-cli: --([a-z-]+): /.exec(json.stderr)?.[1];
+        assert.deepEqual(reply, field ? { problem: { field, message: sentence } } : { failure: sentence });
+        continue;
+      }
+      const expected = JSON.parse(json.stdout);
+      const { luck } = reply;
+      for (const key of ['betterProbability', 'sameProbability', 'worseProbability', 'percentile']) {
+        assert.equal(luck[key], expected[key], key);
+      }
+      assert.equal(luck.sentence, text.stdout.trim().split('\n').at(-1).replace(/%/g, ' %'));
+      // The marked bar holds the outcome.
+      const { chart } = module.answerBattle(texts, openingDice, undefined).answer;
+      const bar = chart.bars[luck.marked];
+      const territories = expected.defenders.length;
+      const troops = territories === 1 && expected.conquered === 0 ? expected.defenderLeft : expected.attackerLeft;
+      assert.ok(bar.firstConquered <= expected.conquered && expected.conquered <= bar.lastConquered, bar.label);
+      assert.ok(bar.firstTroops <= troops && troops <= bar.lastTroops, bar.label);
+    }
+  });
+}

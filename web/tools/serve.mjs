@@ -1,5 +1,7 @@
 // Serves a folder over HTTP on 127.0.0.1 for trying the site and for its browser tests:
-// node serve.mjs FOLDER [PORT]. Prints the address once it listens.
+// node serve.mjs FOLDER [PORT]. Prints the address once it listens. Every answer says to check
+// with the server before using a copy, unless `maxAge` (seconds) lets the browser keep its
+// copies that long, as a server with caching set up would.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import path from 'node:path';
@@ -16,7 +18,7 @@ const types = {
   '.png': 'image/png',
 };
 
-export function serveFolder(folder, port = 8080) {
+export function serveFolder(folder, port = 8080, { maxAge } = {}) {
   const root = path.resolve(folder);
   const server = createServer(async (request, response) => {
     let file;
@@ -36,7 +38,7 @@ export function serveFolder(folder, port = 8080) {
       const body = await readFile(file);
       response.writeHead(200, {
         'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
-        'Cache-Control': 'no-cache',
+        'Cache-Control': maxAge === undefined ? 'no-cache' : `max-age=${maxAge}`,
       });
       response.end(body);
     } catch {

@@ -73,19 +73,42 @@ enum class PlanTextProblem {
     Unwritable,   ///< writing the file failed
 };
 
+/// Where in PlanTexts a problem lies, for a front end that shows each sentence by its field.
+struct PlanTextPlace {
+    enum class Field {
+        None,           ///< the region as a whole (or a file that does not read)
+        Name,           ///< a territory's name
+        Troops,         ///< a territory's troops
+        Defender,       ///< a territory's own defender dice or amounts
+        Border,         ///< `index` into borders
+        Reinforcements, ///< the number of reinforcements
+        Reinforce,      ///< `index` into reinforce
+        Dice,           ///< `diceKey` of the region's dice: "attacker", "defender-add", ...
+    };
+    Field field = Field::None;
+    bool yours = false; ///< Name, Troops, Defender: the side of the territory
+    int index = -1;     ///< Name, Troops, Defender: its index in `yours` or `theirs`
+    std::string diceKey;
+
+    friend bool operator==(const PlanTextPlace&, const PlanTextPlace&) = default;
+};
+
 /// A plan file or short form that cannot be read: its problem and one sentence, with its full
-/// stop, that names the file (or the option) and what is wrong.
+/// stop, that names the file (or the option) and what is wrong; and, from planRequestOf, where
+/// it lies.
 class PlanTextError : public std::exception {
   public:
-    PlanTextError(PlanTextProblem problem, std::string message);
+    PlanTextError(PlanTextProblem problem, std::string message, PlanTextPlace place = {});
 
     PlanTextProblem problem() const noexcept { return problem_; }
     const std::string& message() const noexcept { return message_; }
+    const PlanTextPlace& place() const noexcept { return place_; }
     const char* what() const noexcept override { return message_.c_str(); }
 
   private:
     PlanTextProblem problem_;
     std::string message_;
+    PlanTextPlace place_;
 };
 
 /// The names of the move-in rules and goals as files and options write them ("all-but-one"),
@@ -94,6 +117,16 @@ std::string_view moveInRuleName(MoveInRule rule) noexcept;
 std::string_view planGoalName(PlanGoal goal) noexcept;
 std::optional<MoveInRule> readMoveInRule(std::string_view name) noexcept;
 std::optional<PlanGoal> readPlanGoal(std::string_view name) noexcept;
+
+/// A territory's name as typed, without the blanks around it. Throws PlanTextError{BadValue},
+/// naming `source`, for a name that is empty, longer than maxTerritoryNameSize or holds a
+/// control character.
+std::string readTerritoryName(std::string_view text, std::string_view source);
+
+/// A count as typed in a field: a whole number from `lowest` to maxArmySize, blanks around it
+/// allowed. Throws PlanTextError{BadValue}: "`what` must be a whole number from 1 to 10000, not
+/// "x"." (`what` is "The troops of "Gate"", say).
+int readPlanCount(std::string_view text, std::string_view what, int lowest);
 
 /// Reads the bytes of a plan file called `fileName` (for messages only). Throws PlanTextError:
 /// TooLarge, Malformed, WrongKind, NewerVersion, or BadValue naming the key (a name twice, a
@@ -117,9 +150,9 @@ void savePlanFile(const std::filesystem::path& path, const PlanTexts& texts);
 PlanTexts readShortPlan(std::string_view yours, std::string_view theirs, std::string_view borders);
 
 /// The question the planner answers for `texts`, whose names `source` gives in messages ("The
-/// plan file "a.json"" or "--theirs"). Throws PlanTextError{BadValue} for a name twice, a border
-/// naming no territory, troops out of range, dice that do not read; and PlanFailure as
-/// checkPlanRequest for a region that cannot be planned.
+/// plan file "a.json"" or "--theirs"). Throws PlanTextError{BadValue}, with its place, for a
+/// name that does not read or comes twice, a border naming no territory, troops out of range,
+/// dice that do not read, and a region that cannot be planned (checkPlanRequest).
 PlanRequest planRequestOf(const PlanTexts& texts, std::string_view source);
 
 } // namespace quarn

@@ -25,6 +25,12 @@ std::string placementWords(const Region& region, const std::vector<int>& placeme
 /// the number it keeps most often.
 std::string moveInWords(const Region& region, MoveInRule rule, const MoveInAdvice& advice);
 
+/// Another plan than the best, as the list of the next best says it: "47.99 % to take every
+/// territory, 2.345 expected (1.234 points worse): Gate from North, Crown from Gate; North +3"
+/// (the placement only when there are reinforcements).
+std::string alternativeWords(const PlanRequest& request, const PlanAnswer& answer,
+                             const PlanChoice& other, ChanceStyle style);
+
 /// The whole answer as the command line prints it: the chance of taking everything, the
 /// placement, the steps with their move-in advice and each territory's chance of falling, the
 /// chance of each number of territories taken, the expected losses, the alternatives and the work.

@@ -1,0 +1,434 @@
+// The Plan view: a region entered as a table, drawn, and its best plan worked out in a Web
+// Worker: the chance of taking every territory, the placement, the steps with their move-in
+// advice, the next best plans, the chance of each number taken and the expected losses. Every
+// figure and sentence comes from the module; this view only gathers the table's texts and shows
+// what comes back. The region lives in the address and in plan files.
+import { drawRegion } from './plan-drawing.js';
+import { fieldsOfPlanCode, maxRows, planCodeOf } from './plan-state.js';
+import { saveFile } from './save-file.js';
+
+const recomputeDelay = 400; // milliseconds after the last key
+const progressDelay = 300; // show progress only for work that is not done at once
+const largestFile = 64 * 1024 + 1; // the module refuses more than a plan file may hold
+const columns = [
+  ['name', 'Name'], ['side', 'Side'], ['troops', 'Troops'], ['defender', 'Own defender dice'],
+  ['neighbours', 'Neighbours'],
+];
+const diceFields = [
+  ['attacker', 'plan-dice-attacker', 'attacker'], ['defender', 'plan-dice-defender', 'defender'],
+  ['attackerAdd', 'plan-dice-attacker-add', 'attacker-add'],
+  ['defenderAdd', 'plan-dice-defender-add', 'defender-add'], ['troops', 'plan-dice-troops', 'troops'],
+];
+const byId = (id) => document.getElementById(id);
+
+export class PlanView {
+  /// `engine` works out plans and the quick questions (examples, files) between them;
+  /// `onStateChange({plan})` keeps the address.
+  constructor(engine, onStateChange) {
+    this.engine = engine;
+    this.onStateChange = onStateChange;
+    this.form = byId('plan-form');
+    this.body = byId('plan-table').tBodies[0];
+    this.message = byId('plan-message');
+    this.fileMessage = byId('plan-file-message');
+    this.figures = byId('plan-figures');
+    this.progress = byId('plan-progress');
+    this.progressBar = byId('plan-progress-bar');
+    this.drawing = byId('plan-drawing');
+    this.timer = 0;
+    this.progressTimer = 0;
+    this.shownQuestion = null;
+    this.region = null;
+    this.answer = null;
+    this.examples = null;
+
+    this.form.addEventListener('input', (event) => {
+      if (event.target.dataset.column === 'name') this.nameRow(event.target.closest('tr'));
+      this.changed();
+    });
+    this.form.addEventListener('change', (event) => {
+      if (event.target.dataset.column === 'side') this.sideChanged(event.target.closest('tr'));
+    });
+    this.form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      this.changed(0);
+    });
+    this.body.addEventListener('click', (event) => {
+      const button = event.target.closest('button[data-remove]');
+      if (!button) return;
+      const row = button.closest('tr');
+      const next = row.nextElementSibling ?? row.previousElementSibling;
+      row.remove();
+      this.renumber();
+      (next?.querySelector('input') ?? byId('plan-add')).focus();
+      this.changed();
+    });
+    byId('plan-add').addEventListener('click', () => {
+      if (this.body.rows.length >= maxRows) return;
+      const row = this.addRow({ name: '', side: 'theirs', troops: '1', defender: '', neighbours: '' });
+      row.querySelector('input').focus();
+      this.renumber();
+      this.changed();
+    });
+    byId('plan-cancel').addEventListener('click', () => this.cancel());
+    byId('plan-example').addEventListener('change', (event) => this.chooseExample(event.target.value));
+    byId('plan-open').addEventListener('change', (event) => this.open(event.target));
+    byId('plan-save').addEventListener('click', () => this.save());
+    byId('plan-copy').addEventListener('click', () => this.copy());
+    this.figures.classList.add('blank');
+    new ResizeObserver(() => this.redraw()).observe(this.drawing);
+  }
+
+  /// Fills the table from the address's code, or with the first example when it has none.
+  async show(state) {
+    const fields = fieldsOfPlanCode(state.plan);
+    const examples = await this.engine.ask('plan-examples', {});
+    if (!Array.isArray(examples)) {
+      // The calculator did not load: the table waits, and Plan tries again.
+      this.message.textContent = examples?.error ?? '';
+      if (fields) this.fill(fields);
+      return;
+    }
+    this.examples = examples;
+    const menu = byId('plan-example');
+    for (const example of examples) menu.append(new Option(example.title, example.name));
+    this.fill(fields ?? examples[0].fields);
+  }
+
+  fill(fields) {
+    this.body.replaceChildren();
+    for (const row of fields.rows) this.addRow(row);
+    this.renumber();
+    byId('plan-reinforcements').value = fields.reinforcements;
+    byId('plan-reinforce').value = fields.reinforce;
+    byId('plan-move-in').value = fields.moveIn;
+    byId('plan-goal').value = fields.goal;
+    for (const [key, id] of diceFields) byId(id).value = fields.dice[key];
+  }
+
+  addRow(values) {
+    const row = this.body.insertRow();
+    for (const [column, heading] of columns) {
+      const cell = row.insertCell();
+      cell.dataset.heading = heading;
+      let control;
+      if (column === 'side') {
+        control = document.createElement('select');
+        control.append(new Option('Yours', 'yours'), new Option('Theirs', 'theirs'));
+      } else {
+        control = document.createElement('input');
+        control.autocomplete = 'off';
+        if (column === 'troops') control.inputMode = 'numeric';
+      }
+      control.dataset.column = column;
+      control.value = values[column];
+      const message = document.createElement('p');
+      message.className = 'field-message';
+      cell.append(control, message);
+    }
+    const cell = row.insertCell();
+    const remove = document.createElement('button');
+    remove.type = 'button';
+    remove.dataset.remove = '';
+    remove.className = 'remove';
+    remove.textContent = '×';
+    cell.append(remove);
+    this.sideChanged(row);
+    return row;
+  }
+
+  // The accessible names of a row's cells say its territory and their column.
+  nameRow(row) {
+    const number = row.sectionRowIndex + 1;
+    const name = row.querySelector('[data-column="name"]').value.trim();
+    const territory = name === '' ? `Territory ${number}` : name;
+    for (const [column, heading] of columns) {
+      const control = row.querySelector(`[data-column="${column}"]`);
+      control.setAttribute('aria-label', column === 'name' ? `Territory ${number}, Name` : `${territory}, ${heading}`);
+      const message = control.nextElementSibling;
+      message.id = `plan-row-${number}-${column}-message`;
+      control.setAttribute('aria-describedby', message.id);
+    }
+    row.querySelector('[data-remove]').setAttribute('aria-label', `Remove ${territory}`);
+  }
+
+  renumber() {
+    for (const row of this.body.rows) this.nameRow(row);
+    byId('plan-add').disabled = this.body.rows.length >= maxRows;
+  }
+
+  sideChanged(row) {
+    const yours = row.querySelector('[data-column="side"]').value === 'yours';
+    row.classList.toggle('yours', yours);
+    row.querySelector('[data-column="defender"]').disabled = yours;
+  }
+
+  /// The table's texts, as typed.
+  read() {
+    const rows = [...this.body.rows].map((row) => Object.fromEntries(columns.map(([column]) =>
+      [column, row.querySelector(`[data-column="${column}"]`).value])));
+    return {
+      rows,
+      reinforcements: byId('plan-reinforcements').value,
+      reinforce: byId('plan-reinforce').value,
+      moveIn: byId('plan-move-in').value,
+      goal: byId('plan-goal').value,
+      dice: Object.fromEntries(diceFields.map(([key, id]) => [key, byId(id).value])),
+    };
+  }
+
+  changed(delay = recomputeDelay) {
+    this.onStateChange({ plan: planCodeOf(this.read()) });
+    this.schedule(delay);
+  }
+
+  /// Works the plan out after `delay` milliseconds unless asked again meanwhile; the figures are
+  /// busy until the answer to the table as it stands is shown.
+  schedule(delay = 0) {
+    this.figures.setAttribute('aria-busy', 'true');
+    clearTimeout(this.timer);
+    this.timer = setTimeout(() => this.compute(), delay);
+  }
+
+  /// Whether the answer shown is the table's.
+  get current() {
+    return this.shownQuestion === JSON.stringify(this.read());
+  }
+
+  async compute() {
+    const fields = this.read();
+    this.figures.classList.add('stale');
+    this.fileMessage.textContent = '';
+    // The region is drawn at once; the plan follows.
+    const read = await this.engine.ask('plan-read', { fields });
+    if (read === null) return;
+    if (read.error) {
+      this.failed(fields, read.error);
+      return;
+    }
+    if (read.problems) {
+      this.shownQuestion = JSON.stringify(fields);
+      this.stopProgress();
+      this.showProblems(read.problems);
+      return;
+    }
+    this.clearProblems();
+    if (JSON.stringify(read.region) !== JSON.stringify(this.region)) {
+      this.region = read.region;
+      this.answer = null;
+      this.redraw();
+    }
+    clearTimeout(this.progressTimer);
+    this.progressTimer = setTimeout(() => { this.progress.hidden = false; }, progressDelay);
+    this.progressBar.value = 0;
+    const started = performance.now();
+    const reply = await this.engine.ask('plan', { fields }, (fraction) => {
+      this.progressBar.value = fraction;
+    });
+    if (reply === null) return; // replaced by a newer question, or cancelled
+    if (reply.error) {
+      this.failed(fields, reply.error);
+      return;
+    }
+    this.figures.dataset.milliseconds = String(Math.round(performance.now() - started));
+    this.shownQuestion = JSON.stringify(fields);
+    this.stopProgress();
+    if (reply.answer) {
+      this.message.textContent = '';
+      this.showAnswer(reply.region, reply.answer);
+    } else if (reply.problems) {
+      this.showProblems(reply.problems);
+    } else {
+      this.blank();
+      this.message.textContent = reply.failure;
+    }
+  }
+
+  // The calculator failed (it did not load, or a call threw): its sentence under the form; Plan
+  // asks again.
+  failed(fields, sentence) {
+    this.shownQuestion = JSON.stringify(fields);
+    this.stopProgress();
+    this.blank();
+    this.message.classList.remove('note');
+    this.message.textContent = sentence;
+  }
+
+  stopProgress() {
+    clearTimeout(this.progressTimer);
+    this.progress.hidden = true;
+    this.figures.classList.remove('stale');
+    if (this.current || this.shownQuestion === null) this.figures.setAttribute('aria-busy', 'false');
+  }
+
+  cancel() {
+    this.engine.cancel();
+    this.shownQuestion = null;
+    this.stopProgress();
+    this.blank();
+    this.message.classList.add('note');
+    this.message.textContent = 'Cancelled. Press Plan to work the plan out.';
+  }
+
+  blank() {
+    this.figures.classList.add('blank');
+    this.answer = null;
+    for (const id of ['plan-steps', 'plan-alternatives']) byId(id).replaceChildren();
+    byId('plan-taken-chart').tBodies[0].replaceChildren();
+    this.redraw();
+  }
+
+  clearProblems() {
+    this.message.classList.remove('note');
+    this.message.textContent = '';
+    for (const control of this.form.querySelectorAll('[aria-invalid]')) control.removeAttribute('aria-invalid');
+    for (const message of this.form.querySelectorAll('.field-message')) message.textContent = '';
+  }
+
+  // Each sentence by its cell or field; one about the region as a whole under the form.
+  showProblems(problems) {
+    this.clearProblems();
+    this.blank();
+    for (const { field, row, message } of problems) {
+      let control = null;
+      if (row >= 0) control = this.body.rows[row]?.querySelector(`[data-column="${field}"]`);
+      else if (field.startsWith('dice-')) control = byId(`plan-${field}`);
+      else if (field !== 'region') control = byId(`plan-${field}`);
+      if (control) {
+        control.setAttribute('aria-invalid', 'true');
+        byId(control.getAttribute('aria-describedby')).textContent = message;
+        if (field.startsWith('dice-')) byId('plan-dice').open = true;
+      } else {
+        this.message.textContent = message;
+      }
+    }
+  }
+
+  redraw() {
+    if (!this.region) return;
+    const width = Math.max(240, Math.floor(this.drawing.clientWidth));
+    const label = this.answer
+      ? `The region drawn with the plan's attacks: ${this.answer.stepsText}`
+      : `The region drawn: ${this.region.territories.map((t) => t.name).join(', ')}`;
+    drawRegion(this.drawing, this.region, this.answer && {
+      steps: this.answer.plan,
+      placement: this.answer.placement,
+      taken: this.region.territories.map((t) => this.answer.takenProbability[t.name] ?? 0),
+      takenText: this.answer.takenText,
+    }, width, label);
+  }
+
+  showAnswer(region, shown) {
+    const json = JSON.parse(shown.json);
+    this.region = region;
+    this.answer = { ...json, ...shown };
+    this.figures.classList.remove('blank');
+    byId('plan-chance').textContent = shown.chanceText;
+    const theirs = region.territories.filter((t) => !t.yours).length;
+    byId('plan-expected').textContent = `${shown.expectedText} of ${theirs}`;
+    byId('plan-placement').textContent = shown.placementText;
+    byId('plan-yours-lost').textContent = `${shown.yoursLostText} troops`;
+    byId('plan-theirs-lost').textContent = `${shown.theirsLostText} troops`;
+    const index = new Map(region.territories.map((t, i) => [t.name, i]));
+    byId('plan-steps').replaceChildren(...json.plan.map((step, k) => {
+      const item = document.createElement('li');
+      const what = document.createElement('strong');
+      what.textContent = shown.stepTexts[k];
+      item.append(what, ` (taken: ${shown.takenText[index.get(step.territory)]})`);
+      const advice = json.moveIn[k];
+      if (advice) {
+        const words = document.createElement('span');
+        words.className = 'advice';
+        words.textContent = advice.words;
+        item.append(words);
+      }
+      return item;
+    }));
+    const alternatives = shown.alternatives.map((text) => {
+      const item = document.createElement('li');
+      item.textContent = text;
+      return item;
+    });
+    byId('plan-alternatives').replaceChildren(...alternatives);
+    byId('plan-alternatives-part').hidden = alternatives.length === 0;
+    // The chance of taking exactly k, as a table whose cells hold bars.
+    const tallest = Math.max(...json.conquered);
+    byId('plan-taken-chart').tBodies[0].replaceChildren(...json.conquered.map((value, k) => {
+      const row = document.createElement('tr');
+      const head = document.createElement('th');
+      head.scope = 'row';
+      head.textContent = String(k);
+      const chance = document.createElement('td');
+      chance.textContent = shown.conqueredText[k];
+      const bar = document.createElement('td');
+      bar.className = 'bar-cell';
+      const fill = document.createElement('span');
+      fill.className = k === theirs ? 'bar attacker' : 'bar defender';
+      fill.style.width = `${(100 * value / tallest).toFixed(2)}%`;
+      bar.append(fill);
+      row.append(head, chance, bar);
+      return row;
+    }));
+    this.redraw();
+  }
+
+  chooseExample(name) {
+    const example = this.examples?.find((e) => e.name === name);
+    if (!example) return;
+    this.fill(example.fields);
+    this.changed(0);
+  }
+
+  async open(input) {
+    const file = input.files[0];
+    input.value = '';
+    if (!file) return;
+    const bytes = await file.slice(0, largestFile).text();
+    const reply = await this.ask('plan-file', { bytes, name: file.name });
+    if (reply === null) return;
+    if (reply.message || reply.error) {
+      this.fileMessage.textContent = reply.message ?? reply.error;
+      return;
+    }
+    this.fileMessage.textContent = '';
+    byId('plan-example').value = '';
+    this.fill(reply.fields);
+    this.changed(0);
+  }
+
+  // A plan file as the command line's plan reads it, downloaded; or the problems by their fields.
+  async save() {
+    const reply = await this.ask('plan-read', { fields: this.read() });
+    if (reply === null) return;
+    if (reply.error) {
+      this.fileMessage.textContent = reply.error;
+      return;
+    }
+    if (reply.problems) {
+      this.showProblems(reply.problems);
+      this.fileMessage.textContent = 'Put the region right before saving it.';
+      return;
+    }
+    this.fileMessage.textContent = '';
+    saveFile(new Blob([reply.file], { type: 'application/json' }), 'region.json');
+  }
+
+  // A quick question between plans: a plan it interrupts is worked out again after it.
+  async ask(kind, question) {
+    const interrupted = this.engine.busy;
+    const reply = await this.engine.ask(kind, question);
+    if (interrupted) this.schedule();
+    return reply;
+  }
+
+  async copy() {
+    if (!this.answer) return;
+    const status = byId('plan-copy-status');
+    try {
+      await navigator.clipboard.writeText(this.answer.text);
+      status.textContent = 'Copied.';
+    } catch {
+      status.textContent = 'The browser did not allow the copy.';
+    }
+  }
+}

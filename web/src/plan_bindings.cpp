@@ -1,0 +1,431 @@
+// The Plan view's calls of the module: a region as the page's table holds it read into the
+// planner's question, its plan file, the example regions, the layout to draw and the best plan
+// with every figure and sentence the view shows. Reading, planning and wording all happen in the
+// planner's libraries; this file only turns the table's texts into their calls and their answers
+// back into JavaScript values.
+#include "quarn/battle_failure.h"
+#include "quarn/battle_question.h"
+#include "quarn/chance_text.h"
+#include "quarn/plan_examples.h"
+#include "quarn/plan_file.h"
+#include "quarn/plan_json.h"
+#include "quarn/plan_solver.h"
+#include "quarn/plan_words.h"
+#include "quarn/region_layout.h"
+#include "quarn/run_progress.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <numeric>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using emscripten::val;
+using quarn::PlanTextError;
+using quarn::PlanTextPlace;
+using quarn::PlanTexts;
+
+// The name of the region in the sentences of the view's fields.
+constexpr const char* regionSource = "The region";
+
+std::string textOf(const val& object, const char* name) {
+    const val value = object[name];
+    return value.isUndefined() || value.isNull() ? std::string() : value.as<std::string>();
+}
+
+std::optional<std::string> optionalTextOf(const val& object, const char* name) {
+    std::string text = textOf(object, name);
+    if (text.find_first_not_of(" \t") == std::string::npos) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// The texts of a comma-separated list, without the blanks around them; empty entries dropped.
+std::vector<std::string> listOf(const std::string& text) {
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        std::string entry = text.substr(start, end - start);
+        entry.erase(0, entry.find_first_not_of(" \t"));
+        entry.erase(entry.find_last_not_of(" \t") + 1);
+        if (!entry.empty()) {
+            entries.push_back(std::move(entry));
+        }
+        start = end + 1;
+    }
+    return entries;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        text += (text.empty() ? "" : ", ") + name;
+    }
+    return text;
+}
+
+// A problem by a field: {field, row, message}; row -1 for the fields beside the table and for
+// the region as a whole (field "region").
+val problemOf(const std::string& field, int row, const std::string& message) {
+    val problem = val::object();
+    problem.set("field", field);
+    problem.set("row", row);
+    problem.set("message", message);
+    return problem;
+}
+
+// The table's texts read into PlanTexts, with the row each territory and border came from.
+struct ReadFields {
+    PlanTexts texts;
+    std::vector<int> yoursRow;
+    std::vector<int> theirsRow;
+    std::vector<int> borderRow;
+    val problems = val::array();
+    bool failed = false;
+
+    void fail(const std::string& field, int row, const std::string& message) {
+        problems.call<void>("push", problemOf(field, row, message));
+        failed = true;
+    }
+};
+
+/// Reads `fields`: {rows: [{name, side: "yours" | "theirs", troops, defender, neighbours}],
+/// reinforcements, reinforce, moveIn, goal, dice: {attacker, defender, attackerAdd, defenderAdd,
+/// troops}}, every value as typed. A name or count that does not read is told by its cell, and
+/// the rest of the region is then not checked.
+ReadFields readFields(const val& fields) {
+    ReadFields read;
+    PlanTexts& texts = read.texts;
+    const std::vector<val> rows = emscripten::vecFromJSArray<val>(fields["rows"]);
+    std::vector<std::string> names(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const int row = static_cast<int>(r);
+        PlanTexts::Territory territory;
+        try {
+            territory.name = quarn::readTerritoryName(textOf(rows[r], "name"), regionSource);
+            names[r] = territory.name;
+        } catch (const PlanTextError& error) {
+            read.fail("name", row, error.message());
+        }
+        try {
+            const std::string name = names[r].empty() ? textOf(rows[r], "name") : names[r];
+            territory.troops = quarn::readPlanCount(textOf(rows[r], "troops"),
+                                                    "The troops of \"" + name + "\"", 1);
+        } catch (const PlanTextError& error) {
+            read.fail("troops", row, error.message());
+        }
+        const bool yours = textOf(rows[r], "side") == "yours";
+        if (!yours) {
+            territory.defender = optionalTextOf(rows[r], "defender");
+        }
+        (yours ? texts.yours : texts.theirs).push_back(std::move(territory));
+        (yours ? read.yoursRow : read.theirsRow).push_back(row);
+    }
+    std::set<std::pair<std::string, std::string>> seen;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (const std::string& neighbour : listOf(textOf(rows[r], "neighbours"))) {
+            const std::pair<std::string, std::string> border{names[r], neighbour};
+            if (seen.contains(border) || seen.contains({neighbour, names[r]})) {
+                continue;
+            }
+            seen.insert(border);
+            texts.borders.push_back(border);
+            read.borderRow.push_back(static_cast<int>(r));
+        }
+    }
+    try {
+        texts.reinforcements =
+            quarn::readPlanCount(textOf(fields, "reinforcements"), "The reinforcements", 0);
+    } catch (const PlanTextError& error) {
+        read.fail("reinforcements", -1, error.message());
+    }
+    texts.reinforce = listOf(textOf(fields, "reinforce"));
+    const auto rule = quarn::readMoveInRule(textOf(fields, "moveIn"));
+    const auto goal = quarn::readPlanGoal(textOf(fields, "goal"));
+    if (!rule || !goal) {
+        throw std::invalid_argument("moveIn and goal are the plan file's names");
+    }
+    texts.moveIn = *rule;
+    texts.goal = *goal;
+    const val dice = fields["dice"];
+    texts.dice = {textOf(dice, "attacker"), textOf(dice, "defender"), textOf(dice, "attackerAdd"),
+                  textOf(dice, "defenderAdd"), textOf(dice, "troops")};
+    return read;
+}
+
+// The cell or field of a problem planRequestOf found.
+val placedProblem(const ReadFields& read, const PlanTextError& error) {
+    const PlanTextPlace& place = error.place();
+    const auto rowOf = [&]() {
+        const std::vector<int>& rows = place.yours ? read.yoursRow : read.theirsRow;
+        return place.index >= 0 && static_cast<std::size_t>(place.index) < rows.size()
+                   ? rows[static_cast<std::size_t>(place.index)]
+                   : -1;
+    };
+    switch (place.field) {
+    case PlanTextPlace::Field::Name:
+        return problemOf("name", rowOf(), error.message());
+    case PlanTextPlace::Field::Troops:
+        return problemOf("troops", rowOf(), error.message());
+    case PlanTextPlace::Field::Defender:
+        return problemOf("defender", rowOf(), error.message());
+    case PlanTextPlace::Field::Border:
+        return problemOf("neighbours", read.borderRow.at(static_cast<std::size_t>(place.index)),
+                         error.message());
+    case PlanTextPlace::Field::Reinforcements:
+        return problemOf("reinforcements", -1, error.message());
+    case PlanTextPlace::Field::Reinforce:
+        return problemOf("reinforce", -1, error.message());
+    case PlanTextPlace::Field::Dice:
+        return problemOf("dice-" + place.diceKey, -1, error.message());
+    case PlanTextPlace::Field::None:
+        break;
+    }
+    return problemOf("region", -1, error.message());
+}
+
+// The question of `fields`, or the problems to show.
+struct Question {
+    ReadFields read;
+    std::optional<quarn::PlanRequest> request;
+};
+
+Question questionOf(const val& fields) {
+    Question question{readFields(fields), std::nullopt};
+    if (question.read.failed) {
+        return question;
+    }
+    try {
+        question.request = quarn::planRequestOf(question.read.texts, regionSource);
+    } catch (const PlanTextError& error) {
+        question.read.problems.call<void>("push", placedProblem(question.read, error));
+    }
+    return question;
+}
+
+// The page's table of a plan file's texts, the reverse of readFields: each border in the row of
+// the territory it names first.
+val fieldsOf(const PlanTexts& texts) {
+    val rows = val::array();
+    for (const bool yours : {true, false}) {
+        for (const PlanTexts::Territory& territory : yours ? texts.yours : texts.theirs) {
+            std::vector<std::string> neighbours;
+            for (const auto& [a, b] : texts.borders) {
+                if (a == territory.name) {
+                    neighbours.push_back(b);
+                }
+            }
+            val row = val::object();
+            row.set("name", territory.name);
+            row.set("side", std::string(yours ? "yours" : "theirs"));
+            row.set("troops", std::to_string(territory.troops));
+            row.set("defender", territory.defender.value_or(""));
+            row.set("neighbours", joined(neighbours));
+            rows.call<void>("push", row);
+        }
+    }
+    val fields = val::object();
+    fields.set("rows", rows);
+    fields.set("reinforcements", std::to_string(texts.reinforcements));
+    fields.set("reinforce", joined(texts.reinforce));
+    fields.set("moveIn", std::string(quarn::moveInRuleName(texts.moveIn)));
+    fields.set("goal", std::string(quarn::planGoalName(texts.goal)));
+    val dice = val::object();
+    dice.set("attacker", texts.dice.attacker.value_or(""));
+    dice.set("defender", texts.dice.defender.value_or(""));
+    dice.set("attackerAdd", texts.dice.attackerAdd.value_or(""));
+    dice.set("defenderAdd", texts.dice.defenderAdd.value_or(""));
+    dice.set("troops", texts.dice.troops.value_or(""));
+    fields.set("dice", dice);
+    return fields;
+}
+
+// What the drawing needs of a region: each territory (in the planner's order: yours, then
+// theirs) with its row of the table and its place, the borders by index, and the territories
+// that may take reinforcements.
+val drawingOf(const Question& question) {
+    const quarn::PlanRequest& request = *question.request;
+    const std::vector<quarn::TerritoryPlace> places = quarn::layoutRegion(request.region);
+    val territories = val::array();
+    std::size_t yours = 0;
+    std::size_t theirs = 0;
+    for (std::size_t t = 0; t < request.region.territories.size(); ++t) {
+        const quarn::RegionTerritory& territory = request.region.territories[t];
+        val entry = val::object();
+        entry.set("name", territory.name);
+        entry.set("yours", territory.yours);
+        entry.set("troops", territory.troops);
+        entry.set("row", territory.yours ? question.read.yoursRow[yours++]
+                                         : question.read.theirsRow[theirs++]);
+        entry.set("layer", places[t].layer);
+        entry.set("slot", places[t].slot);
+        entry.set("along", places[t].along);
+        entry.set("across", places[t].across);
+        const bool reinforced =
+            territory.yours && (request.reinforce.empty() ||
+                                std::find(request.reinforce.begin(), request.reinforce.end(),
+                                          static_cast<int>(t)) != request.reinforce.end());
+        entry.set("mayReinforce", reinforced);
+        territories.call<void>("push", entry);
+    }
+    val borders = val::array();
+    for (const auto& [a, b] : request.region.borders) {
+        val pair = val::array();
+        pair.call<void>("push", a);
+        pair.call<void>("push", b);
+        borders.call<void>("push", pair);
+    }
+    val drawing = val::object();
+    drawing.set("territories", territories);
+    drawing.set("borders", borders);
+    drawing.set("reinforcements", request.reinforcements);
+    return drawing;
+}
+
+/// The region of the table's `fields` (as readFields takes them): {region: drawing, file: the
+/// plan file}, or {problems: [{field, row, message}]}. Never throws for bad texts.
+val readPlanFieldsForScript(const val& fields) {
+    const Question question = questionOf(fields);
+    val reply = val::object();
+    if (!question.request) {
+        reply.set("problems", question.read.problems);
+        return reply;
+    }
+    reply.set("region", drawingOf(question));
+    reply.set("file", quarn::writePlan(question.read.texts));
+    return reply;
+}
+
+/// The table's fields of a plan file's `bytes` called `fileName`: {fields}, or {message} with
+/// the plan file's sentence when it does not read.
+val readPlanFileForScript(const std::string& bytes, const std::string& fileName) {
+    val reply = val::object();
+    try {
+        reply.set("fields", fieldsOf(quarn::readPlan(bytes, fileName)));
+    } catch (const PlanTextError& error) {
+        reply.set("message", error.message());
+    }
+    return reply;
+}
+
+/// The example regions, smallest first: [{name, title, fields}].
+val planExamplesForScript() {
+    val examples = val::array();
+    for (const quarn::PlanExample& example : quarn::planExamples()) {
+        val entry = val::object();
+        entry.set("name", std::string(example.name));
+        entry.set("title", std::string(example.title));
+        entry.set("fields", fieldsOf(quarn::readPlan(example.file, example.name)));
+        examples.call<void>("push", entry);
+    }
+    return examples;
+}
+
+// Tells the page's progress callback of each further hundredth of the work done.
+struct ProgressReport {
+    val callback;
+    double lastReported = 0.0;
+
+    static void observe(void* context, double fraction) noexcept {
+        auto* report = static_cast<ProgressReport*>(context);
+        if (fraction >= report->lastReported + 0.01) {
+            report->lastReported = fraction;
+            report->callback(fraction);
+        }
+    }
+};
+
+std::string chanceText(double chance, double complement, bool otherPossible) {
+    return quarn::formatChance(chance, quarn::shownComplement(complement, otherPossible),
+                               quarn::ChanceStyle::Window);
+}
+
+/// The best plan of the table's `fields`, calling `onProgress(fraction)` as the work goes (a
+/// function, or undefined): {region: drawing, answer: {json (the command line's --json),
+/// text (its words, for a copy), chanceText, expectedText, placementText, stepsText,
+/// takenText (by territory index), conqueredText (k = 0..n), alternatives: [text],
+/// yoursLostText, theirsLostText}}; or {problems} as readPlanFields; or {failure: sentence}
+/// when the planner cannot answer.
+val answerPlanForScript(const val& fields, const val& onProgress) {
+    const Question question = questionOf(fields);
+    val reply = val::object();
+    if (!question.request) {
+        reply.set("problems", question.read.problems);
+        return reply;
+    }
+    const quarn::PlanRequest& request = *question.request;
+    reply.set("region", drawingOf(question));
+    try {
+        quarn::RunProgress progress;
+        ProgressReport report{onProgress};
+        if (onProgress.typeOf().as<std::string>() == "function") {
+            progress.setObserver(&ProgressReport::observe, &report);
+        }
+        const quarn::PlanAnswer answer = quarn::solvePlan(request, &progress);
+        const quarn::Region& region = request.region;
+        const double notAll =
+            std::accumulate(answer.conquered.begin(), answer.conquered.end() - 1, 0.0);
+        val shown = val::object();
+        shown.set("json", quarn::planAnswerJson(request, answer));
+        shown.set("text", quarn::planAnswerText(request, answer, quarn::ChanceStyle::Window));
+        shown.set("chanceText", chanceText(answer.winProbability, notAll, answer.mayFail));
+        shown.set("expectedText", quarn::formatDecimal(answer.expectedConquered, 3));
+        shown.set("placementText", quarn::placementWords(region, answer.best.placement));
+        shown.set("stepsText", quarn::planStepsWords(region, answer.best.steps));
+        val steps = val::array();
+        for (const quarn::PlanStep& step : answer.best.steps) {
+            steps.call<void>("push", quarn::planStepWords(region, step));
+        }
+        shown.set("stepTexts", steps);
+        val taken = val::array();
+        for (std::size_t t = 0; t < region.territories.size(); ++t) {
+            const double p = answer.takenProbability[t];
+            taken.call<void>("push", region.territories[t].yours
+                                         ? std::string()
+                                         : chanceText(p, 1.0 - p, answer.mayHold[t]));
+        }
+        shown.set("takenText", taken);
+        val conquered = val::array();
+        for (std::size_t k = 0; k < answer.conquered.size(); ++k) {
+            const bool all = k + 1 == answer.conquered.size();
+            conquered.call<void>(
+                "push", all ? chanceText(answer.conquered[k], notAll, answer.mayFail)
+                            : chanceText(answer.conquered[k], 1.0 - answer.conquered[k], true));
+        }
+        shown.set("conqueredText", conquered);
+        val alternatives = val::array();
+        for (const quarn::PlanChoice& other : answer.alternatives) {
+            alternatives.call<void>("push", quarn::alternativeWords(request, answer, other,
+                                                                    quarn::ChanceStyle::Window));
+        }
+        shown.set("alternatives", alternatives);
+        shown.set("yoursLostText", quarn::formatDecimal(answer.expectedAttackerLosses, 2));
+        shown.set("theirsLostText", quarn::formatDecimal(answer.expectedDefenderLosses, 2));
+        reply.set("answer", shown);
+    } catch (const quarn::PlanFailure& failure) {
+        reply.set("failure", failure.message());
+    } catch (const quarn::BattleFailure& failure) {
+        reply.set("failure", quarn::describeBattleFailure(failure));
+    }
+    return reply;
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(quarn_odds_plan) {
+    emscripten::function("readPlanFields", &readPlanFieldsForScript);
+    emscripten::function("readPlanFile", &readPlanFileForScript);
+    emscripten::function("planExamples", &planExamplesForScript);
+    emscripten::function("answerPlan", &answerPlanForScript);
+}
