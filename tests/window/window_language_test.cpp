@@ -183,10 +183,16 @@ void WindowLanguageTest::languageMenuSwitchesAtOnceAndIsRemembered() {
     QCOMPARE(window_->findChild<QLineEdit*>(QStringLiteral("attackersLeftBox"))->text(),
              QStringLiteral("4"));
     QCOMPARE(cells(), typedRegion);
+    // The calculator keeps its captions but names its controls in the language.
+    QWidget& low = findControl<QWidget>(window_->calculator(), QStringLiteral("txtAttLow1"));
+    QCOMPARE(low.accessibleName(), QStringLiteral("Angreiferwürfel 1, niedrigste Seite"));
+    QCOMPARE(findControl<QPushButton>(window_->calculator(), QStringLiteral("cmdRun")).text(),
+             QStringLiteral("Run"));
     QCOMPARE(quarn::startingWindowLanguage(), QStringLiteral("de"));
 
     switchTo("en");
     QCOMPARE(firstMenu(), QStringLiteral("&File"));
+    QCOMPARE(low.accessibleName(), QStringLiteral("Attacker die 1, Low"));
     QCOMPARE(tabText(0), QStringLiteral("&One roll"));
     QCOMPARE(quarn::startingWindowLanguage(), QStringLiteral("en"));
 }
