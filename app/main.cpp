@@ -4,6 +4,7 @@
 #include <quarn/die_icon.h>
 #include <quarn/main_window.h>
 #include <quarn/version.h>
+#include <quarn/window_language.h>
 
 #include <QApplication>
 #include <QStringList>
@@ -27,7 +28,9 @@ constexpr const char* usageText =
     "                       the last setup is then neither restored nor remembered)\n"
     "\n"
     "The last setup is remembered on exit in $XDG_CONFIG_HOME/quarn-odds/last-setup.json\n"
-    "(~/.config/quarn-odds/ by default) and restored at start.\n";
+    "(~/.config/quarn-odds/ by default) and restored at start. The window speaks the\n"
+    "system's language (English or German) unless another is chosen in View > Language,\n"
+    "which is remembered in quarn-odds.conf beside the setup.\n";
 
 // Qt aborts with a long message when it cannot reach a display; say it in one sentence instead.
 bool canReachDisplay() {
@@ -94,6 +97,8 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    // The language chosen last in View > Language, or else the system's.
+    quarn::useWindowLanguage(quarn::startingWindowLanguage());
     quarn::MainWindow window;
     // A check run leaves the user's remembered setup alone.
     if (!quitAfterStart) {

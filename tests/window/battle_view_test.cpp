@@ -424,7 +424,7 @@ void BattleViewTest::outcomeChartReads() {
     const auto* chances = qobject_cast<QValueAxis*>(chart.axes(Qt::Vertical).value(0));
     QVERIFY(chances != nullptr);
     const QRegularExpressionMatch format =
-        QRegularExpression(QStringLiteral("^%\\.(\\d+)f %%$")).match(chances->labelFormat());
+        QRegularExpression(QStringLiteral("^%\\.(\\d+)f %$")).match(chances->labelFormat());
     QVERIFY2(format.hasMatch(), qPrintable(chances->labelFormat()));
     QSet<QString> labels;
     for (int index = 0; index < chances->tickCount(); ++index) {

@@ -45,8 +45,15 @@ template <typename Result> class BackgroundWork {
         std::function<void()> progressShown;
     };
 
-    /// Work of `owner`, whose progress dialogs read `label` ("Working out the odds table...").
-    BackgroundWork(QWidget& owner, QString label) : owner_(owner), label_(std::move(label)) {}
+    /// The texts of the progress dialog, in the language of the view that owns the work.
+    struct DialogTexts {
+        QString label;  ///< "Working out the odds table..."
+        QString cancel; ///< the Cancel button
+        QString title;  ///< the window title
+    };
+
+    /// Work of `owner`, whose progress dialogs read `texts`.
+    BackgroundWork(QWidget& owner, DialogTexts texts) : owner_(owner), texts_(std::move(texts)) {}
     ~BackgroundWork() { cancelAndWait(); }
 
     BackgroundWork(const BackgroundWork&) = delete;
@@ -207,7 +214,7 @@ template <typename Result> class BackgroundWork {
     }
 
     QWidget& owner_;
-    QString label_;
+    DialogTexts texts_;
     std::vector<std::unique_ptr<Run>> runs_; // the work in flight last; retired work before it
 };
 

@@ -4,6 +4,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPen>
 #include <QScatterSeries>
 #include <QStackedBarSeries>
@@ -29,6 +30,12 @@ QString fromUtf8(const std::string& text) {
 QChart* emptyChart(const QString& title) {
     auto* chart = new QChart;
     chart->setTitle(title);
+    // The axes write their numbers as the language in use does ("12,5 %" in German), without
+    // group separators, as before.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    chart->setLocale(locale);
+    chart->setLocalizeNumbers(true);
     QFont titleFont = chart->titleFont();
     titleFont.setBold(true);
     chart->setTitleFont(titleFont);
@@ -43,7 +50,9 @@ QValueAxis* chanceAxis(const QString& title, const ChanceAxis& figures) {
     axis->setTitleText(title);
     axis->setRange(0.0, figures.top);
     axis->setTickCount(static_cast<int>(std::lround(figures.top / figures.step)) + 1);
-    axis->setLabelFormat(QStringLiteral("%.%1f %%").arg(figures.decimals));
+    // Localised labels put the number in place of "%.1f" and keep the rest as it is written, so
+    // the per cent sign is a plain "%" here.
+    axis->setLabelFormat(QStringLiteral("%.%1f %").arg(figures.decimals));
     return axis;
 }
 

@@ -1,5 +1,7 @@
 #include "quarn/battle_texts.h"
 
+#include "quarn/window_language.h"
+
 #include <quarn/battle_answer_text.h>
 #include <quarn/chance_text.h>
 
@@ -25,7 +27,7 @@ std::variant<BattleQuestion, BattleProblem> readBattleQuestion(const BattleInput
 }
 
 QString formatChance(double chance, double complement) {
-    return fromUtf8(quarn::formatChance(chance, complement, ChanceStyle::Window));
+    return readerNumber(fromUtf8(quarn::formatChance(chance, complement, ChanceStyle::Window)));
 }
 
 QString describeDice(const WindowContent& content) {

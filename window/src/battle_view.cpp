@@ -1,5 +1,7 @@
 #include "quarn/battle_view.h"
 
+#include "quarn/window_language.h"
+
 #include "background_work.h"
 #include "battle_charts.h"
 
@@ -141,7 +143,8 @@ struct BattleView::Work {
     using Outcome = std::variant<Figures, BattleProblem, RunCancelled>;
 
     explicit Work(QWidget& owner)
-        : background(owner, BattleView::tr("Working out the whole battle...")) {}
+        : background(owner, {BattleView::tr("Working out the whole battle..."),
+                             BattleView::tr("Cancel"), BattleView::tr("Quarn Odds")}) {}
 
     BackgroundWork<Outcome> background;
 };
@@ -312,9 +315,9 @@ QLayout* BattleView::createNeededColumn() {
     neededTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     neededTable_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     for (std::size_t row = 0; row < troopsNeededChances.size(); ++row) {
-        neededTable_->setItem(
-            static_cast<int>(row), 0,
-            tableItem(fromUtf8(formatWantedChance(troopsNeededChances[row], ChanceStyle::Window))));
+        neededTable_->setItem(static_cast<int>(row), 0,
+                              tableItem(readerNumber(fromUtf8(formatWantedChance(
+                                  troopsNeededChances[row], ChanceStyle::Window)))));
     }
     neededTable_->resizeRowsToContents();
     neededTable_->setFixedHeight(neededTable_->horizontalHeader()->sizeHint().height() +
@@ -520,9 +523,11 @@ void BattleView::showFigures(const BattleQuestion& question, const Figures& figu
                      shownComplement(result.holdProbability, result.holdPossible)));
     holdLine_->setText(fromUtf8(describeHold(result, ChanceStyle::Window)));
     attackerLosses_->setText(
-        tr("%1 troops").arg(fromUtf8(formatDecimal(result.expectedAttackerLosses, 2))));
+        tr("%1 troops")
+            .arg(readerNumber(fromUtf8(formatDecimal(result.expectedAttackerLosses, 2)))));
     defenderLosses_->setText(
-        tr("%1 troops").arg(fromUtf8(formatDecimal(result.expectedDefenderLosses, 2))));
+        tr("%1 troops")
+            .arg(readerNumber(fromUtf8(formatDecimal(result.expectedDefenderLosses, 2)))));
 
     QStringList headers;
     for (const std::string& header : troopsNeededHeaders(request)) {

@@ -9,6 +9,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -102,11 +104,28 @@ QWidget* createControl(const ControlSpec& entry, QWidget& window, QButtonGroup& 
     widget->setGeometry(entry.left / twipsPerPixel, entry.top / twipsPerPixel,
                         entry.width / twipsPerPixel, entry.height / twipsPerPixel);
     widget->setFont(controlFont(entry.bold));
-    widget->setAccessibleName(toQString(entry.accessibleName));
-    if (!entry.toolTip.empty()) {
-        widget->setToolTip(toQString(entry.toolTip));
-    }
     return widget;
+}
+
+// A text of the control table in the language in use. The captions stay as the table has them
+// (each is measured to fit its box); the names and tooltips, which fit anywhere, are translated.
+QString translatedControlText(std::string_view text) {
+    const QByteArray key(text.data(), static_cast<qsizetype>(text.size()));
+    return QCoreApplication::translate("quarn::CalculatorWindow", key.constData());
+}
+
+void nameControls(QWidget& window) {
+    for (const ControlSpec& entry : controlTable()) {
+        auto* widget =
+            window.findChild<QWidget*>(toQString(entry.name), Qt::FindDirectChildrenOnly);
+        if (widget == nullptr) {
+            continue;
+        }
+        widget->setAccessibleName(translatedControlText(entry.accessibleName));
+        if (!entry.toolTip.empty()) {
+            widget->setToolTip(translatedControlText(entry.toolTip));
+        }
+    }
 }
 
 template <typename Widget> Widget& control(const QWidget& window, std::string_view name) {
@@ -143,7 +162,8 @@ RunOutcome runCommand(const WindowContent& content, RunProgress& progress) {
 // A long run off the window's thread, behind its progress dialog.
 struct CalculatorWindow::LongRun {
     explicit LongRun(QWidget& owner)
-        : background(owner, CalculatorWindow::tr("Working through every roll...")) {}
+        : background(owner, {CalculatorWindow::tr("Working through every roll..."),
+                             CalculatorWindow::tr("Cancel"), CalculatorWindow::tr("Quarn Odds")}) {}
 
     BackgroundWork<RunOutcome> background;
 };
@@ -160,6 +180,7 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
     for (const ControlSpec& entry : controlTable()) {
         createControl(entry, *this, *optionGroup);
     }
+    nameControls(*this);
 
     QWidget* previous = nullptr;
     for (std::string_view name : focusOrder()) {
@@ -189,6 +210,14 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
                     &CalculatorWindow::contentChanged);
             break;
         }
+    }
+}
+
+void CalculatorWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        setWindowTitle(tr("Quarn Odds"));
+        nameControls(*this);
     }
 }
 

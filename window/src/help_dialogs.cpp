@@ -100,7 +100,8 @@ QString helpText() {
         "(<tt>quarn-odds-cli --settings FILE</tt>) read back; <b>Reset to Defaults</b> puts "
         "the opening setup back. The last setup is remembered when the program closes. The "
         "<b>Presets</b> menu sets the dice of a house rule in one click: an extra die, "
-        "eight-sided dice, +1 to a side's highest die or one troop per roll.</p>");
+        "eight-sided dice, +1 to a side's highest die or one troop per roll. <b>View &gt; "
+        "Language</b> chooses the window's language.</p>");
 }
 
 QString aboutText() {

@@ -6,6 +6,7 @@
 #include "quarn/help_dialogs.h"
 #include "quarn/odds_table_view.h"
 #include "quarn/plan_view.h"
+#include "quarn/window_language.h"
 
 #include <quarn/battle_question.h>
 #include <quarn/dice_presets.h>
@@ -16,18 +17,22 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <filesystem>
 #include <string>
@@ -78,31 +83,150 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), reportProblem_(sh
 
     // Made without a parent, so that it is laid out inside the tab as a plain child widget.
     calculator_ = new CalculatorWindow;
-    battleView_ = new BattleView(*calculator_);
-    tableView_ = new OddsTableView(*calculator_);
-    planView_ = new PlanView(*calculator_);
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabs"));
     tabs_->setDocumentMode(true);
-    tabs_->addTab(calculatorPage(*calculator_), tr("&One roll"));
-    tabs_->addTab(battleView_, tr("&Whole battle"));
-    tabs_->addTab(tableView_, tr("&Table"));
-    tabs_->addTab(planView_, tr("&Plan"));
+    tabs_->addTab(calculatorPage(*calculator_), QString());
+    setCentralWidget(tabs_);
+    createViews();
+    nameTabs();
+    createMenus();
+    resize(openingWidth, openingHeight);
+    showCalculator();
+}
+
+void MainWindow::createViews() {
+    battleView_ = new BattleView(*calculator_);
+    tableView_ = new OddsTableView(*calculator_);
+    planView_ = new PlanView(*calculator_);
+    tabs_->insertTab(battleTab, battleView_, QString());
+    tabs_->insertTab(tableTab, tableView_, QString());
+    tabs_->insertTab(planTab, planView_, QString());
+    connect(battleView_, &BattleView::diceChangeRequested, this, &MainWindow::showCalculator);
+    connect(tableView_, &OddsTableView::diceChangeRequested, this, &MainWindow::showCalculator);
+    connect(planView_, &PlanView::diceFromFile, this,
+            [this](const WindowContent& dice) { setWindowContent(*calculator_, dice); });
+}
+
+void MainWindow::nameTabs() {
+    setWindowTitle(tr("Quarn Odds"));
+    tabs_->setTabText(calculatorTab, tr("&One roll"));
+    tabs_->setTabText(battleTab, tr("&Whole battle"));
+    tabs_->setTabText(tableTab, tr("&Table"));
+    tabs_->setTabText(planTab, tr("&Plan"));
     tabs_->setTabToolTip(calculatorTab, tr("The odds of one roll of the dice (Ctrl+1)"));
     tabs_->setTabToolTip(battleTab, tr("The odds of an attack fought to the end (Ctrl+2)"));
     tabs_->setTabToolTip(tableTab, tr("The chance of conquest for many armies at once (Ctrl+3)"));
     tabs_->setTabToolTip(planTab, tr("The best plan to take a whole region (Ctrl+4)"));
     tabs_->tabBar()->setAccessibleName(tr("Views"));
-    setCentralWidget(tabs_);
+}
 
-    connect(battleView_, &BattleView::diceChangeRequested, this, &MainWindow::showCalculator);
-    connect(tableView_, &OddsTableView::diceChangeRequested, this, &MainWindow::showCalculator);
-    connect(planView_, &PlanView::diceFromFile, this,
-            [this](const WindowContent& dice) { setWindowContent(*calculator_, dice); });
+namespace {
+
+// What the user typed into the boxes of a view, by the boxes' names.
+void copyBoxes(const QWidget& from, QWidget& to) {
+    for (const QLineEdit* box : from.findChildren<QLineEdit*>()) {
+        if (box->objectName().isEmpty()) {
+            continue;
+        }
+        auto* twin = to.findChild<QLineEdit*>(box->objectName());
+        if (twin != nullptr && twin->text() != box->text()) {
+            twin->setText(box->text());
+        }
+    }
+}
+
+// The region table cell by cell, as typed: the plan's texts would write a bad number as 0 and put
+// the user's territories first.
+void copyRegion(const QWidget& from, QWidget& to) {
+    const auto* table = from.findChild<QTableWidget*>(QStringLiteral("regionTable"));
+    auto* twin = to.findChild<QTableWidget*>(QStringLiteral("regionTable"));
+    if (table == nullptr || twin == nullptr || table->rowCount() != twin->rowCount() ||
+        table->columnCount() != twin->columnCount()) {
+        return;
+    }
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (const auto* choice =
+                    qobject_cast<const QComboBox*>(table->cellWidget(row, column))) {
+                if (auto* twinChoice = qobject_cast<QComboBox*>(twin->cellWidget(row, column))) {
+                    twinChoice->setCurrentIndex(choice->currentIndex());
+                }
+                continue;
+            }
+            const QTableWidgetItem* item = table->item(row, column);
+            const QString text = item != nullptr ? item->text() : QString();
+            QTableWidgetItem* twinItem = twin->item(row, column);
+            if (twinItem == nullptr) {
+                twinItem = new QTableWidgetItem;
+                twin->setItem(row, column, twinItem);
+            }
+            if (twinItem->text() != text) {
+                twinItem->setText(text);
+            }
+        }
+    }
+    // The example on show, without loading it over the table.
+    const auto* example = from.findChild<QComboBox*>(QStringLiteral("examplesBox"));
+    auto* twinExample = to.findChild<QComboBox*>(QStringLiteral("examplesBox"));
+    if (example != nullptr && twinExample != nullptr) {
+        const QSignalBlocker quiet(twinExample);
+        twinExample->setCurrentIndex(example->currentIndex());
+    }
+}
+
+} // namespace
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // A language change comes once for each catalogue removed or installed: the window's texts
+    // are made again once, after the last of them.
+    if (event->type() == QEvent::LanguageChange && !retranslatePending_) {
+        retranslatePending_ = true;
+        QMetaObject::invokeMethod(this, &MainWindow::retranslate, Qt::QueuedConnection);
+    }
+}
+
+void MainWindow::setWindowLanguage(const QString& code) {
+    useWindowLanguage(code);
+    rememberWindowLanguage(currentWindowLanguage());
+}
+
+void MainWindow::retranslate() {
+    retranslatePending_ = false;
+    const int shown = tabs_->currentIndex();
+
+    // The views are made again in the new language, with what was typed into them; their
+    // answers are worked out again as after typing.
+    BattleView* oldBattle = battleView_;
+    OddsTableView* oldTable = tableView_;
+    PlanView* oldPlan = planView_;
+    for (auto* view : std::initializer_list<QWidget*>{oldBattle, oldTable, oldPlan}) {
+        view->hide();
+    }
+    oldBattle->cancelWork();
+    oldTable->cancelWork();
+    oldPlan->cancelWork();
+    const BattleInputTexts lastReadable = oldBattle->lastReadableTexts();
+    const PlanTexts plan = oldPlan->planTexts();
+    for (int tab : {planTab, tableTab, battleTab}) {
+        tabs_->removeTab(tab);
+    }
+    createViews();
+    battleView_->setInputTexts(lastReadable);
+    copyBoxes(*oldBattle, *battleView_);
+    copyBoxes(*oldTable, *tableView_);
+    planView_->setPlanTexts(plan);
+    copyRegion(*oldPlan, *planView_);
+    delete oldBattle;
+    delete oldTable;
+    delete oldPlan;
+
+    nameTabs();
     createMenus();
-    resize(openingWidth, openingHeight);
-    showCalculator();
+    tabs_->setCurrentIndex(shown);
+    focusPage(shown);
 }
 
 MainWindow::~MainWindow() {
@@ -112,6 +236,14 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::createMenus() {
+    // Made again in each language: the old menus go first.
+    disconnect(tabsFollowing_);
+    const QList<QAction*> oldMenus = menuBar()->actions();
+    menuBar()->clear();
+    for (QAction* action : oldMenus) {
+        delete action->menu();
+    }
+
     QMenu* file = menuBar()->addMenu(tr("&File"));
     QAction* open = file->addAction(tr("&Open Settings..."), this, &MainWindow::askToOpenSettings);
     open->setObjectName(QStringLiteral("openSettings"));
@@ -135,7 +267,7 @@ void MainWindow::createMenus() {
     copy->setShortcut(QKeySequence::Copy);
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
-    auto* views = new QActionGroup(this);
+    auto* views = new QActionGroup(view);
     QAction* oneRoll = view->addAction(tr("&One roll"), this, &MainWindow::showCalculator);
     oneRoll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
     QAction* wholeBattle = view->addAction(tr("&Whole battle"), this, &MainWindow::showBattleView);
@@ -148,22 +280,46 @@ void MainWindow::createMenus() {
         action->setCheckable(true);
         views->addAction(action);
     }
-    oneRoll->setChecked(true);
-    exportChart->setEnabled(false);
-    connect(tabs_, &QTabWidget::currentChanged, this,
-            [this, oneRoll, wholeBattle, table, planAction, exportChart](int index) {
-                (index == battleTab  ? wholeBattle
-                 : index == tableTab ? table
-                 : index == planTab  ? planAction
-                                     : oneRoll)
-                    ->setChecked(true);
-                exportChart->setEnabled(index == battleTab); // the charts are the battle view's
-                // A tab chosen with the keyboard or a menu hands the focus to its page; one clicked
-                // or walked to on the tab bar keeps it there.
-                if (!tabs_->tabBar()->hasFocus()) {
-                    focusPage(index);
-                }
-            });
+    (tabs_->currentIndex() == battleTab  ? wholeBattle
+     : tabs_->currentIndex() == tableTab ? table
+     : tabs_->currentIndex() == planTab  ? planAction
+                                         : oneRoll)
+        ->setChecked(true);
+    exportChart->setEnabled(tabs_->currentIndex() == battleTab);
+
+    // One item per language the window speaks, each named in its own language.
+    view->addSeparator();
+    QMenu* languages = view->addMenu(tr("&Language"));
+    languages->setObjectName(QStringLiteral("languageMenu"));
+    auto* languageGroup = new QActionGroup(languages);
+    for (const QString& code : windowLanguages()) {
+        QAction* item = languages->addAction(windowLanguageName(code));
+        item->setObjectName(QStringLiteral("language-") + code);
+        item->setCheckable(true);
+        item->setChecked(code == currentWindowLanguage());
+        languageGroup->addAction(item);
+        connect(item, &QAction::triggered, this, [this, code] {
+            if (code != currentWindowLanguage()) {
+                setWindowLanguage(code);
+            }
+        });
+    }
+
+    tabsFollowing_ =
+        connect(tabs_, &QTabWidget::currentChanged, this,
+                [this, oneRoll, wholeBattle, table, planAction, exportChart](int index) {
+                    (index == battleTab  ? wholeBattle
+                     : index == tableTab ? table
+                     : index == planTab  ? planAction
+                                         : oneRoll)
+                        ->setChecked(true);
+                    exportChart->setEnabled(index == battleTab); // the charts are the battle view's
+                    // A tab chosen with the keyboard or a menu hands the focus to its page; one
+                    // clicked or walked to on the tab bar keeps it there.
+                    if (!tabs_->tabBar()->hasFocus()) {
+                        focusPage(index);
+                    }
+                });
 
     // One item per house rule, from the table; a preset sets only the calculator's dice.
     QMenu* presets = menuBar()->addMenu(tr("&Presets"));

@@ -91,7 +91,8 @@ QLabel* buddyLabel(const QString& caption, QWidget& buddy, QWidget& parent) {
 // The view's work off the window's thread: the table, or why there is none.
 struct OddsTableView::LongWork {
     explicit LongWork(QWidget& owner)
-        : background(owner, OddsTableView::tr("Working out the odds table...")) {}
+        : background(owner, {OddsTableView::tr("Working out the odds table..."),
+                             OddsTableView::tr("Cancel"), OddsTableView::tr("Quarn Odds")}) {}
 
     BackgroundWork<TableOutcome> background;
 };

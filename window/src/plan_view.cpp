@@ -1,5 +1,7 @@
 #include "quarn/plan_view.h"
 
+#include "quarn/window_language.h"
+
 #include "background_work.h"
 #include "region_drawing.h"
 
@@ -86,7 +88,9 @@ PlanOutcome planSafely(const PlanRequest& request, RunProgress* progress) {
 // Planning off the window's thread: the request is its own copy; Cancel reaches the planner at
 // its next row of states.
 struct PlanView::Work {
-    explicit Work(QWidget& owner) : background(owner, PlanView::tr("Planning the region...")) {}
+    explicit Work(QWidget& owner)
+        : background(owner, {PlanView::tr("Planning the region..."), PlanView::tr("Cancel"),
+                             PlanView::tr("Quarn Odds")}) {}
 
     BackgroundWork<PlanOutcome> background;
 };
@@ -508,21 +512,21 @@ void PlanView::plan() {
 void PlanView::showAnswer(PlanRequest request, PlanAnswer answer) {
     const Region& region = request.region;
     const double notAll = 1.0 - answer.winProbability;
-    chanceLabel_->setText(fromUtf8(formatChance(
-        answer.winProbability, shownComplement(notAll, answer.mayFail), ChanceStyle::Window)));
+    chanceLabel_->setText(readerNumber(fromUtf8(formatChance(
+        answer.winProbability, shownComplement(notAll, answer.mayFail), ChanceStyle::Window))));
     chanceLabel_->setToolTip(tr("The chance of taking every territory of theirs"));
     QString summary = tr("to take every territory; %1 of %2 territories taken on average.")
-                          .arg(fromUtf8(formatDecimal(answer.expectedConquered, 2)))
+                          .arg(readerNumber(fromUtf8(formatDecimal(answer.expectedConquered, 2))))
                           .arg(answer.conquered.size() - 1);
     if (request.reinforcements > 0) {
         summary +=
             QLatin1Char(' ') + tr("Place the reinforcements: %1.")
                                    .arg(fromUtf8(placementWords(region, answer.best.placement)));
     }
-    summary +=
-        QLatin1Char(' ') + tr("Expected losses: yours %1, theirs %2.")
-                               .arg(fromUtf8(formatDecimal(answer.expectedAttackerLosses, 2)),
-                                    fromUtf8(formatDecimal(answer.expectedDefenderLosses, 2)));
+    summary += QLatin1Char(' ') +
+               tr("Expected losses: yours %1, theirs %2.")
+                   .arg(readerNumber(fromUtf8(formatDecimal(answer.expectedAttackerLosses, 2))),
+                        readerNumber(fromUtf8(formatDecimal(answer.expectedDefenderLosses, 2))));
     summaryLabel_->setText(summary);
     QStringList steps;
     for (std::size_t k = 0; k < answer.best.steps.size(); ++k) {
@@ -539,10 +543,10 @@ void PlanView::showAnswer(PlanRequest request, PlanAnswer answer) {
     QStringList alternatives;
     for (const PlanChoice& other : answer.alternatives) {
         alternatives << tr("%1: %2")
-                            .arg(fromUtf8(formatChance(
+                            .arg(readerNumber(fromUtf8(formatChance(
                                      other.winProbability,
                                      shownComplement(1.0 - other.winProbability, answer.mayFail),
-                                     ChanceStyle::Window)),
+                                     ChanceStyle::Window))),
                                  fromUtf8(planStepsWords(region, other.steps)))
                             .toHtmlEscaped();
     }

@@ -1,5 +1,7 @@
 #include "region_drawing.h"
 
+#include "quarn/window_language.h"
+
 #include <quarn/chance_text.h>
 #include <quarn/region_layout.h>
 
@@ -189,10 +191,10 @@ void RegionDrawing::paintEvent(QPaintEvent* /*event*/) {
             troops += QStringLiteral(" +%1").arg(answer_->best.placement[t]);
         }
         if (!territory.yours && answer_) {
-            troops +=
-                QStringLiteral("  ") +
-                fromUtf8(formatChance(answer_->takenProbability[t],
-                                      1.0 - answer_->takenProbability[t], ChanceStyle::Window));
+            troops += QStringLiteral("  ") +
+                      readerNumber(fromUtf8(formatChance(answer_->takenProbability[t],
+                                                         1.0 - answer_->takenProbability[t],
+                                                         ChanceStyle::Window)));
         }
         painter.drawText(box.adjusted(4, 3, -4, -box.height() / 2),
                          Qt::AlignCenter | Qt::TextSingleLine,
@@ -219,8 +221,8 @@ void ConqueredBars::show(std::vector<double> chances) {
     for (std::size_t k = 0; k < chances_.size(); ++k) {
         rows << tr("%1 taken: %2")
                     .arg(k)
-                    .arg(fromUtf8(
-                        formatChance(chances_[k], 1.0 - chances_[k], ChanceStyle::Window)));
+                    .arg(readerNumber(fromUtf8(
+                        formatChance(chances_[k], 1.0 - chances_[k], ChanceStyle::Window))));
     }
     setAccessibleDescription(rows.join(QStringLiteral("; ")));
     update();

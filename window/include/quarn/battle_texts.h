@@ -33,8 +33,9 @@ struct BattleProblem {
 std::variant<BattleQuestion, BattleProblem> readBattleQuestion(const BattleInputTexts& texts,
                                                                const WindowContent& dice);
 
-/// A chance as the window shows it (formatChance, ChanceStyle::Window): "47.99 %", never
-/// "100.00 %" while `complement` is above 0, never "0.00 %" while `chance` is.
+/// A chance as the window shows it (formatChance, ChanceStyle::Window) in the language in use
+/// (readerNumber): "47.99 %", "47,99 %" in German, never "100.00 %" while `complement` is above
+/// 0, never "0.00 %" while `chance` is.
 QString formatChance(double chance, double complement);
 
 /// The dice of `content` in a few words: "3 attacker dice against 2, two troops a roll".

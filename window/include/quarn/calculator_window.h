@@ -18,6 +18,7 @@
 #include <memory>
 
 class QCloseEvent;
+class QEvent;
 
 namespace quarn {
 
@@ -74,6 +75,7 @@ class CalculatorWindow : public QWidget {
   protected:
     bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     struct LongRun;

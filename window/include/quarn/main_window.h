@@ -6,8 +6,9 @@
 // dice from the calculator. Menus:
 // File > Open Settings... (Ctrl+O), Save Settings... (Ctrl+S), Reset to Defaults, Export Chart...,
 // Quit (Ctrl+Q); Edit > Copy (Ctrl+C); View > One roll (Ctrl+1), Whole battle (Ctrl+2), Table
-// (Ctrl+3), Plan (Ctrl+4); Presets, one item per house rule of dicePresets; Help > Quarn Odds Help
-// (F1) and About Quarn Odds.
+// (Ctrl+3), Plan (Ctrl+4), Language (English, Deutsch: one item per language the window
+// speaks, switching at once and remembered for the next start); Presets, one item per house rule of
+// dicePresets; Help > Quarn Odds Help (F1) and About Quarn Odds.
 //
 // The whole setup (the calculator's dice and the battle view's boxes) is one SetupTexts: saved
 // and opened as a settings file, and remembered in the user's configuration folder on exit and
@@ -21,6 +22,7 @@
 #include <functional>
 
 class QCloseEvent;
+class QEvent;
 class QTabWidget;
 
 namespace quarn {
@@ -50,6 +52,11 @@ class MainWindow : public QMainWindow {
     BattleView& battleView() const noexcept { return *battleView_; }
     OddsTableView& tableView() const noexcept { return *tableView_; }
     PlanView& planView() const noexcept { return *planView_; }
+
+    /// View > Language: speaks `code` ("en", "de") from now on and remembers it for the next
+    /// start. The menus, tabs and views take the new language when the window next handles its
+    /// events; what was typed into the views stays, and their answers are worked out again.
+    void setWindowLanguage(const QString& code);
 
     /// Brings the Plan tab to the front and focuses its region table.
     void showPlanView();
@@ -110,8 +117,12 @@ class MainWindow : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
+    void createViews();
+    void nameTabs();
+    void retranslate();
     void createMenus();
     void askToOpenSettings();
     void askToSaveSettings();
@@ -123,6 +134,8 @@ class MainWindow : public QMainWindow {
     OddsTableView* tableView_ = nullptr;
     PlanView* planView_ = nullptr;
     SettingsProblemReporter reportProblem_;
+    QMetaObject::Connection tabsFollowing_;
+    bool retranslatePending_ = false;
 };
 
 } // namespace quarn
