@@ -148,9 +148,8 @@ template <typename Result> class BackgroundWork {
     }
 
     void showProgress(Run& run) {
-        auto* dialog =
-            new QProgressDialog(label_, QWidget::tr("Cancel"), 0, progressSteps, &owner_);
-        dialog->setWindowTitle(QWidget::tr("Quarn Odds"));
+        auto* dialog = new QProgressDialog(texts_.label, texts_.cancel, 0, progressSteps, &owner_);
+        dialog->setWindowTitle(texts_.title);
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setMinimumDuration(0);
         dialog->setAutoClose(false);
