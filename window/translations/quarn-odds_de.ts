@@ -859,6 +859,10 @@
         <translation>Die Region wird geplant...</translation>
     </message>
     <message>
+        <source>Quarn Odds</source>
+        <translation>Quarn Odds</translation>
+    </message>
+    <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
