@@ -13,6 +13,7 @@
 #include "quarn/plan_region.h"
 #include "quarn/roll_enumeration.h"
 #include "quarn/roll_question.h"
+#include "quarn/roll_report_text.h"
 #include "quarn/run_command.h"
 #include "quarn/run_failure.h"
 #include "quarn/sentence_text.h"
@@ -247,7 +248,7 @@ CommandLineStatus roll(const Options& options, std::ostream& out, std::ostream& 
             err << programName << ": " << describeRunFailure(content, *failure) << '\n';
             return CommandLineStatus::RunFailed;
         }
-        out << detail::rollText(std::get<ResultField>(outcome));
+        out << rollReportText(std::get<ResultField>(outcome));
         return CommandLineStatus::Success;
     }
     // The same steps as Run, keeping the tally for the JSON.

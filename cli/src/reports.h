@@ -11,8 +11,6 @@
 
 namespace quarn::detail {
 
-/// The report Run shows, one line per line of the field, trailing blanks dropped.
-std::string rollText(const ResultField& field);
 /// The tally and the summary figures of a roll as one JSON object.
 std::string rollJson(const OddsTally& tally, const OddsSummary& summary, TroopMode mode);
 
