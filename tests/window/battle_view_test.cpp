@@ -88,6 +88,7 @@ class BattleViewTest : public QObject {
   private slots:
     void init();
     void cleanup();
+    void screenshot();
 
     void reachedByKeyboard_data();
     void reachedByKeyboard();
@@ -980,6 +981,25 @@ void BattleViewTest::copyTheAnswerInView() {
         QCOMPARE(QGuiApplication::clipboard()->text(), window_->calculator().reportText());
         QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("possible rolls")));
     }
+}
+
+// Not a check: with QUARN_BATTLE_SCREENSHOT set to a file name, saves the window with 10
+// attacking troops against 10 and a conquest that left 6 troops judged, the picture of the
+// user guide.
+void BattleViewTest::screenshot() {
+    const QString file = qEnvironmentVariable("QUARN_BATTLE_SCREENSHOT");
+    if (file.isEmpty()) {
+        QSKIP("QUARN_BATTLE_SCREENSHOT is not set");
+    }
+    window_->resize(1000, 720);
+    openBattleView();
+    type("attackersBox", QStringLiteral("10"));
+    type("defendersBox", QStringLiteral("10"));
+    QTest::keyClick(&box("defendersBox"), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!view().isWorking() && chance() != QStringLiteral("\u2013"), 60000);
+    type("attackersLeftBox", QStringLiteral("6"));
+    QTest::qWait(500);
+    QVERIFY(window_->grab().save(file));
 }
 
 QTEST_MAIN(BattleViewTest)
