@@ -1,13 +1,10 @@
 #include "plan_command.h"
 
-#include "quarn/army_limits.h"
 #include "quarn/battle_question.h"
 #include "quarn/plan_examples.h"
 #include "quarn/plan_file.h"
 #include "quarn/plan_json.h"
 #include "quarn/plan_words.h"
-
-#include <charconv>
 
 namespace quarn::detail {
 namespace {
@@ -28,24 +25,6 @@ std::vector<std::string> names(std::string_view text) {
         start = end + 1;
     }
     return list;
-}
-
-int readReinforcements(const std::string& text) {
-    int value = -1;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    while (first != last && *first == ' ') {
-        ++first;
-    }
-    while (last != first && last[-1] == ' ') {
-        --last;
-    }
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (first == last || error != std::errc{} || end != last || value < 0 || value > maxArmySize) {
-        refuse("--reinforcements: the reinforcements must be a whole number from 0 to " +
-               std::to_string(maxArmySize) + ", not \"" + text + "\".");
-    }
-    return value;
 }
 
 // The region of the line: a plan file, or the short form; the line's choices over it.
@@ -103,7 +82,8 @@ PlanTexts planTextsOf(const PlanOptions& options, const DiceOptions& dice) {
         texts.moveIn = *rule;
     }
     if (options.reinforcements) {
-        texts.reinforcements = readReinforcements(*options.reinforcements);
+        texts.reinforcements =
+            readPlanCount(*options.reinforcements, "--reinforcements: The reinforcements", 0);
     }
     if (options.reinforce) {
         texts.reinforce = names(*options.reinforce);
