@@ -4,6 +4,7 @@
 #include "plan_part.h"
 #include "quarn/army_limits.h"
 #include "quarn/battle_failure.h"
+#include "quarn/display_masks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -375,14 +376,9 @@ std::vector<RankedPlan> rankPlans(const PlanSearch& search, int reinforcements, 
     return ranked;
 }
 
+// A count with its thousands grouped: "8,000,000".
 std::string grouped(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0f", value);
-    std::string digits = buffer;
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
-        digits.insert(static_cast<std::size_t>(at), ",");
-    }
-    return digits;
+    return formatWithMask(value, "#,##0");
 }
 
 std::string roughly(double value) {
