@@ -39,6 +39,7 @@ class WindowLanguageTest : public QObject {
     void figuresFollowTheLanguage_data();
     void figuresFollowTheLanguage();
     void reportAndCopiesStayEnglish();
+    void libraryWordsFollowTheLanguage();
     void screenshots();
 
   private:
@@ -208,8 +209,8 @@ void WindowLanguageTest::figuresFollowTheLanguage_data() {
                                  << "> 99,99 %";
     QTest::newRow("written out") << "3.1e-15"
                                  << "3,1e-15";
-    QTest::newRow("troops") << "2.35 troops"
-                            << "2,35 troops";
+    QTest::newRow("thousands") << "10,000"
+                               << "10.000";
     QTest::newRow("a range is no figure") << "1..30"
                                           << "1..30";
     QTest::newRow("a sentence's full stop") << "Take A. Then B."
@@ -244,6 +245,26 @@ void WindowLanguageTest::reportAndCopiesStayEnglish() {
     const QString germanChance = waitForChance();
     QCOMPARE(germanChance, QString(englishChance).replace(QLatin1Char('.'), QLatin1Char(',')));
     QCOMPARE(window_->battleView().answerText().toUtf8(), englishCopy.toUtf8());
+}
+
+// The sentences the libraries word for the battle view read in German, figures and all.
+void WindowLanguageTest::libraryWordsFollowTheLanguage() {
+    switchTo("de");
+    window_->showBattleView();
+    QVERIFY(!waitForChance().isEmpty());
+    const auto text = [this](const char* name) {
+        return window_->findChild<QLabel*>(QLatin1String(name))->text();
+    };
+    QCOMPARE(text("chanceCaption"), QStringLiteral("Eroberungschance"));
+    QVERIFY2(text("holdLine").startsWith(QStringLiteral("Der Verteidiger hält: 52,01 %")),
+             qPrintable(text("holdLine")));
+    QCOMPARE(text("diceLine"), QStringLiteral("Würfel: 3 Angreiferwürfel gegen 2 "
+                                              "Verteidigerwürfel, zwei Truppen je Wurf."));
+    auto* attackers = window_->findChild<QLineEdit*>(QStringLiteral("attackersBox"));
+    attackers->setText(QStringLiteral("x"));
+    QTest::keyClick(attackers, Qt::Key_Return);
+    QTRY_COMPARE(text("messageLine"), QStringLiteral("Die angreifenden Truppen müssen eine ganze "
+                                                     "Zahl von 1 bis 10000 sein, nicht „x“."));
 }
 
 // Not a check: with QUARN_GERMAN_SCREENSHOTS set to a folder, saves the German window there, its

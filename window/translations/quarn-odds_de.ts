@@ -649,7 +649,7 @@
     </message>
     <message>
         <source>Defender holds (D left)</source>
-        <translation>Verteidiger hält (D übrig)</translation>
+        <translation>Verteidiger hält (V übrig)</translation>
     </message>
     <message>
         <source>Attacker takes all</source>
