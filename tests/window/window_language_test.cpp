@@ -9,11 +9,13 @@
 #include <quarn/test/window_probe.h>
 #include <quarn/window_language.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -40,6 +42,8 @@ class WindowLanguageTest : public QObject {
     void figuresFollowTheLanguage();
     void reportAndCopiesStayEnglish();
     void libraryWordsFollowTheLanguage();
+    void accessKeysDoNotClash_data();
+    void accessKeysDoNotClash();
     void screenshots();
 
   private:
@@ -265,6 +269,51 @@ void WindowLanguageTest::libraryWordsFollowTheLanguage() {
     QTest::keyClick(attackers, Qt::Key_Return);
     QTRY_COMPARE(text("messageLine"), QStringLiteral("Die angreifenden Truppen müssen eine ganze "
                                                      "Zahl von 1 bis 10000 sein, nicht „x“."));
+}
+
+void WindowLanguageTest::accessKeysDoNotClash_data() {
+    QTest::addColumn<QString>("code");
+    QTest::newRow("English") << "en";
+    QTest::newRow("German") << "de";
+}
+
+// On each tab, Alt and a letter reaches one thing only: a menu, a tab, or one box or button of
+// the tab in view.
+void WindowLanguageTest::accessKeysDoNotClash() {
+    QFETCH(QString, code);
+    switchTo(code.toLatin1().constData());
+    auto* tabs = window_->findChild<QTabWidget*>(QStringLiteral("tabs"));
+    QStringList everywhere;
+    for (const QAction* menu : window_->menuBar()->actions()) {
+        everywhere << menu->text();
+    }
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        everywhere << tabs->tabText(tab);
+    }
+    QStringList clashes;
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        QStringList texts = everywhere;
+        for (const QLabel* label : tabs->widget(tab)->findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        for (const QAbstractButton* button : tabs->widget(tab)->findChildren<QAbstractButton*>()) {
+            texts << button->text();
+        }
+        QMap<QKeySequence, QString> taken;
+        for (const QString& text : texts) {
+            const QKeySequence key = QKeySequence::mnemonic(text);
+            if (key.isEmpty()) {
+                continue;
+            }
+            if (taken.contains(key)) {
+                clashes << QStringLiteral("%1 and %2 on tab %3")
+                               .arg(taken.value(key), text)
+                               .arg(tab + 1);
+            }
+            taken.insert(key, text);
+        }
+    }
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
 }
 
 // Not a check: with QUARN_GERMAN_SCREENSHOTS set to a folder, saves the German window there, its

@@ -575,10 +575,10 @@ QWidget* BattleView::createLuckBox() {
     luckLine_->setTextFormat(Qt::PlainText);
 
     auto* boxes = new QHBoxLayout;
-    boxes->addWidget(buddyLabel(tr("A&ttackers left:"), *attackersLeftBox_, *box));
+    boxes->addWidget(buddyLabel(tr("Attackers &left:"), *attackersLeftBox_, *box));
     boxes->addWidget(attackersLeftBox_);
     boxes->addSpacing(8);
-    boxes->addWidget(buddyLabel(tr("D&efenders left:"), *defendersLeftBox_, *box));
+    boxes->addWidget(buddyLabel(tr("Defe&nders left:"), *defendersLeftBox_, *box));
     boxes->addWidget(defendersLeftBox_);
     boxes->addSpacing(8);
     boxes->addWidget(buddyLabel(tr("Territories ta&ken:"), *conqueredBox_, *box));

@@ -129,7 +129,7 @@ QWidget* PlanView::createRegionTable() {
     auto* box = new QWidget(this);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* caption = new QLabel(tr("&Region: your territories and theirs"), box);
+    auto* caption = new QLabel(tr("Regio&n: your territories and theirs"), box);
     table_ = new QTableWidget(0, ColumnCount, box);
     table_->setObjectName(QStringLiteral("regionTable"));
     table_->setAccessibleName(tr("Region"));
@@ -148,9 +148,9 @@ QWidget* PlanView::createRegionTable() {
         markChanged();
     });
     auto* buttons = new QHBoxLayout;
-    auto* add = new QPushButton(tr("&Add territory"), box);
+    auto* add = new QPushButton(tr("A&dd territory"), box);
     add->setObjectName(QStringLiteral("addTerritory"));
-    auto* remove = new QPushButton(tr("Re&move territory"), box);
+    auto* remove = new QPushButton(tr("Remove territor&y"), box);
     remove->setObjectName(QStringLiteral("removeTerritory"));
     connect(add, &QPushButton::clicked, this, [this] {
         addTerritoryRow(tr("Territory %1").arg(table_->rowCount() + 1), false, 3, {}, {});
@@ -193,7 +193,7 @@ QWidget* PlanView::createChoices() {
     reinforceBox_->setPlaceholderText(tr("any of yours"));
     reinforceBox_->setToolTip(tr("Your territories that may take the reinforcements, separated "
                                  "by commas; blank for any of yours"));
-    labelled(tr("P&laced on:"), reinforceBox_, tr("Territories that may take reinforcements"), 0,
+    labelled(tr("Pla&ced on:"), reinforceBox_, tr("Territories that may take reinforcements"), 0,
              2);
     moveInBox_ = new QComboBox(box);
     moveInBox_->setObjectName(QStringLiteral("moveInBox"));
@@ -201,7 +201,7 @@ QWidget* PlanView::createChoices() {
     moveInBox_->addItem(tr("All but one"), static_cast<int>(MoveInRule::AllButOne));
     moveInBox_->addItem(tr("One"), static_cast<int>(MoveInRule::One));
     moveInBox_->addItem(tr("At least the dice thrown"), static_cast<int>(MoveInRule::Dice));
-    labelled(tr("Mo&ve in:"), moveInBox_, tr("Move-in rule"), 1, 0);
+    labelled(tr("&Move in:"), moveInBox_, tr("Move-in rule"), 1, 0);
     goalBox_ = new QComboBox(box);
     goalBox_->setObjectName(QStringLiteral("goalBox"));
     goalBox_->addItem(tr("Take every territory"), static_cast<int>(PlanGoal::All));
@@ -224,13 +224,13 @@ QWidget* PlanView::createChoices() {
     connect(goalBox_, &QComboBox::currentIndexChanged, this, &PlanView::markChanged);
 
     auto* buttons = new QHBoxLayout;
-    auto* open = new QPushButton(tr("&Open Plan..."), box);
+    auto* open = new QPushButton(tr("Open P&lan..."), box);
     open->setObjectName(QStringLiteral("openPlan"));
     connect(open, &QPushButton::clicked, this, &PlanView::askToOpen);
-    auto* save = new QPushButton(tr("Sa&ve Plan..."), box);
+    auto* save = new QPushButton(tr("&Save Plan..."), box);
     save->setObjectName(QStringLiteral("savePlan"));
     connect(save, &QPushButton::clicked, this, &PlanView::askToSave);
-    planButton_ = new QPushButton(tr("&Plan"), box);
+    planButton_ = new QPushButton(tr("Pl&an"), box);
     planButton_->setObjectName(QStringLiteral("planButton"));
     planButton_->setDefault(true);
     connect(planButton_, &QPushButton::clicked, this, &PlanView::plan);
