@@ -4,6 +4,7 @@
 
 #include <quarn/battle_view.h>
 #include <quarn/calculator_window.h>
+#include <quarn/help_dialogs.h>
 #include <quarn/main_window.h>
 #include <quarn/plan_view.h>
 #include <quarn/test/window_probe.h>
@@ -12,6 +13,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -318,7 +321,7 @@ void WindowLanguageTest::accessKeysDoNotClash() {
 
 // Not a check: with QUARN_GERMAN_SCREENSHOTS set to a folder, saves the German window there, its
 // Whole battle tab as window-de.png and its Plan tab as plan-de.png, the pictures of the
-// documents.
+// documents, and the Help as help-de.png.
 void WindowLanguageTest::screenshots() {
     const QString folder = qEnvironmentVariable("QUARN_GERMAN_SCREENSHOTS");
     if (folder.isEmpty()) {
@@ -339,6 +342,17 @@ void WindowLanguageTest::screenshots() {
     QTRY_VERIFY_WITH_TIMEOUT(window_->planView().answer() != nullptr, 60000);
     QTest::qWait(300);
     QVERIFY(window_->grab().save(QDir(folder).filePath(QStringLiteral("plan-de.png"))));
+
+    // The Help, to look at (not a picture of the documents).
+    QTimer::singleShot(300, [folder] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible()) {
+                dialog->grab().save(QDir(folder).filePath(QStringLiteral("help-de.png")));
+                dialog->close();
+            }
+        }
+    });
+    quarn::showHelp(*window_);
 }
 
 QTEST_MAIN(WindowLanguageTest)
