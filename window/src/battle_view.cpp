@@ -165,8 +165,8 @@ template <typename Outcome, typename Work> Outcome outcomeSafely(const Work& wor
     } catch (const std::bad_alloc&) {
         return BattleProblem{BattleView::tr("There is not enough memory for this battle.")};
     } catch (const std::exception& failure) {
-        return BattleProblem{
-            BattleView::tr("This battle cannot be worked out: %1.").arg(readerWords(failure.what()))};
+        return BattleProblem{BattleView::tr("This battle cannot be worked out: %1.")
+                                 .arg(readerWords(failure.what()))};
     } catch (...) {
         return BattleProblem{BattleView::tr("This battle cannot be worked out.")};
     }

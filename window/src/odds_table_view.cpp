@@ -1,5 +1,5 @@
-#include "quarn/window_language.h"
 #include "quarn/odds_table_view.h"
+#include "quarn/window_language.h"
 
 #include "background_work.h"
 #include "odds_heat_map.h"
