@@ -89,18 +89,26 @@ const ParsedLanguage* findParsed(std::string_view code) {
 
 using Captures = std::array<std::string_view, 10>;
 
+// How many ends of gaps one pattern may try on one text. The libraries' sentences need a few
+// dozen; a text that quotes a long paste full of a pattern's words gives up instead of trying
+// every way to cut it, and stays as it is.
+constexpr int mostTries = 20000;
+
 // Whether text[at..] matches tokens[index..], each gap taking as little as it can.
 bool matches(const std::vector<Token>& tokens, std::size_t index, std::string_view text,
-             std::size_t at, Captures& captures) {
+             std::size_t at, Captures& captures, int& triesLeft) {
     if (index == tokens.size()) {
         return at == text.size();
     }
     const Token& token = tokens[index];
     if (token.gap == 0) {
         return text.substr(at).starts_with(token.literal) &&
-               matches(tokens, index + 1, text, at + token.literal.size(), captures);
+               matches(tokens, index + 1, text, at + token.literal.size(), captures, triesLeft);
     }
     const auto fits = [&](std::size_t end) {
+        if (--triesLeft < 0) {
+            return false;
+        }
         const std::string_view part = text.substr(at, end - at);
         if (part.empty() || (token.figureOnly && !isFigure(part))) {
             return false;
@@ -112,9 +120,9 @@ bool matches(const std::vector<Token>& tokens, std::size_t index, std::string_vi
         return fits(text.size());
     }
     const std::string_view next = tokens[index + 1].literal;
-    for (std::size_t end = text.find(next, at + 1); end != std::string_view::npos;
+    for (std::size_t end = text.find(next, at + 1); end != std::string_view::npos && triesLeft > 0;
          end = text.find(next, end + 1)) {
-        if (fits(end) && matches(tokens, index + 1, text, end, captures)) {
+        if (fits(end) && matches(tokens, index + 1, text, end, captures, triesLeft)) {
             return true;
         }
     }
@@ -178,8 +186,9 @@ std::optional<std::string> patternInLanguage(std::string_view text,
     Captures bestCaptures{};
     for (const ParsedPattern& pattern : language.patterns) {
         Captures captures{};
+        int triesLeft = mostTries;
         if ((best == nullptr || pattern.literalLength > best->literalLength) &&
-            matches(pattern.english, 0, text, 0, captures)) {
+            matches(pattern.english, 0, text, 0, captures, triesLeft)) {
             best = &pattern;
             bestCaptures = captures;
         }

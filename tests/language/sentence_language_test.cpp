@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
@@ -255,6 +256,23 @@ TEST(SentenceLanguage, FiguresAreWrittenTheLanguagesWayAndNothingElseIs) {
         EXPECT_FALSE(isFigure(text)) << text;
         EXPECT_EQ(figureInLanguage(text, "de"), text);
     }
+}
+
+// A refusal that quotes a long paste full of the patterns' own words is read in moments, and
+// what was typed comes back as it was.
+TEST(SentenceLanguage, LongPastesAreReadQuickly) {
+    std::string paste;
+    for (int k = 0; k < 2000; ++k) {
+        paste += "x must be y, not \"z\". Gate from North, has its Low (1) above its High (2), "
+                 "with 3 attacker and 2 defender dice thrown; after taking A, move in ";
+    }
+    const std::string refusal =
+        "The region has reinforcements for \"" + paste + "\", which is no territory of the region.";
+    const auto start = std::chrono::steady_clock::now();
+    const std::string german = inLanguage(refusal, "de");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(german.starts_with("Die Region hat Verstärkungen für „")) << german.substr(0, 80);
+    EXPECT_NE(german.find(paste), std::string::npos);
 }
 
 // Every pattern can be found and filled: it pins down some text, its gaps are numbered once
