@@ -244,3 +244,17 @@ args preset-unknown battle --preset nothing --attackers 5 --defenders 3
 args preset-overridden battle --preset extra-die --attacker 2d6 --attackers 9 --defenders 4
 args options-before-command --preset one-troop needed --defenders 4 --chance 0.5
 args settings-before-command --settings setup.json table --attackers 1..3 --defenders 2
+
+sentences="$here/corpus/sentence_language_fuzzer"
+rm -rf "$sentences" && mkdir -p "$sentences"
+sentence() { printf '%s' "$2" >"$sentences/$1"; } # name, text
+sentence caption 'Chance of conquest'
+sentence hold 'The defender holds: > 99.99 % (the attacker conquers: 1.9e-6)'
+sentence dice 'Dice: 3 attacker dice against 1 defender die, one troop a roll.'
+sentence refusal 'The attacking troops must be a whole number from 1 to 10000, not "2.5".'
+sentence steps 'Gate from North, Crown from Gate, Marsh from Crown'
+sentence advice 'after taking Vale with t troops in East, move in t - 14, keeping 14 for Hill (with fewer, move in as few as the rule allows); once nothing else is left to take from East, move in all but one'
+sentence lines 'Chance of conquest
+No such sentence. Every attack ends this way: the attacker was neither lucky nor unlucky.'
+sentence figure '2,147,483,647.25'
+sentence placement 'Harbour +2, Mill +1'
