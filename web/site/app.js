@@ -7,6 +7,7 @@ import { BattleView } from './battle-view.js';
 import { TableView } from './table-view.js';
 import { PlanView } from './plan-view.js';
 import { saveFile } from './save-file.js';
+import { languageInUse, languageList, showText, startLanguage, useLanguage, wordsOf } from './language.js';
 
 // The service worker keeps the site for offline use. A new version it fetched waits until the
 // page loads again: then it takes over before the page starts any work, and the page loads once
@@ -44,8 +45,26 @@ async function followVersions() {
   });
 }
 
+// The header's menu of languages, each by its own name; a choice speaks at once and keeps
+// everything typed and shown.
+function offerLanguages(onChosen) {
+  const menu = document.getElementById('language');
+  menu.replaceChildren(...languageList().map(([code, name]) => {
+    const option = new Option(name, code);
+    option.lang = code;
+    return option;
+  }));
+  menu.value = languageInUse();
+  menu.addEventListener('change', async () => {
+    await useLanguage(menu.value);
+    menu.value = languageInUse();
+    onChosen(languageInUse());
+  });
+}
+
 async function startPage() {
   let state = stateFromAddress(location.search);
+  state.lang = await startLanguage(state.lang);
   const rollEngine = new EngineClient();
   // A preset in the address gives the dice the address does not give itself, as --preset does.
   const preset = presetOfAddress(location.search);
@@ -115,9 +134,10 @@ async function startPage() {
   }
 
   const pageMessage = document.getElementById('page-message');
-  const say = (sentence) => {
-    pageMessage.textContent = sentence;
-    pageMessage.hidden = sentence === '';
+  // `said`: a text of the module's, or a sentence of the page's (language.js' later).
+  const say = (said) => {
+    showText(pageMessage, () => wordsOf(said));
+    pageMessage.hidden = pageMessage.textContent === '';
   };
   say(presetProblem);
 
@@ -163,6 +183,7 @@ async function startPage() {
     saveFile(new Blob([reply.text], { type: 'application/json' }), 'quarn-odds-settings.json');
   });
 
+  offerLanguages((lang) => remember({ lang }));
   battleView.show(state);
   tableView.show(state);
   choose(state.view);
