@@ -27,7 +27,7 @@ build="build/web"
 emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DQUARN_BUILD_WINDOW=OFF -DQUARN_BUILD_CLI=ON -DBUILD_TESTING=OFF \
   -DQUARN_INSTALL_LIBRARIES=OFF -DQUARN_WERROR=ON -DCMAKE_CXX_FLAGS=-fexceptions >&2
-cmake --build "$build" --target quarn-odds-web -j 2 >&2
+cmake --build "$build" --target quarn-odds-web quarn-words-web -j 2 >&2
 
 # The site: the page's files and the module; the service worker's cache is named after the
 # content, so that a new site replaces the cached one.
@@ -35,7 +35,8 @@ site="$build/site"
 rm -rf "$site"
 mkdir -p "$site"
 cp -r web/site/. "$site/"
-cp "$build/web/quarn-odds.mjs" "$build/web/quarn-odds.wasm" "$site/"
+cp "$build/web/quarn-odds.mjs" "$build/web/quarn-odds.wasm" "$build/web/quarn-words.mjs" \
+  "$build/web/quarn-words.wasm" "$site/"
 node web/tools/die-icon.mjs "$site" 192 512
 version="$(cd "$site" && find . -type f ! -name sw.js -print0 | sort -z | xargs -0 cat | sha256sum | cut -c1-16)"
 sed -i "s/@SITE_VERSION@/$version/" "$site/sw.js"

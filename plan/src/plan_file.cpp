@@ -144,10 +144,13 @@ std::vector<PlanTexts::Territory> readSide(const Json& file, const char* side,
     return territories;
 }
 
+// The calculator's opening dice, every one given: what a file leaves out.
+DiceOptions openingDice() {
+    return diceOptionsOf(defaultWindowContent());
+}
+
 void readDice(const Json& file, DiceOptions& dice, const std::string& source) {
-    const WindowContent opening = defaultWindowContent();
-    dice = {attackerDiceText(opening), defenderDiceText(opening), attackerAddText(opening),
-            defenderAddText(opening), opening.optTwo ? "2" : "1"};
+    dice = openingDice();
     const auto found = file.find("dice");
     if (found == file.end()) {
         return;
@@ -395,13 +398,13 @@ std::string writePlan(const PlanTexts& texts) {
     Ordered file;
     file["format"] = planFormatName;
     file["version"] = planFormatVersion;
-    const WindowContent opening = defaultWindowContent();
+    const DiceOptions opening = openingDice();
     Ordered dice = Ordered::object();
-    dice["attacker"] = texts.dice.attacker.value_or(attackerDiceText(opening));
-    dice["defender"] = texts.dice.defender.value_or(defenderDiceText(opening));
-    dice["attacker-add"] = texts.dice.attackerAdd.value_or(attackerAddText(opening));
-    dice["defender-add"] = texts.dice.defenderAdd.value_or(defenderAddText(opening));
-    const std::string troops = texts.dice.troops.value_or(opening.optTwo ? "2" : "1");
+    dice["attacker"] = texts.dice.attacker.value_or(*opening.attacker);
+    dice["defender"] = texts.dice.defender.value_or(*opening.defender);
+    dice["attacker-add"] = texts.dice.attackerAdd.value_or(*opening.attackerAdd);
+    dice["defender-add"] = texts.dice.defenderAdd.value_or(*opening.defenderAdd);
+    const std::string troops = texts.dice.troops.value_or(*opening.troops);
     if (troops == "1" || troops == "2") {
         dice["troops"] = troops == "1" ? 1 : 2;
     } else {

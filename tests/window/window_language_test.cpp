@@ -4,21 +4,26 @@
 
 #include <quarn/battle_view.h>
 #include <quarn/calculator_window.h>
+#include <quarn/help_dialogs.h>
 #include <quarn/main_window.h>
 #include <quarn/plan_view.h>
 #include <quarn/test/window_probe.h>
 #include <quarn/window_language.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -39,6 +44,9 @@ class WindowLanguageTest : public QObject {
     void figuresFollowTheLanguage_data();
     void figuresFollowTheLanguage();
     void reportAndCopiesStayEnglish();
+    void libraryWordsFollowTheLanguage();
+    void accessKeysDoNotClash_data();
+    void accessKeysDoNotClash();
     void screenshots();
 
   private:
@@ -208,8 +216,8 @@ void WindowLanguageTest::figuresFollowTheLanguage_data() {
                                  << "> 99,99 %";
     QTest::newRow("written out") << "3.1e-15"
                                  << "3,1e-15";
-    QTest::newRow("troops") << "2.35 troops"
-                            << "2,35 troops";
+    QTest::newRow("thousands") << "10,000"
+                               << "10.000";
     QTest::newRow("a range is no figure") << "1..30"
                                           << "1..30";
     QTest::newRow("a sentence's full stop") << "Take A. Then B."
@@ -246,9 +254,74 @@ void WindowLanguageTest::reportAndCopiesStayEnglish() {
     QCOMPARE(window_->battleView().answerText().toUtf8(), englishCopy.toUtf8());
 }
 
+// The sentences the libraries word for the battle view read in German, figures and all.
+void WindowLanguageTest::libraryWordsFollowTheLanguage() {
+    switchTo("de");
+    window_->showBattleView();
+    QVERIFY(!waitForChance().isEmpty());
+    const auto text = [this](const char* name) {
+        return window_->findChild<QLabel*>(QLatin1String(name))->text();
+    };
+    QCOMPARE(text("chanceCaption"), QStringLiteral("Eroberungschance"));
+    QVERIFY2(text("holdLine").startsWith(QStringLiteral("Der Verteidiger hält: 52,01 %")),
+             qPrintable(text("holdLine")));
+    QCOMPARE(text("diceLine"), QStringLiteral("Würfel: 3 Angreiferwürfel gegen 2 "
+                                              "Verteidigerwürfel, zwei Truppen je Wurf."));
+    auto* attackers = window_->findChild<QLineEdit*>(QStringLiteral("attackersBox"));
+    attackers->setText(QStringLiteral("x"));
+    QTest::keyClick(attackers, Qt::Key_Return);
+    QTRY_COMPARE(text("messageLine"), QStringLiteral("Die angreifenden Truppen müssen eine ganze "
+                                                     "Zahl von 1 bis 10000 sein, nicht „x“."));
+}
+
+void WindowLanguageTest::accessKeysDoNotClash_data() {
+    QTest::addColumn<QString>("code");
+    QTest::newRow("English") << "en";
+    QTest::newRow("German") << "de";
+}
+
+// On each tab, Alt and a letter reaches one thing only: a menu, a tab, or one box or button of
+// the tab in view.
+void WindowLanguageTest::accessKeysDoNotClash() {
+    QFETCH(QString, code);
+    switchTo(code.toLatin1().constData());
+    auto* tabs = window_->findChild<QTabWidget*>(QStringLiteral("tabs"));
+    QStringList everywhere;
+    for (const QAction* menu : window_->menuBar()->actions()) {
+        everywhere << menu->text();
+    }
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        everywhere << tabs->tabText(tab);
+    }
+    QStringList clashes;
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        QStringList texts = everywhere;
+        for (const QLabel* label : tabs->widget(tab)->findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        for (const QAbstractButton* button : tabs->widget(tab)->findChildren<QAbstractButton*>()) {
+            texts << button->text();
+        }
+        QMap<QKeySequence, QString> taken;
+        for (const QString& text : texts) {
+            const QKeySequence key = QKeySequence::mnemonic(text);
+            if (key.isEmpty()) {
+                continue;
+            }
+            if (taken.contains(key)) {
+                clashes << QStringLiteral("%1 and %2 on tab %3")
+                               .arg(taken.value(key), text)
+                               .arg(tab + 1);
+            }
+            taken.insert(key, text);
+        }
+    }
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
+}
+
 // Not a check: with QUARN_GERMAN_SCREENSHOTS set to a folder, saves the German window there, its
 // Whole battle tab as window-de.png and its Plan tab as plan-de.png, the pictures of the
-// documents.
+// documents, and the Help as help-de.png.
 void WindowLanguageTest::screenshots() {
     const QString folder = qEnvironmentVariable("QUARN_GERMAN_SCREENSHOTS");
     if (folder.isEmpty()) {
@@ -269,6 +342,17 @@ void WindowLanguageTest::screenshots() {
     QTRY_VERIFY_WITH_TIMEOUT(window_->planView().answer() != nullptr, 60000);
     QTest::qWait(300);
     QVERIFY(window_->grab().save(QDir(folder).filePath(QStringLiteral("plan-de.png"))));
+
+    // The Help, to look at (not a picture of the documents).
+    QTimer::singleShot(300, [folder] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible()) {
+                dialog->grab().save(QDir(folder).filePath(QStringLiteral("help-de.png")));
+                dialog->close();
+            }
+        }
+    });
+    quarn::showHelp(*window_);
 }
 
 QTEST_MAIN(WindowLanguageTest)

@@ -1,5 +1,7 @@
 #include "battle_charts.h"
 
+#include "quarn/window_language.h"
+
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
@@ -22,10 +24,6 @@ constexpr int mostAxisLabels = 7;
 const QColor defenderColour(192, 57, 43);
 const QColor attackerColour(46, 111, 183);
 const QColor markedColour(243, 156, 18);
-
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QChart* emptyChart(const QString& title) {
     auto* chart = new QChart;
@@ -119,7 +117,7 @@ void OutcomeChartView::showChart(const OutcomeChart& figures, std::optional<std:
         holdValues << (holding && !isMarked ? percent : 0.0);
         conquerValues << (!holding && !isMarked ? percent : 0.0);
         markValues << (isMarked ? percent : 0.0);
-        labels << fromUtf8(bar.axisLabel);
+        labels << readerWords(bar.axisLabel);
     }
     holds->append(holdValues);
     conquers->append(conquerValues);
@@ -135,7 +133,7 @@ void OutcomeChartView::showChart(const OutcomeChart& figures, std::optional<std:
     }
     chart->addSeries(series);
 
-    QCategoryAxis* xAxis = barAxis(fromUtf8(figures.axisTitle), labels);
+    QCategoryAxis* xAxis = barAxis(readerWords(figures.axisTitle), labels);
     QValueAxis* yAxis = chanceAxis(tr("Chance"), figures.chanceAxis);
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);

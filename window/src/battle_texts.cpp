@@ -22,7 +22,7 @@ std::variant<BattleQuestion, BattleProblem> readBattleQuestion(const BattleInput
         question.dice = dice;
         return question;
     } catch (const BattleInputError& error) {
-        return BattleProblem{fromUtf8(error.message())};
+        return BattleProblem{readerWords(error.message())};
     }
 }
 
@@ -31,7 +31,7 @@ QString formatChance(double chance, double complement) {
 }
 
 QString describeDice(const WindowContent& content) {
-    return fromUtf8(describeBattleDice(content));
+    return readerWords(describeBattleDice(content));
 }
 
 } // namespace quarn

@@ -100,12 +100,12 @@ judgeTypedLuck(const BattleQuestion& question, const BattleResult& result,
         typed.outcome = readAttackOutcome(
             {texts[0].toStdString(), given(texts[1]), given(texts[2])}, request.defenders.size());
     } catch (const BattleInputError& error) {
-        return BattleProblem{fromUtf8(error.message())};
+        return BattleProblem{readerWords(error.message())};
     }
     try {
         typed.luck = judgeLuck(request, result.endings, typed.outcome);
     } catch (const BattleFailure& failure) {
-        return BattleProblem{fromUtf8(describeBattleFailure(failure))};
+        return BattleProblem{readerWords(describeBattleFailure(failure))};
     }
     const bool conqueredAll = typed.outcome.conquered == territories;
     typed.side = conqueredAll ? OutcomeSide::AttackerConquers : OutcomeSide::DefenderHolds;
@@ -158,15 +158,15 @@ template <typename Outcome, typename Work> Outcome outcomeSafely(const Work& wor
     } catch (const RunCancelled&) {
         return RunCancelled{};
     } catch (const BattleInputError& error) {
-        return BattleProblem{fromUtf8(error.message())};
+        return BattleProblem{readerWords(error.message())};
     } catch (const BattleFailure& failure) {
         return BattleProblem{BattleView::tr("This battle cannot be worked out: %1")
-                                 .arg(fromUtf8(describeBattleFailure(failure)))};
+                                 .arg(readerWords(describeBattleFailure(failure)))};
     } catch (const std::bad_alloc&) {
         return BattleProblem{BattleView::tr("There is not enough memory for this battle.")};
     } catch (const std::exception& failure) {
-        return BattleProblem{
-            BattleView::tr("This battle cannot be worked out: %1.").arg(fromUtf8(failure.what()))};
+        return BattleProblem{BattleView::tr("This battle cannot be worked out: %1.")
+                                 .arg(readerWords(failure.what()))};
     } catch (...) {
         return BattleProblem{BattleView::tr("This battle cannot be worked out.")};
     }
@@ -517,11 +517,11 @@ void BattleView::showFigures(const BattleQuestion& question, const Figures& figu
     showMessage({}, false);
     const BattleRequest& request = question.request;
     const bool isChain = request.defenders.size() > 1;
-    chanceCaption_->setText(fromUtf8(conquestCaption(request)));
+    chanceCaption_->setText(readerWords(conquestCaption(request)));
     chanceFigure_->setText(
         formatChance(shownComplement(result.winProbability, result.winPossible),
                      shownComplement(result.holdProbability, result.holdPossible)));
-    holdLine_->setText(fromUtf8(describeHold(result, ChanceStyle::Window)));
+    holdLine_->setText(readerWords(describeHold(result, ChanceStyle::Window)));
     attackerLosses_->setText(
         tr("%1 troops")
             .arg(readerNumber(fromUtf8(formatDecimal(result.expectedAttackerLosses, 2)))));
@@ -531,7 +531,7 @@ void BattleView::showFigures(const BattleQuestion& question, const Figures& figu
 
     QStringList headers;
     for (const std::string& header : troopsNeededHeaders(request)) {
-        headers << fromUtf8(header);
+        headers << readerWords(header);
     }
     neededTable_->setHorizontalHeaderLabels(headers);
     // A chain's defenders needed are those of one territory, which the header has no room for.
@@ -541,13 +541,13 @@ void BattleView::showFigures(const BattleQuestion& question, const Figures& figu
     for (std::size_t row = 0; row < answer.troopsNeeded.size(); ++row) {
         const TroopsNeeded& needed = answer.troopsNeeded[row];
         neededTable_->setItem(static_cast<int>(row), 1,
-                              tableItem(fromUtf8(describeArmyNeeded(needed.attackers))));
+                              tableItem(readerWords(describeArmyNeeded(needed.attackers))));
         neededTable_->setItem(static_cast<int>(row), 2,
-                              tableItem(fromUtf8(describeArmyNeeded(needed.defenders))));
+                              tableItem(readerWords(describeArmyNeeded(needed.defenders))));
     }
 
     showLuck();
-    outcomeNote_->setText(fromUtf8(figures.outcomes.note));
+    outcomeNote_->setText(readerWords(figures.outcomes.note));
     outcomeNote_->setVisible(!figures.outcomes.note.empty());
     conquestChart_->showCurve(figures.curve, request.attackers, result.winProbability);
 }
@@ -575,10 +575,10 @@ QWidget* BattleView::createLuckBox() {
     luckLine_->setTextFormat(Qt::PlainText);
 
     auto* boxes = new QHBoxLayout;
-    boxes->addWidget(buddyLabel(tr("A&ttackers left:"), *attackersLeftBox_, *box));
+    boxes->addWidget(buddyLabel(tr("Attackers &left:"), *attackersLeftBox_, *box));
     boxes->addWidget(attackersLeftBox_);
     boxes->addSpacing(8);
-    boxes->addWidget(buddyLabel(tr("D&efenders left:"), *defendersLeftBox_, *box));
+    boxes->addWidget(buddyLabel(tr("Defe&nders left:"), *defendersLeftBox_, *box));
     boxes->addWidget(defendersLeftBox_);
     boxes->addSpacing(8);
     boxes->addWidget(buddyLabel(tr("Territories ta&ken:"), *conqueredBox_, *box));
@@ -605,7 +605,7 @@ void BattleView::showLuck() {
     std::optional<std::size_t> marked;
     if (const auto* luck = std::get_if<TypedLuck>(&judged)) {
         marked = findOutcomeBar(chart, luck->side, luck->outcome.conquered, luck->troops);
-        QString words = fromUtf8(describeLuck(luck->luck, ChanceStyle::Window));
+        QString words = readerWords(describeLuck(luck->luck, ChanceStyle::Window));
         if (!marked) {
             words += QLatin1Char(' ') + tr("It is too unlikely to show on the chart.");
         }

@@ -322,7 +322,7 @@ void MainWindow::createMenus() {
                 });
 
     // One item per house rule, from the table; a preset sets only the calculator's dice.
-    QMenu* presets = menuBar()->addMenu(tr("&Presets"));
+    QMenu* presets = menuBar()->addMenu(tr("P&resets"));
     for (const DicePreset& preset : dicePresets) {
         QAction* item = presets->addAction(
             QString::fromUtf8(preset.title.data(), static_cast<qsizetype>(preset.title.size())));

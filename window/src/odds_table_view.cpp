@@ -1,4 +1,5 @@
 #include "quarn/odds_table_view.h"
+#include "quarn/window_language.h"
 
 #include "background_work.h"
 #include "odds_heat_map.h"
@@ -35,10 +36,6 @@ struct TableProblem {
 };
 using TableOutcome = std::variant<OddsTable, TableProblem, RunCancelled>;
 
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Every way the work can end becomes a value, so that nothing thrown reaches Qt's event loop.
 TableOutcome computeSafely(const WindowContent& content, const OddsTableRequest& request,
                            RunProgress* progress) {
@@ -49,15 +46,15 @@ TableOutcome computeSafely(const WindowContent& content, const OddsTableRequest&
         return RunCancelled{};
     } catch (const BattleFailure& failure) {
         return TableProblem{OddsTableView::tr("This table cannot be worked out: %1.")
-                                .arg(fromUtf8(failure.message()))};
+                                .arg(readerWords(failure.message()))};
     } catch (const RunFailure& failure) {
         return TableProblem{OddsTableView::tr("This table cannot be worked out: %1.")
-                                .arg(fromUtf8(failureKindName(failure.kind)))};
+                                .arg(readerWords(failureKindName(failure.kind)))};
     } catch (const std::bad_alloc&) {
         return TableProblem{OddsTableView::tr("There is not enough memory for this table.")};
     } catch (const std::exception& failure) {
         return TableProblem{OddsTableView::tr("This table cannot be worked out: %1.")
-                                .arg(fromUtf8(failure.what()))};
+                                .arg(readerWords(failure.what()))};
     }
 }
 

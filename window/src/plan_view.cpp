@@ -72,14 +72,14 @@ PlanOutcome planSafely(const PlanRequest& request, RunProgress* progress) {
     } catch (const RunCancelled&) {
         return RunCancelled{};
     } catch (const PlanFailure& failure) {
-        return PlanningProblem{fromUtf8(failure.message())};
+        return PlanningProblem{readerWords(failure.message())};
     } catch (const BattleFailure& failure) {
-        return PlanningProblem{fromUtf8(describeBattleFailure(failure))};
+        return PlanningProblem{readerWords(describeBattleFailure(failure))};
     } catch (const std::bad_alloc&) {
         return PlanningProblem{PlanView::tr("There is not enough memory to plan this region.")};
     } catch (const std::exception& failure) {
         return PlanningProblem{
-            PlanView::tr("This region cannot be planned: %1.").arg(fromUtf8(failure.what()))};
+            PlanView::tr("This region cannot be planned: %1.").arg(readerWords(failure.what()))};
     }
 }
 
@@ -129,7 +129,7 @@ QWidget* PlanView::createRegionTable() {
     auto* box = new QWidget(this);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* caption = new QLabel(tr("&Region: your territories and theirs"), box);
+    auto* caption = new QLabel(tr("Regio&n: your territories and theirs"), box);
     table_ = new QTableWidget(0, ColumnCount, box);
     table_->setObjectName(QStringLiteral("regionTable"));
     table_->setAccessibleName(tr("Region"));
@@ -148,9 +148,9 @@ QWidget* PlanView::createRegionTable() {
         markChanged();
     });
     auto* buttons = new QHBoxLayout;
-    auto* add = new QPushButton(tr("&Add territory"), box);
+    auto* add = new QPushButton(tr("A&dd territory"), box);
     add->setObjectName(QStringLiteral("addTerritory"));
-    auto* remove = new QPushButton(tr("Re&move territory"), box);
+    auto* remove = new QPushButton(tr("Remove territor&y"), box);
     remove->setObjectName(QStringLiteral("removeTerritory"));
     connect(add, &QPushButton::clicked, this, [this] {
         addTerritoryRow(tr("Territory %1").arg(table_->rowCount() + 1), false, 3, {}, {});
@@ -193,7 +193,7 @@ QWidget* PlanView::createChoices() {
     reinforceBox_->setPlaceholderText(tr("any of yours"));
     reinforceBox_->setToolTip(tr("Your territories that may take the reinforcements, separated "
                                  "by commas; blank for any of yours"));
-    labelled(tr("P&laced on:"), reinforceBox_, tr("Territories that may take reinforcements"), 0,
+    labelled(tr("Pla&ced on:"), reinforceBox_, tr("Territories that may take reinforcements"), 0,
              2);
     moveInBox_ = new QComboBox(box);
     moveInBox_->setObjectName(QStringLiteral("moveInBox"));
@@ -201,7 +201,7 @@ QWidget* PlanView::createChoices() {
     moveInBox_->addItem(tr("All but one"), static_cast<int>(MoveInRule::AllButOne));
     moveInBox_->addItem(tr("One"), static_cast<int>(MoveInRule::One));
     moveInBox_->addItem(tr("At least the dice thrown"), static_cast<int>(MoveInRule::Dice));
-    labelled(tr("Mo&ve in:"), moveInBox_, tr("Move-in rule"), 1, 0);
+    labelled(tr("&Move in:"), moveInBox_, tr("Move-in rule"), 1, 0);
     goalBox_ = new QComboBox(box);
     goalBox_->setObjectName(QStringLiteral("goalBox"));
     goalBox_->addItem(tr("Take every territory"), static_cast<int>(PlanGoal::All));
@@ -210,7 +210,7 @@ QWidget* PlanView::createChoices() {
     examplesBox_ = new QComboBox(box);
     examplesBox_->setObjectName(QStringLiteral("examplesBox"));
     for (const PlanExample& example : planExamples()) {
-        examplesBox_->addItem(fromUtf8(example.title));
+        examplesBox_->addItem(readerWords(example.title));
     }
     labelled(tr("E&xample:"), examplesBox_, tr("Example regions"), 2, 0);
     connect(examplesBox_, &QComboBox::activated, this, [this](int index) {
@@ -224,13 +224,13 @@ QWidget* PlanView::createChoices() {
     connect(goalBox_, &QComboBox::currentIndexChanged, this, &PlanView::markChanged);
 
     auto* buttons = new QHBoxLayout;
-    auto* open = new QPushButton(tr("&Open Plan..."), box);
+    auto* open = new QPushButton(tr("Open P&lan..."), box);
     open->setObjectName(QStringLiteral("openPlan"));
     connect(open, &QPushButton::clicked, this, &PlanView::askToOpen);
-    auto* save = new QPushButton(tr("Sa&ve Plan..."), box);
+    auto* save = new QPushButton(tr("&Save Plan..."), box);
     save->setObjectName(QStringLiteral("savePlan"));
     connect(save, &QPushButton::clicked, this, &PlanView::askToSave);
-    planButton_ = new QPushButton(tr("&Plan"), box);
+    planButton_ = new QPushButton(tr("Pl&an"), box);
     planButton_->setObjectName(QStringLiteral("planButton"));
     planButton_->setDefault(true);
     connect(planButton_, &QPushButton::clicked, this, &PlanView::plan);
@@ -426,7 +426,7 @@ bool PlanView::openPlanFile(const QString& path) {
         plan();
         return true;
     } catch (const PlanTextError& error) {
-        clearAnswer(fromUtf8(error.message()), true);
+        clearAnswer(readerWords(error.message()), true);
         return false;
     }
 }
@@ -436,7 +436,7 @@ bool PlanView::savePlanFile(const QString& path) {
         quarn::savePlanFile(std::filesystem::path(path.toStdU16String()), planTexts());
         return true;
     } catch (const PlanTextError& error) {
-        messageLine_->setText(fromUtf8(error.message()));
+        messageLine_->setText(readerWords(error.message()));
         return false;
     }
 }
@@ -483,7 +483,7 @@ void PlanView::plan() {
         // The region changed under any work in flight: its answer is of no use any more.
         work_->background.cancel();
         planButton_->setEnabled(true);
-        clearAnswer(fromUtf8(error.message()), true);
+        clearAnswer(readerWords(error.message()), true);
         return;
     }
     // New planning takes the place of any in flight, whose region is no longer the table's.
@@ -521,7 +521,7 @@ void PlanView::showAnswer(PlanRequest request, PlanAnswer answer) {
     if (request.reinforcements > 0) {
         summary +=
             QLatin1Char(' ') + tr("Place the reinforcements: %1.")
-                                   .arg(fromUtf8(placementWords(region, answer.best.placement)));
+                                   .arg(readerWords(placementWords(region, answer.best.placement)));
     }
     summary += QLatin1Char(' ') +
                tr("Expected losses: yours %1, theirs %2.")
@@ -531,15 +531,15 @@ void PlanView::showAnswer(PlanRequest request, PlanAnswer answer) {
     QStringList steps;
     for (std::size_t k = 0; k < answer.best.steps.size(); ++k) {
         QString line =
-            tr("%1. %2").arg(k + 1).arg(fromUtf8(planStepWords(region, answer.best.steps[k])));
+            tr("%1. %2").arg(k + 1).arg(readerWords(planStepWords(region, answer.best.steps[k])));
         if (k < answer.moveIn.size()) {
             line += QStringLiteral(": ") +
-                    fromUtf8(moveInWords(region, request.moveIn, answer.moveIn[k]));
+                    readerWords(moveInWords(region, request.moveIn, answer.moveIn[k]));
         }
         steps << line.toHtmlEscaped();
     }
     stepsLabel_->setText(steps.join(QStringLiteral("<br>")));
-    drawing_->setAccessibleDescription(fromUtf8(planStepsWords(region, answer.best.steps)));
+    drawing_->setAccessibleDescription(readerWords(planStepsWords(region, answer.best.steps)));
     QStringList alternatives;
     for (const PlanChoice& other : answer.alternatives) {
         alternatives << tr("%1: %2")
@@ -547,7 +547,7 @@ void PlanView::showAnswer(PlanRequest request, PlanAnswer answer) {
                                      other.winProbability,
                                      shownComplement(1.0 - other.winProbability, answer.mayFail),
                                      ChanceStyle::Window))),
-                                 fromUtf8(planStepsWords(region, other.steps)))
+                                 readerWords(planStepsWords(region, other.steps)))
                             .toHtmlEscaped();
     }
     alternativesLabel_->setText(

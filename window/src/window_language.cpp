@@ -1,5 +1,7 @@
 #include "quarn/window_language.h"
 
+#include "quarn/sentence_language.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +12,8 @@
 #include <QTranslator>
 
 #include <memory>
+#include <mutex>
+#include <string>
 
 namespace quarn {
 namespace {
@@ -34,6 +38,29 @@ std::unique_ptr<QTranslator>& installedQtTranslator() {
 QString& languageInUse() {
     static QString code = english;
     return code;
+}
+
+// The language in use as the libraries' words take it: the views word their answers on worker
+// threads too, while the language may change on the window's thread.
+class WordsLanguage {
+  public:
+    std::string code() const {
+        const std::lock_guard lock(mutex_);
+        return code_;
+    }
+    void set(std::string code) {
+        const std::lock_guard lock(mutex_);
+        code_ = std::move(code);
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::string code_ = "en";
+};
+
+WordsLanguage& wordsLanguage() {
+    static WordsLanguage language;
+    return language;
 }
 
 // Beside the remembered setup: "quarn-odds/quarn-odds.conf" in the user's configuration folder.
@@ -120,6 +147,7 @@ void useWindowLanguage(const QString& code) {
     }
     // Installing or removing a catalogue sends every window a QEvent::LanguageChange.
     QLocale::setDefault(QLocale(languageInUse()));
+    wordsLanguage().set(languageInUse().toStdString());
 }
 
 QString currentWindowLanguage() {
@@ -127,17 +155,11 @@ QString currentWindowLanguage() {
 }
 
 QString readerNumber(const QString& figure) {
-    const QString point = QLocale().decimalPoint();
-    if (point == QStringLiteral(".")) {
-        return figure;
-    }
-    QString text = figure;
-    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
-        if (text[i] == QLatin1Char('.') && text[i - 1].isDigit() && text[i + 1].isDigit()) {
-            text.replace(i, 1, point);
-        }
-    }
-    return text;
+    return QString::fromStdString(figureInLanguage(figure.toStdString(), wordsLanguage().code()));
+}
+
+QString readerWords(std::string_view words) {
+    return QString::fromStdString(inLanguage(words, wordsLanguage().code()));
 }
 
 } // namespace quarn

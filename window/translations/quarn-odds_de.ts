@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>&lt;h3&gt;Reading the report&lt;/h3&gt;&lt;p&gt;Run goes through every possible roll of the dice in use, decides each one as the game does and shows five lines (four with &amp;ldquo;1 Troop&amp;rdquo;):&lt;/p&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;There are &amp;hellip; possible rolls&lt;/b&gt;: every combination of the faces of the dice in use, each counted once.&lt;/li&gt;&lt;li&gt;&lt;b&gt;The attacker takes two&lt;/b&gt;, &lt;b&gt;splits&lt;/b&gt;, &lt;b&gt;the defender takes two&lt;/b&gt;: how many of those rolls end each way, and their share of all rolls. In a split each side loses one troop. With &amp;ldquo;1 Troop&amp;rdquo; these are two lines: how often the attacker wins and how often the defender wins.&lt;/li&gt;&lt;li&gt;&lt;b&gt;If there are 100 defenders&lt;/b&gt;: how many rolls it takes on average to destroy 100 defending troops, and how many troops the attacker loses on the way.&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;A figure of 0 shows as nothing, so no splits at all reads &amp;ldquo;(.%)&amp;rdquo;. A run in which no roll is possible, or the attacker never wins, ends with a message (&amp;ldquo;Overflow&amp;rdquo; or &amp;ldquo;Division by zero&amp;rdquo;) and changes nothing.&lt;/p&gt;&lt;h3&gt;Whole battles&lt;/h3&gt;&lt;p&gt;The &lt;b&gt;Whole battle&lt;/b&gt; tab (Ctrl+2) follows an attack to its end, exactly, with no random dice, using the dice set on the &lt;b&gt;One roll&lt;/b&gt; tab (Ctrl+1). Enter the attacking troops (every troop in the attacking territory, the one that must stay behind included), the defending troops (one number, or a chain of territories attacked one after another such as &amp;ldquo;5, 3, 2&amp;rdquo;) and &lt;b&gt;stop at&lt;/b&gt;: the attacker stops when it has that many troops left (1 fights to the end). After each conquest the attacker moves every troop but one into the new territory and attacks the next one from there. Small battles are worked out as you type; bigger ones when you press Calculate.&lt;/p&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Chance of conquest&lt;/b&gt;: the chance of taking every territory, and below it the chance that &lt;b&gt;the defender holds&lt;/b&gt;. An outcome that can happen never reads 0 % or 100 %: a tiny chance reads &amp;ldquo;&amp;lt; 0.01 %&amp;rdquo; or &amp;ldquo;&amp;gt; 99.99 %&amp;rdquo;, with the small side written out in full, such as 3.1e-15.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Expected losses&lt;/b&gt;: the troops each side loses on average, over the whole chain.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Troops needed&lt;/b&gt;: the fewest attacking troops that conquer with at least 50, 75, 90, 95 and 99 %, and the fewest defenders that hold against your attack with that chance.&lt;/li&gt;&lt;li&gt;&lt;b&gt;How the battle ends&lt;/b&gt;: the outcome distribution, how likely the attacker conquers with each number of troops left (A) and the defender holds with each number left (D); for a chain, how likely the attack ends after each number of territories taken, with each number of attacking troops left. Outcomes so unlikely that all of them together make less than one in a million are left out, as the note under the chart says, and at large armies neighbouring outcomes share a bar.&lt;/li&gt;&lt;li&gt;&lt;b&gt;How lucky?&lt;/b&gt;: type how your battle ended, the attacking troops left in the territory the attack last came from and the defending troops left (and, for a chain, the territories taken), and the view says how lucky the attacker was: luckier than 83 % of attacks means that at least 83 in 100 attacks end worse for the attacker. Your outcome is marked on the chart.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Chance of conquest by attacking troops&lt;/b&gt;: the chance of conquest against the number of attacking troops, for the defence entered.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Every answer is worked out while the window stays free to use; a long one shows its progress and can be cancelled. &lt;b&gt;Edit &amp;gt; Copy&lt;/b&gt; (Ctrl+C) copies the answer in view as text: the report, the battle&apos;s figures, troops needed and outcomes, or the plan. &lt;b&gt;File &amp;gt; Export Chart...&lt;/b&gt; saves the battle&apos;s charts as a PNG or SVG image.&lt;/p&gt;&lt;h3&gt;The odds table&lt;/h3&gt;&lt;p&gt;The &lt;b&gt;Table&lt;/b&gt; tab (Ctrl+3) shows the chance of conquering one territory for many armies at once: attacking troops in the rows, defending troops in the columns, each a range such as &amp;ldquo;1..30&amp;rdquo; or a list such as &amp;ldquo;1, 2, 5&amp;rdquo; (at most 200 each). Blue cells favour the attacker, red ones the defender, white ones are even; the dark line runs where the chance crosses 50 %.&lt;/p&gt;&lt;h3&gt;Planning a region&lt;/h3&gt;&lt;p&gt;The &lt;b&gt;Plan&lt;/b&gt; tab (Ctrl+4) finds the exact best way to take a whole region. Enter one row per territory: its name, whether it is yours or theirs, its troops, its defenders&apos; own dice if they roll better ones (such as &amp;ldquo;1..8,1..8&amp;rdquo;) and its neighbours&apos; names, separated by commas; or choose an &lt;b&gt;Example&lt;/b&gt;. Set the reinforcements and where they may go, the move-in rule and the goal, and press &lt;b&gt;Plan&lt;/b&gt;. The answer gives the chance of taking every territory, where to place the reinforcements, from where to attack each territory and what to move in after each conquest, the chance of taking exactly each number of territories, the expected losses and the next best plans. Between two rolls you may switch to any territory still to take from the same one; one troop always stays behind. &lt;b&gt;Open Plan...&lt;/b&gt; and &lt;b&gt;Save Plan...&lt;/b&gt; read and write plan files, which &lt;tt&gt;quarn-odds-cli plan&lt;/tt&gt; reads too.&lt;/p&gt;&lt;h3&gt;Settings and presets&lt;/h3&gt;&lt;p&gt;&lt;b&gt;File &amp;gt; Save Settings&lt;/b&gt; (Ctrl+S) writes the dice and the battle to a file that &lt;b&gt;File &amp;gt; Open Settings&lt;/b&gt; (Ctrl+O) and the command line (&lt;tt&gt;quarn-odds-cli --settings FILE&lt;/tt&gt;) read back; &lt;b&gt;Reset to Defaults&lt;/b&gt; puts the opening setup back. The last setup is remembered when the program closes. The &lt;b&gt;Presets&lt;/b&gt; menu sets the dice of a house rule in one click: an extra die, eight-sided dice, +1 to a side&apos;s highest die or one troop per roll. &lt;b&gt;View &amp;gt; Language&lt;/b&gt; chooses the window&apos;s language.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Den Bericht lesen&lt;/h3&gt;&lt;p&gt;&lt;b&gt;Run&lt;/b&gt; geht jeden möglichen Wurf der verwendeten Würfel durch, entscheidet jeden so, wie es das Spiel tut, und zeigt fünf Zeilen (vier mit &amp;bdquo;1 Troop&amp;ldquo;); der Bericht bleibt in jeder Sprache englisch:&lt;/p&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;There are &amp;hellip; possible rolls&lt;/b&gt;: jede Kombination der Seiten der verwendeten Würfel, jede einmal gezählt.&lt;/li&gt;&lt;li&gt;&lt;b&gt;The attacker takes two&lt;/b&gt;, &lt;b&gt;splits&lt;/b&gt;, &lt;b&gt;the defender takes two&lt;/b&gt;: wie viele dieser Würfe auf jede Weise enden, und ihr Anteil an allen Würfen. Bei einem Unentschieden (split) verliert jede Seite eine Truppe. Mit &amp;bdquo;1 Troop&amp;ldquo; sind das zwei Zeilen: wie oft der Angreifer gewinnt und wie oft der Verteidiger.&lt;/li&gt;&lt;li&gt;&lt;b&gt;If there are 100 defenders&lt;/b&gt;: wie viele Würfe es im Mittel braucht, um 100 verteidigende Truppen zu vernichten, und wie viele Truppen der Angreifer dabei verliert.&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;Eine 0 wird nicht angezeigt; gar kein Unentschieden lautet daher &amp;bdquo;(.%)&amp;ldquo;. Ein Lauf, in dem kein Wurf möglich ist oder der Angreifer nie gewinnt, endet mit einer Meldung (&amp;bdquo;Overflow&amp;ldquo; oder &amp;bdquo;Division by zero&amp;ldquo;) und ändert nichts.&lt;/p&gt;&lt;h3&gt;Ganze Schlachten&lt;/h3&gt;&lt;p&gt;Die Registerkarte &lt;b&gt;Ganze Schlacht&lt;/b&gt; (Strg+2) verfolgt einen Angriff exakt bis zu seinem Ende, ohne Zufallswürfel, mit den Würfeln, die auf der Registerkarte &lt;b&gt;Ein Wurf&lt;/b&gt; (Strg+1) eingestellt sind. Geben Sie die angreifenden Truppen ein (jede Truppe im angreifenden Gebiet, einschließlich der einen, die zurückbleiben muss), die verteidigenden Truppen (eine Zahl oder eine Kette von Gebieten, die nacheinander angegriffen werden, etwa &amp;bdquo;5, 3, 2&amp;ldquo;) und &lt;b&gt;Aufhören bei&lt;/b&gt;: Der Angreifer hört auf, wenn ihm noch so viele Truppen bleiben (1 kämpft bis zum Ende). Nach jeder Eroberung rückt der Angreifer mit allen Truppen bis auf eine in das neue Gebiet nach und greift von dort das nächste an. Kleine Schlachten werden schon beim Tippen berechnet, größere, wenn Sie &lt;b&gt;Berechnen&lt;/b&gt; drücken.&lt;/p&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Eroberungschance&lt;/b&gt;: die Chance, jedes Gebiet einzunehmen, und darunter die Chance, dass &lt;b&gt;der Verteidiger standhält&lt;/b&gt;. Ein Ausgang, der eintreten kann, lautet nie 0 % oder 100 %: Eine winzige Chance lautet &amp;bdquo;&amp;lt; 0,01 %&amp;ldquo; oder &amp;bdquo;&amp;gt; 99,99 %&amp;ldquo;, mit der kleinen Seite ausgeschrieben, etwa 3,1e-15.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Erwartete Verluste&lt;/b&gt;: die Truppen, die jede Seite im Mittel verliert, über die ganze Kette.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Benötigte Truppen&lt;/b&gt;: die wenigsten angreifenden Truppen, die mit mindestens 50, 75, 90, 95 und 99 % erobern, und die wenigsten Verteidiger, die Ihrem Angriff mit dieser Chance standhalten.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Wie die Schlacht ausgeht&lt;/b&gt;: die Verteilung der Ausgänge, also wie wahrscheinlich der Angreifer mit jeder Zahl übriger Truppen erobert (A) und der Verteidiger mit jeder Zahl übriger Truppen standhält (D); bei einer Kette, wie wahrscheinlich der Angriff nach jeder Zahl eroberter Gebiete mit jeder Zahl übriger angreifender Truppen endet. Ausgänge, die so unwahrscheinlich sind, dass sie zusammen weniger als eins zu einer Million ausmachen, fehlen, wie der Hinweis unter dem Diagramm sagt, und bei großen Armeen teilen sich benachbarte Ausgänge einen Balken.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Wie viel Glück?&lt;/b&gt;: Geben Sie ein, wie Ihre Schlacht ausging: die angreifenden Truppen, die in dem Gebiet übrig sind, aus dem zuletzt angegriffen wurde, und die übrigen verteidigenden Truppen (bei einer Kette auch die eroberten Gebiete). Die Ansicht sagt dann, wie viel Glück der Angreifer hatte: glücklicher als 83 % der Angriffe heißt, dass mindestens 83 von 100 Angriffen für den Angreifer schlechter ausgehen. Ihr Ausgang ist im Diagramm markiert.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Eroberungschance nach angreifenden Truppen&lt;/b&gt;: die Eroberungschance über der Zahl der angreifenden Truppen, für die eingegebene Verteidigung.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Jede Antwort wird berechnet, während das Fenster bedienbar bleibt; eine lange zeigt ihren Fortschritt und lässt sich abbrechen. &lt;b&gt;Bearbeiten &amp;gt; Kopieren&lt;/b&gt; (Strg+C) kopiert die angezeigte Antwort als Text: den Bericht, die Zahlen der Schlacht, die benötigten Truppen und die Ausgänge oder den Plan. &lt;b&gt;Datei &amp;gt; Diagramm exportieren...&lt;/b&gt; speichert die Diagramme der Schlacht als PNG- oder SVG-Bild.&lt;/p&gt;&lt;h3&gt;Die Chancentabelle&lt;/h3&gt;&lt;p&gt;Die Registerkarte &lt;b&gt;Tabelle&lt;/b&gt; (Strg+3) zeigt die Chance, ein Gebiet zu erobern, für viele Armeen auf einmal: angreifende Truppen in den Zeilen, verteidigende Truppen in den Spalten, jeweils ein Bereich wie &amp;bdquo;1..30&amp;ldquo; oder eine Liste wie &amp;bdquo;1, 2, 5&amp;ldquo; (höchstens 200 je Seite). Blaue Felder begünstigen den Angreifer, rote den Verteidiger, weiße sind ausgeglichen; die dunkle Linie verläuft dort, wo die Chance 50 % überschreitet.&lt;/p&gt;&lt;h3&gt;Eine Region planen&lt;/h3&gt;&lt;p&gt;Die Registerkarte &lt;b&gt;Plan&lt;/b&gt; (Strg+4) findet den exakt besten Weg, eine ganze Region einzunehmen. Geben Sie eine Zeile je Gebiet ein: seinen Namen, ob es Ihnen oder dem Gegner gehört, seine Truppen, die eigenen Würfel seiner Verteidiger, falls sie bessere werfen (etwa &amp;bdquo;1..8,1..8&amp;ldquo;), und die Namen seiner Nachbarn, durch Kommas getrennt; oder wählen Sie ein &lt;b&gt;Beispiel&lt;/b&gt;. Stellen Sie die Verstärkungen ein und wohin sie dürfen, die Nachrückregel und das Ziel, und drücken Sie &lt;b&gt;Planen&lt;/b&gt;. Die Antwort nennt die Chance, jedes Gebiet einzunehmen, wohin die Verstärkungen gehören, von wo aus jedes Gebiet angegriffen wird und wie viele Truppen nach jeder Eroberung nachrücken, die Chance, genau so viele Gebiete einzunehmen, die erwarteten Verluste und die nächstbesten Pläne; die Schritte des Plans stehen auf Englisch. Zwischen zwei Würfen dürfen Sie aus demselben Gebiet zu jedem noch einzunehmenden Gebiet wechseln; eine Truppe bleibt immer zurück. &lt;b&gt;Plan öffnen...&lt;/b&gt; und &lt;b&gt;Plan speichern...&lt;/b&gt; lesen und schreiben Plandateien, die auch &lt;tt&gt;quarn-odds-cli plan&lt;/tt&gt; liest.&lt;/p&gt;&lt;h3&gt;Einstellungen und Vorlagen&lt;/h3&gt;&lt;p&gt;&lt;b&gt;Datei &amp;gt; Einstellungen speichern&lt;/b&gt; (Strg+S) schreibt die Würfel und die Schlacht in eine Datei, die &lt;b&gt;Datei &amp;gt; Einstellungen öffnen&lt;/b&gt; (Strg+O) und die Kommandozeile (&lt;tt&gt;quarn-odds-cli --settings DATEI&lt;/tt&gt;) wieder lesen; &lt;b&gt;Auf Standard zurücksetzen&lt;/b&gt; stellt die Anfangseinstellung wieder her. Die letzte Einstellung wird beim Schließen des Programms gemerkt. Das Menü &lt;b&gt;Vorlagen&lt;/b&gt; stellt die Würfel einer Hausregel mit einem Klick ein: ein zusätzlicher Würfel, achtseitige Würfel, +1 auf den höchsten Würfel einer Seite oder eine Truppe je Wurf. &lt;b&gt;Ansicht &amp;gt; Sprache&lt;/b&gt; wählt die Sprache des Fensters.&lt;/p&gt;</translation>
+        <translation>&lt;h3&gt;Den Bericht lesen&lt;/h3&gt;&lt;p&gt;&lt;b&gt;Run&lt;/b&gt; geht jeden möglichen Wurf der verwendeten Würfel durch, entscheidet jeden so, wie es das Spiel tut, und zeigt fünf Zeilen (vier mit &amp;bdquo;1 Troop&amp;ldquo;); der Bericht bleibt in jeder Sprache englisch:&lt;/p&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;There are &amp;hellip; possible rolls&lt;/b&gt;: jede Kombination der Seiten der verwendeten Würfel, jede einmal gezählt.&lt;/li&gt;&lt;li&gt;&lt;b&gt;The attacker takes two&lt;/b&gt;, &lt;b&gt;splits&lt;/b&gt;, &lt;b&gt;the defender takes two&lt;/b&gt;: wie viele dieser Würfe auf jede Weise enden, und ihr Anteil an allen Würfen. Bei einem Unentschieden (split) verliert jede Seite eine Truppe. Mit &amp;bdquo;1 Troop&amp;ldquo; sind das zwei Zeilen: wie oft der Angreifer gewinnt und wie oft der Verteidiger.&lt;/li&gt;&lt;li&gt;&lt;b&gt;If there are 100 defenders&lt;/b&gt;: wie viele Würfe es im Mittel braucht, um 100 verteidigende Truppen zu vernichten, und wie viele Truppen der Angreifer dabei verliert.&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;Eine 0 wird nicht angezeigt; gar kein Unentschieden lautet daher &amp;bdquo;(.%)&amp;ldquo;. Ein Lauf, in dem kein Wurf möglich ist oder der Angreifer nie gewinnt, endet mit einer Meldung (&amp;bdquo;Overflow&amp;ldquo; oder &amp;bdquo;Division by zero&amp;ldquo;) und ändert nichts.&lt;/p&gt;&lt;h3&gt;Ganze Schlachten&lt;/h3&gt;&lt;p&gt;Die Registerkarte &lt;b&gt;Ganze Schlacht&lt;/b&gt; (Strg+2) verfolgt einen Angriff exakt bis zu seinem Ende, ohne Zufallswürfel, mit den Würfeln, die auf der Registerkarte &lt;b&gt;Ein Wurf&lt;/b&gt; (Strg+1) eingestellt sind. Geben Sie die angreifenden Truppen ein (jede Truppe im angreifenden Gebiet, einschließlich der einen, die zurückbleiben muss), die verteidigenden Truppen (eine Zahl oder eine Kette von Gebieten, die nacheinander angegriffen werden, etwa &amp;bdquo;5, 3, 2&amp;ldquo;) und &lt;b&gt;Aufhören bei&lt;/b&gt;: Der Angreifer hört auf, wenn ihm noch so viele Truppen bleiben (1 kämpft bis zum Ende). Nach jeder Eroberung rückt der Angreifer mit allen Truppen bis auf eine in das neue Gebiet nach und greift von dort das nächste an. Kleine Schlachten werden schon beim Tippen berechnet, größere, wenn Sie &lt;b&gt;Berechnen&lt;/b&gt; drücken.&lt;/p&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Eroberungschance&lt;/b&gt;: die Chance, jedes Gebiet einzunehmen, und darunter die Chance, dass &lt;b&gt;der Verteidiger standhält&lt;/b&gt;. Ein Ausgang, der eintreten kann, lautet nie 0 % oder 100 %: Eine winzige Chance lautet &amp;bdquo;&amp;lt; 0,01 %&amp;ldquo; oder &amp;bdquo;&amp;gt; 99,99 %&amp;ldquo;, mit der kleinen Seite ausgeschrieben, etwa 3,1e-15.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Erwartete Verluste&lt;/b&gt;: die Truppen, die jede Seite im Mittel verliert, über die ganze Kette.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Benötigte Truppen&lt;/b&gt;: die wenigsten angreifenden Truppen, die mit mindestens 50, 75, 90, 95 und 99 % erobern, und die wenigsten Verteidiger, die Ihrem Angriff mit dieser Chance standhalten.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Wie die Schlacht ausgeht&lt;/b&gt;: die Verteilung der Ausgänge, also wie wahrscheinlich der Angreifer mit jeder Zahl übriger Truppen erobert (A) und der Verteidiger mit jeder Zahl übriger Truppen standhält (V); bei einer Kette, wie wahrscheinlich der Angriff nach jeder Zahl eroberter Gebiete mit jeder Zahl übriger angreifender Truppen endet. Ausgänge, die so unwahrscheinlich sind, dass sie zusammen weniger als eins zu einer Million ausmachen, fehlen, wie der Hinweis unter dem Diagramm sagt, und bei großen Armeen teilen sich benachbarte Ausgänge einen Balken.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Wie viel Glück?&lt;/b&gt;: Geben Sie ein, wie Ihre Schlacht ausging: die angreifenden Truppen, die in dem Gebiet übrig sind, aus dem zuletzt angegriffen wurde, und die übrigen verteidigenden Truppen (bei einer Kette auch die eroberten Gebiete). Die Ansicht sagt dann, wie viel Glück der Angreifer hatte: glücklicher als 83 % der Angriffe heißt, dass mindestens 83 von 100 Angriffen für den Angreifer schlechter ausgehen. Ihr Ausgang ist im Diagramm markiert.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Eroberungschance nach angreifenden Truppen&lt;/b&gt;: die Eroberungschance über der Zahl der angreifenden Truppen, für die eingegebene Verteidigung.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;Jede Antwort wird berechnet, während das Fenster bedienbar bleibt; eine lange zeigt ihren Fortschritt und lässt sich abbrechen. &lt;b&gt;Bearbeiten &amp;gt; Kopieren&lt;/b&gt; (Strg+C) kopiert die angezeigte Antwort als Text: den Bericht, die Zahlen der Schlacht, die benötigten Truppen und die Ausgänge oder den Plan. &lt;b&gt;Datei &amp;gt; Diagramm exportieren...&lt;/b&gt; speichert die Diagramme der Schlacht als PNG- oder SVG-Bild.&lt;/p&gt;&lt;h3&gt;Die Chancentabelle&lt;/h3&gt;&lt;p&gt;Die Registerkarte &lt;b&gt;Tabelle&lt;/b&gt; (Strg+3) zeigt die Chance, ein Gebiet zu erobern, für viele Armeen auf einmal: angreifende Truppen in den Zeilen, verteidigende Truppen in den Spalten, jeweils ein Bereich wie &amp;bdquo;1..30&amp;ldquo; oder eine Liste wie &amp;bdquo;1, 2, 5&amp;ldquo; (höchstens 200 je Seite). Blaue Felder begünstigen den Angreifer, rote den Verteidiger, weiße sind ausgeglichen; die dunkle Linie verläuft dort, wo die Chance 50 % überschreitet.&lt;/p&gt;&lt;h3&gt;Eine Region planen&lt;/h3&gt;&lt;p&gt;Die Registerkarte &lt;b&gt;Plan&lt;/b&gt; (Strg+4) findet den exakt besten Weg, eine ganze Region einzunehmen. Geben Sie eine Zeile je Gebiet ein: seinen Namen, ob es Ihnen oder dem Gegner gehört, seine Truppen, die eigenen Würfel seiner Verteidiger, falls sie bessere werfen (etwa &amp;bdquo;1..8,1..8&amp;ldquo;), und die Namen seiner Nachbarn, durch Kommas getrennt; oder wählen Sie ein &lt;b&gt;Beispiel&lt;/b&gt;. Stellen Sie die Verstärkungen ein und wohin sie dürfen, die Nachrückregel und das Ziel, und drücken Sie &lt;b&gt;Planen&lt;/b&gt;. Die Antwort nennt die Chance, jedes Gebiet einzunehmen, wohin die Verstärkungen gehören, von wo aus jedes Gebiet angegriffen wird und wie viele Truppen nach jeder Eroberung nachrücken, die Chance, genau so viele Gebiete einzunehmen, die erwarteten Verluste und die nächstbesten Pläne. Zwischen zwei Würfen dürfen Sie aus demselben Gebiet zu jedem noch einzunehmenden Gebiet wechseln; eine Truppe bleibt immer zurück. &lt;b&gt;Plan öffnen...&lt;/b&gt; und &lt;b&gt;Plan speichern...&lt;/b&gt; lesen und schreiben Plandateien, die auch &lt;tt&gt;quarn-odds-cli plan&lt;/tt&gt; liest.&lt;/p&gt;&lt;h3&gt;Einstellungen und Vorlagen&lt;/h3&gt;&lt;p&gt;&lt;b&gt;Datei &amp;gt; Einstellungen speichern&lt;/b&gt; (Strg+S) schreibt die Würfel und die Schlacht in eine Datei, die &lt;b&gt;Datei &amp;gt; Einstellungen öffnen&lt;/b&gt; (Strg+O) und die Kommandozeile (&lt;tt&gt;quarn-odds-cli --settings DATEI&lt;/tt&gt;) wieder lesen; &lt;b&gt;Auf Standard zurücksetzen&lt;/b&gt; stellt die Anfangseinstellung wieder her. Die letzte Einstellung wird beim Schließen des Programms gemerkt. Das Menü &lt;b&gt;Vorlagen&lt;/b&gt; stellt die Würfel einer Hausregel mit einem Klick ein: ein zusätzlicher Würfel, achtseitige Würfel, +1 auf den höchsten Würfel einer Seite oder eine Truppe je Wurf. &lt;b&gt;Ansicht &amp;gt; Sprache&lt;/b&gt; wählt die Sprache des Fensters.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -84,7 +84,7 @@
     </message>
     <message>
         <source>&amp;Stop at:</source>
-        <translation>Aufhören &amp;bei:</translation>
+        <translation>Aufhören be&amp;i:</translation>
     </message>
     <message>
         <source>Set the d&amp;ice...</source>
@@ -191,12 +191,12 @@
         <translation>Glück</translation>
     </message>
     <message>
-        <source>A&amp;ttackers left:</source>
-        <translation>An&amp;greifer übrig:</translation>
+        <source>Attackers &amp;left:</source>
+        <translation>Angrei&amp;fer übrig:</translation>
     </message>
     <message>
-        <source>D&amp;efenders left:</source>
-        <translation>Ver&amp;teidiger übrig:</translation>
+        <source>Defe&amp;nders left:</source>
+        <translation>Verteidiger &amp;übrig:</translation>
     </message>
     <message>
         <source>Territories ta&amp;ken:</source>
@@ -499,7 +499,7 @@
         <translation>&amp;Sprache</translation>
     </message>
     <message>
-        <source>&amp;Presets</source>
+        <source>P&amp;resets</source>
         <translation>Vor&amp;lagen</translation>
     </message>
     <message>
@@ -602,7 +602,7 @@
     </message>
     <message>
         <source>&amp;Stop at:</source>
-        <translation>Aufhören &amp;bei:</translation>
+        <translation>Aufhören be&amp;i:</translation>
     </message>
     <message>
         <source>Message</source>
@@ -649,7 +649,7 @@
     </message>
     <message>
         <source>Defender holds (D left)</source>
-        <translation>Verteidiger hält (D übrig)</translation>
+        <translation>Verteidiger hält (V übrig)</translation>
     </message>
     <message>
         <source>Attacker takes all</source>
@@ -683,7 +683,7 @@
         <translation>Planmeldung</translation>
     </message>
     <message>
-        <source>&amp;Region: your territories and theirs</source>
+        <source>Regio&amp;n: your territories and theirs</source>
         <translation>&amp;Region: Ihre Gebiete und die des Gegners</translation>
     </message>
     <message>
@@ -715,12 +715,12 @@
         <translation>Eine Zeile je Gebiet: sein Name, wem es gehört, seine Truppen, die eigenen Würfel seiner Verteidiger, falls sie bessere werfen (etwa 1..8,1..8), und die Namen seiner Nachbarn, durch Kommas getrennt</translation>
     </message>
     <message>
-        <source>&amp;Add territory</source>
-        <translation>Gebiet &amp;hinzufügen</translation>
+        <source>A&amp;dd territory</source>
+        <translation>Gebiet hinzuf&amp;ügen</translation>
     </message>
     <message>
-        <source>Re&amp;move territory</source>
-        <translation>Gebiet &amp;entfernen</translation>
+        <source>Remove territor&amp;y</source>
+        <translation>Gebiet ent&amp;fernen</translation>
     </message>
     <message>
         <source>Territory %1</source>
@@ -728,7 +728,7 @@
     </message>
     <message>
         <source>Re&amp;inforcements:</source>
-        <translation>Ver&amp;stärkungen:</translation>
+        <translation>&amp;Verstärkungen:</translation>
     </message>
     <message>
         <source>Reinforcements</source>
@@ -743,8 +743,8 @@
         <translation>Ihre Gebiete, die die Verstärkungen erhalten dürfen, durch Kommas getrennt; leer für jedes Ihrer Gebiete</translation>
     </message>
     <message>
-        <source>P&amp;laced on:</source>
-        <translation>Plat&amp;ziert auf:</translation>
+        <source>Pla&amp;ced on:</source>
+        <translation>Platziert a&amp;uf:</translation>
     </message>
     <message>
         <source>Territories that may take reinforcements</source>
@@ -767,8 +767,8 @@
         <translation>Mindestens so viele wie Würfel geworfen</translation>
     </message>
     <message>
-        <source>Mo&amp;ve in:</source>
-        <translation>&amp;Nachrücken:</translation>
+        <source>&amp;Move in:</source>
+        <translation>Nachrü&amp;cken:</translation>
     </message>
     <message>
         <source>Move-in rule</source>
@@ -784,7 +784,7 @@
     </message>
     <message>
         <source>&amp;Goal:</source>
-        <translation>Z&amp;iel:</translation>
+        <translation>&amp;Ziel:</translation>
     </message>
     <message>
         <source>Goal</source>
@@ -792,23 +792,23 @@
     </message>
     <message>
         <source>E&amp;xample:</source>
-        <translation>Bei&amp;spiel:</translation>
+        <translation>Be&amp;ispiel:</translation>
     </message>
     <message>
         <source>Example regions</source>
         <translation>Beispielregionen</translation>
     </message>
     <message>
-        <source>&amp;Open Plan...</source>
-        <translation>Plan ö&amp;ffnen...</translation>
+        <source>Open P&amp;lan...</source>
+        <translation>Plan &amp;öffnen...</translation>
     </message>
     <message>
-        <source>Sa&amp;ve Plan...</source>
-        <translation>Plan spei&amp;chern...</translation>
+        <source>&amp;Save Plan...</source>
+        <translation>Plan &amp;speichern...</translation>
     </message>
     <message>
-        <source>&amp;Plan</source>
-        <translation>&amp;Planen</translation>
+        <source>Pl&amp;an</source>
+        <translation>Pla&amp;nen</translation>
     </message>
     <message>
         <source>Chance of taking every territory</source>

@@ -2,11 +2,14 @@
 
 // The window's languages: English, written in the sources, and one compiled catalogue
 // (":/i18n/quarn-odds_<code>.qm") for each other language. The language in use sets the
-// translator of the application and the default QLocale, so that the numbers people read follow
-// it (readerNumber). Files, the clipboard's copy formats and the one-roll report never do.
+// translator of the application and the default QLocale; the libraries' words and figures are
+// shown in it through readerWords and readerNumber. Files, the clipboard's copy formats and the
+// one-roll report never follow it.
 
 #include <QString>
 #include <QStringList>
+
+#include <string_view>
 
 namespace quarn {
 
@@ -35,9 +38,13 @@ void useWindowLanguage(const QString& code);
 /// The language in use, "en" until useWindowLanguage says otherwise.
 QString currentWindowLanguage();
 
-/// A figure written by the libraries ("47.99 %", "< 0.01 %", "3.1e-15", "2.35") as the
-/// language in use writes it: the decimal point between two digits becomes the default
-/// locale's ("47,99 %" in German). Sentences are not figures: they stay as written.
+/// A figure written by the libraries ("47.99 %", "< 0.01 %", "10,000", "2.35") as the language
+/// in use writes it ("47,99 %", "10.000" in German).
 QString readerNumber(const QString& figure);
+
+/// Words of the libraries (an answer's caption, a step of a plan, a reader's refusal) in the
+/// language in use, with their figures written its way; English words without a translation
+/// stay as they are. Never for what is copied or saved: that stays English.
+QString readerWords(std::string_view words);
 
 } // namespace quarn

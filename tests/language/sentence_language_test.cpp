@@ -1,0 +1,301 @@
+#include "quarn/battle_answer.h"
+#include "quarn/battle_answer_text.h"
+#include "quarn/battle_failure.h"
+#include "quarn/battle_question.h"
+#include "quarn/dice_presets.h"
+#include "quarn/dice_text.h"
+#include "quarn/luck_words.h"
+#include "quarn/odds_table_text.h"
+#include "quarn/outcome_chart.h"
+#include "quarn/plan_examples.h"
+#include "quarn/plan_file.h"
+#include "quarn/plan_solver.h"
+#include "quarn/plan_words.h"
+#include "quarn/roll_question.h"
+#include "quarn/sentence_language.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace quarn;
+
+// The sentences a reader of the window or the page sees, worded by the libraries for a wide
+// spread of questions: answers, labels and the readers' refusals.
+class ShownSentences {
+  public:
+    void add(const std::string& text) { texts_.push_back(text); }
+
+    // The refusal of a reader, when it refuses.
+    void addRefusal(const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const BattleInputError& error) {
+            add(error.message());
+        } catch (const PlanTextError& error) {
+            add(error.message());
+        }
+    }
+
+    const std::vector<std::string>& texts() const { return texts_; }
+
+  private:
+    std::vector<std::string> texts_;
+};
+
+WindowContent classicDice() {
+    return defaultWindowContent();
+}
+
+void addBattleSentences(ShownSentences& shown) {
+    for (const std::vector<int>& defenders :
+         {std::vector<int>{10}, std::vector<int>{1}, std::vector<int>{3, 4, 2}}) {
+        for (const int attackers : {1, 2, 10, 40}) {
+            const BattleQuestion question{classicDice(), {attackers, defenders, 1}};
+            const BattleAnswer answer = answerBattleQuestion(question);
+            shown.add(conquestCaption(question.request));
+            shown.add(describeHold(answer.result, ChanceStyle::Window));
+            shown.add(describeBattleDice(question.dice));
+            for (const std::string& header : troopsNeededHeaders(question.request)) {
+                shown.add(header);
+            }
+            for (const TroopsNeeded& row : answer.troopsNeeded) {
+                shown.add(describeArmyNeeded(row.attackers));
+                shown.add(describeArmyNeeded(row.defenders));
+            }
+            const OutcomeChart chart = buildOutcomeChart(question.request, answer.result);
+            shown.add(chart.axisTitle);
+            shown.add(chart.note);
+            for (const OutcomeBar& bar : chart.bars) {
+                shown.add(bar.label);
+                shown.add(bar.axisLabel);
+            }
+        }
+    }
+    shown.add(describeArmyNeeded(std::nullopt));
+    for (const double better : {0.0, 0.004, 0.3, 0.7}) {
+        for (const double same : {0.0, 0.001, 0.2, 1.0}) {
+            shown.add(describeLuck({better, same, std::max(0.0, 1.0 - better - same), 50.0},
+                                   ChanceStyle::Window));
+        }
+    }
+    shown.add(describeLuck({0.0, 1.0, 0.0, 50.0}, ChanceStyle::Window));
+}
+
+void addBattleRefusals(ShownSentences& shown) {
+    for (const char* text : {"", "x", "0", "10001", "2.5", "-3", "1e3", "\t"}) {
+        shown.addRefusal([&] { readAttackers(text); });
+        shown.addRefusal([&] { readStopAt(text); });
+        shown.addRefusal([&] { readDefenders(text); });
+        shown.addRefusal([&] { readChance(text); });
+        shown.addRefusal([&] { readAttackOutcome({text, text, text}, 3); });
+        shown.addRefusal([&] { readAttackOutcome({text, std::nullopt, std::nullopt}, 1); });
+        shown.addRefusal([&] { readTableArmies(text, BattleField::Attackers); });
+    }
+    for (const char* text : {"5, x", "5,,3", "5000, 5000, 1", "1, 0", "150%", "-0.5"}) {
+        shown.addRefusal([&] { readDefenders(text); });
+        shown.addRefusal([&] { readChance(text); });
+    }
+    shown.addRefusal([] { readAttackOutcome({"3", "2", std::nullopt}, 3); });
+    WindowContent none = classicDice();
+    none.chkAttUse1 = none.chkAttUse2 = none.chkAttUse3 = none.chkAttUse4 = 0;
+    shown.addRefusal([&] { requireDiceForBattle(none); });
+    WindowContent upsideDown = classicDice();
+    upsideDown.txtDefLow2.assign(1, '7');
+    shown.addRefusal([&] { requireRollExists(upsideDown); });
+    for (const char* dice :
+         {"7..6", "9d6", "2d0", "1..x", "5x1..6", "", "none", "d6,d6,d6,d6,d6"}) {
+        DiceOptions options;
+        options.attacker = dice;
+        options.defender = dice;
+        shown.addRefusal([&] { contentFromDiceOptions(options); });
+    }
+}
+
+void addPlanSentences(ShownSentences& shown) {
+    for (const PlanExample& example : planExamples()) {
+        shown.add(std::string(example.title));
+        for (const MoveInRule rule :
+             {MoveInRule::Best, MoveInRule::AllButOne, MoveInRule::One, MoveInRule::Dice}) {
+            for (const PlanGoal goal : {PlanGoal::All, PlanGoal::Count}) {
+                PlanTexts texts = readPlan(example.file, example.name);
+                texts.moveIn = rule;
+                texts.goal = goal;
+                texts.reinforcements = 3;
+                const PlanRequest request = planRequestOf(texts, "The region");
+                const PlanAnswer answer = solvePlan(request);
+                shown.add(placementWords(request.region, answer.best.placement));
+                shown.add(planStepsWords(request.region, answer.best.steps));
+                for (const PlanStep& step : answer.best.steps) {
+                    shown.add(planStepWords(request.region, step));
+                }
+                for (const MoveInAdvice& advice : answer.moveIn) {
+                    shown.add(moveInWords(request.region, rule, advice));
+                }
+                for (const PlanChoice& other : answer.alternatives) {
+                    shown.add(alternativeWords(request, answer, other, ChanceStyle::Window));
+                }
+            }
+        }
+    }
+}
+
+void addPlanRefusals(ShownSentences& shown) {
+    const auto region = [](std::string yours, std::string theirs, std::string borders) {
+        return [=] { planRequestOf(readShortPlan(yours, theirs, borders), "The region"); };
+    };
+    shown.addRefusal(region("", "B=2", ""));
+    shown.addRefusal(region("A=5", "", ""));
+    shown.addRefusal(region("A=5", "B=2", ""));
+    shown.addRefusal(region("A=5", "B=2", "A-C"));
+    shown.addRefusal(region("A=5", "A=2", "A-A"));
+    shown.addRefusal(region("A=x", "B=2", "A-B"));
+    shown.addRefusal(region("A=0", "B=0", "A-B"));
+    shown.addRefusal(region("=5", "B=2", "A-B"));
+    shown.addRefusal(region("A=5,C=1,D=1,E=1,F=1,G=1,H=1", "B=1,I=1,J=1,K=1,L=1,M=1", "A-B"));
+    PlanTexts texts = readPlan(planExamples()[0].file, planExamples()[0].name);
+    texts.reinforce = {"Nowhere"};
+    shown.addRefusal([&] { planRequestOf(texts, "The region"); });
+    texts.reinforce = {};
+    texts.theirs[0].defender = "9d6";
+    shown.addRefusal([&] { planRequestOf(texts, "The region"); });
+    texts.theirs[0].defender = "7..6";
+    shown.addRefusal([&] { planRequestOf(texts, "The region"); });
+    for (const char* count : {"", "x", "-1", "99999999"}) {
+        shown.addRefusal([&] { readPlanCount(count, "reinforcements", 0); });
+    }
+    for (const char* name : {"", "  ", "a=b", "a,b", "a-b", "\x01"}) {
+        shown.addRefusal([&] { readTerritoryName(name, "The region"); });
+    }
+}
+
+std::vector<std::string> shownSentences() {
+    ShownSentences shown;
+    addBattleSentences(shown);
+    addBattleRefusals(shown);
+    addPlanSentences(shown);
+    addPlanRefusals(shown);
+    return shown.texts();
+}
+
+TEST(SentenceLanguage, GermanHasEverySentenceTheFrontEndsShow) {
+    std::set<std::string> missing;
+    for (const std::string& text : shownSentences()) {
+        for (const std::string& part : untranslatedParts(text, "de")) {
+            missing.insert(part);
+        }
+    }
+    std::string list;
+    for (const std::string& part : missing) {
+        list += part;
+        list += '\n';
+    }
+    EXPECT_TRUE(missing.empty()) << "No German for:\n" << list;
+}
+
+// What a German reader sees for some sentences of each kind: the figures written the German
+// way, the names and what the user typed kept as they are, lists item by item.
+TEST(SentenceLanguage, GermanReadsAsGerman) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"The defender holds: 52.01 %", "Der Verteidiger hält: 52,01 %"},
+        {"The defender holds: > 99.99 % (the attacker conquers: 1.9e-6)",
+         "Der Verteidiger hält: > 99,99 % (der Angreifer erobert: 1,9e-6)"},
+        {"Attackers to conquer 10,000", "Angreifer, um 10.000 zu erobern"},
+        {"Attackers to conquer 3, 4, 2", "Angreifer, um 3, 4, 2 zu erobern"},
+        {"The attacker was luckier than 79 % of attacks.",
+         "Der Angreifer hatte mehr Glück als bei 79 % der Angriffe."},
+        {"The attacking troops must be a whole number from 1 to 10000, not \"2.5\".",
+         "Die angreifenden Truppen müssen eine ganze Zahl von 1 bis 10000 sein, nicht „2.5“."},
+        {"Gate from North, Crown from Gate", "Gate von North aus, Crown von Gate aus"},
+        {"after taking Crown, move in 1 troop and keep the rest in Gate for Marsh and Ash",
+         "nach der Einnahme von Crown 1 Truppe nachrücken und den Rest in Gate für Marsh und Ash "
+         "behalten"},
+        {"3, 10", "3; 10"},
+        {"  Dice: 3 attacker dice against 1 defender die, one troop a roll.\n",
+         "  Würfel: 3 Angreiferwürfel gegen 1 Verteidigerwürfel, eine Truppe je Wurf.\n"},
+        {"47.99 %", "47,99 %"},
+        // Lines and sentences are found one by one; what has no German stays as it is.
+        {"Chance of conquest\nNo such sentence. Every attack ends this way: the attacker was "
+         "neither lucky nor unlucky.",
+         "Eroberungschance\nNo such sentence. Jeder Angriff endet so: Der Angreifer hatte weder "
+         "Glück noch Pech."},
+    };
+    for (const auto& [english, german] : cases) {
+        EXPECT_EQ(inLanguage(english, "de-DE"), german) << english;
+        EXPECT_EQ(inLanguage(english, "en"), english);
+        EXPECT_EQ(inLanguage(english, "fr"), english);
+    }
+    EXPECT_EQ(untranslatedParts("Chance of conquest\nNo such sentence. Chance", "de"),
+              std::vector<std::string>{"No such sentence."});
+}
+
+TEST(SentenceLanguage, FiguresAreWrittenTheLanguagesWayAndNothingElseIs) {
+    const std::pair<const char*, const char*> figures[] = {
+        {"47.99 %", "47,99 %"},
+        {"< 0.01 %", "< 0,01 %"},
+        {"> 99.999%", "> 99,999%"},
+        {"10,000", "10.000"},
+        {"2,147,483,647", "2.147.483.647"},
+        {"3.1e-15", "3,1e-15"},
+        {"-6.52", "-6,52"},
+        {"12", "12"},
+    };
+    for (const auto& [english, german] : figures) {
+        EXPECT_TRUE(isFigure(english)) << english;
+        EXPECT_EQ(figureInLanguage(english, "de"), german);
+        EXPECT_EQ(figureInLanguage(english, "en"), english);
+    }
+    for (const char* text :
+         {"", "1..6", "1,00", "1.", ".5", "5, 3", "a1", "1e", "%", "1,0000", "Gate 3", "1.2.3"}) {
+        EXPECT_FALSE(isFigure(text)) << text;
+        EXPECT_EQ(figureInLanguage(text, "de"), text);
+    }
+}
+
+// Every pattern can be found and filled: it pins down some text, its gaps are numbered once
+// each and never side by side, and its translation uses the same gaps.
+TEST(SentenceLanguage, EveryCatalogueIsWellFormed) {
+    const auto gapsOf = [](std::string_view pattern, bool& adjacent) {
+        std::multiset<std::string> gaps;
+        adjacent = false;
+        std::size_t end = std::string_view::npos;
+        for (std::size_t at = pattern.find('{'); at != std::string_view::npos;
+             at = pattern.find('{', at + 1)) {
+            const std::size_t close = pattern.find('}', at);
+            if (close == std::string_view::npos) {
+                break;
+            }
+            adjacent = adjacent || at == end;
+            std::string gap(pattern.substr(at, close + 1 - at));
+            std::erase(gap, '#'); // the translation need not say again what the gap holds
+            gaps.insert(gap);
+            end = close + 1;
+        }
+        return gaps;
+    };
+    for (const SentenceLanguage& language : sentenceLanguages()) {
+        std::set<std::string_view> english;
+        for (const SentencePattern& pattern : language.patterns) {
+            bool adjacent = false;
+            const auto gaps = gapsOf(pattern.english, adjacent);
+            EXPECT_FALSE(adjacent) << pattern.english;
+            EXPECT_TRUE(english.insert(pattern.english).second) << "twice: " << pattern.english;
+            EXPECT_EQ(std::set<std::string>(gaps.begin(), gaps.end()).size(), gaps.size())
+                << pattern.english;
+            EXPECT_EQ(gapsOf(pattern.translated, adjacent), gaps) << pattern.english;
+            std::string literal(pattern.english);
+            for (std::size_t at = literal.find('{'); at != std::string::npos;
+                 at = literal.find('{')) {
+                literal.erase(at, literal.find('}', at) + 1 - at);
+            }
+            EXPECT_FALSE(literal.empty()) << pattern.english;
+        }
+    }
+}
+
+} // namespace
