@@ -101,6 +101,8 @@ test('switching the language keeps what was typed and the answer, in the new lan
   await page.getByRole('tab', { name: 'Whole battle' }).click();
   await page.getByLabel('Attacking troops', { exact: true }).fill('12');
   await page.getByLabel('Defending troops', { exact: true }).fill('9');
+  await page.waitForFunction(() => document.getElementById('needed-defenders-head').textContent.endsWith(' 12') &&
+    document.getElementById('needed-attackers-head').textContent.endsWith(' 9'));
   await page.getByLabel('Attackers left', { exact: true }).fill('5');
   const english = await chanceShown(page);
   await page.waitForFunction(() => document.getElementById('luck-line').textContent.startsWith('The attacker was'));

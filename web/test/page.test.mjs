@@ -414,9 +414,13 @@ test('the page answers offline after the first visit', limit, async () => {
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   await browser.setOffline(true);
   try {
-    await page.goto(base + '?view=battle&attackers=7&defenders=3');
     const chance = JSON.parse(native(['battle', '--attackers', '7', '--defenders', '3', '--json'])).winProbability;
+    await page.goto(base + '?view=battle&attackers=7&defenders=3');
     assert.equal(await chanceShown(page), formatChance(chance));
+    // In German too: its catalogue is kept.
+    await page.goto(base + '?view=battle&attackers=7&defenders=3&lang=de');
+    await page.getByRole('tab', { name: 'Ganze Schlacht', selected: true }).waitFor();
+    assert.equal(await chanceShown(page), formatChance(chance).replace('.', ','));
   } finally {
     await browser.setOffline(false);
   }
