@@ -64,7 +64,9 @@ function offerLanguages(onChosen) {
 
 async function startPage() {
   let state = stateFromAddress(location.search);
-  state.lang = await startLanguage(state.lang);
+  // The language's catalogue loads while the page fills its boxes as the address says: nothing
+  // typed waits for it, and it words everything once here.
+  const speaking = startLanguage(state.lang);
   const rollEngine = new EngineClient();
   // A preset in the address gives the dice the address does not give itself, as --preset does.
   const preset = presetOfAddress(location.search);
@@ -183,7 +185,6 @@ async function startPage() {
     saveFile(new Blob([reply.text], { type: 'application/json' }), 'quarn-odds-settings.json');
   });
 
-  offerLanguages((lang) => remember({ lang }));
   battleView.show(state);
   tableView.show(state);
   choose(state.view);
@@ -191,6 +192,8 @@ async function startPage() {
   // the boxes, the boxes speak for them.
   rollView.open(state, presetBoxes);
   rollView.listPresets();
+  remember({ lang: await speaking });
+  offerLanguages((lang) => remember({ lang }));
 }
 
 if (!(await takeOverWaitingVersion())) {

@@ -184,7 +184,8 @@ async function fetchJson(file) {
 }
 
 /// Reads the list of languages and speaks the one pickLanguage finds for the address's
-/// `requested` and the browser's languages; resolves with its code.
+/// `requested` and the browser's languages; resolves with its code. Called before any module
+/// changes a text of index.html, which it records at once.
 export async function startLanguage(requested) {
   staticMessages();
   try {
