@@ -7,6 +7,7 @@ import { BattleView } from './battle-view.js';
 import { TableView } from './table-view.js';
 import { PlanView } from './plan-view.js';
 import { saveFile } from './save-file.js';
+import { languageInUse, languageList, showText, startLanguage, useLanguage, wordsOf } from './language.js';
 
 // The service worker keeps the site for offline use. A new version it fetched waits until the
 // page loads again: then it takes over before the page starts any work, and the page loads once
@@ -44,8 +45,28 @@ async function followVersions() {
   });
 }
 
+// The header's menu of languages, each by its own name; a choice speaks at once and keeps
+// everything typed and shown.
+function offerLanguages(onChosen) {
+  const menu = document.getElementById('language');
+  menu.replaceChildren(...languageList().map(([code, name]) => {
+    const option = new Option(name, code);
+    option.lang = code;
+    return option;
+  }));
+  menu.value = languageInUse();
+  menu.addEventListener('change', async () => {
+    await useLanguage(menu.value);
+    menu.value = languageInUse();
+    onChosen(languageInUse());
+  });
+}
+
 async function startPage() {
   let state = stateFromAddress(location.search);
+  // The language's catalogue loads while the page fills its boxes as the address says: nothing
+  // typed waits for it, and it words everything once here.
+  const speaking = startLanguage(state.lang);
   const rollEngine = new EngineClient();
   // A preset in the address gives the dice the address does not give itself, as --preset does.
   const preset = presetOfAddress(location.search);
@@ -115,9 +136,10 @@ async function startPage() {
   }
 
   const pageMessage = document.getElementById('page-message');
-  const say = (sentence) => {
-    pageMessage.textContent = sentence;
-    pageMessage.hidden = sentence === '';
+  // `said`: a text of the module's, or a sentence of the page's (language.js' later).
+  const say = (said) => {
+    showText(pageMessage, () => wordsOf(said));
+    pageMessage.hidden = pageMessage.textContent === '';
   };
   say(presetProblem);
 
@@ -170,6 +192,8 @@ async function startPage() {
   // the boxes, the boxes speak for them.
   rollView.open(state, presetBoxes);
   rollView.listPresets();
+  remember({ lang: await speaking });
+  offerLanguages((lang) => remember({ lang }));
 }
 
 if (!(await takeOverWaitingVersion())) {

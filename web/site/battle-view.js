@@ -1,7 +1,9 @@
 // The Whole battle view: the chance of conquest, the expected losses, the troops needed and
 // the two charts of an attack fought to the end on the dice of the One roll view. Every figure
-// and word comes from the battle library through the module; this view only places them.
+// and word comes from the battle library through the module; this view only places them, in
+// the language in use (language.js).
 import { diceObject } from './state.js';
+import { clearText, figure, libraryWords, number, onLanguageChange, showText, tr, wordsOf } from './language.js';
 import { chartFile, clearChart, drawCurve, drawOutcomes } from './charts.js';
 import { saveFile } from './save-file.js';
 
@@ -9,7 +11,7 @@ const recomputeDelay = 250; // milliseconds after the last key, as the desktop v
 const progressDelay = 300; // show progress only for work that is not done at once
 const fields = ['attackers', 'defenders', 'stop-at'];
 const luckFields = { attackerLeft: 'attacker-left', defenderLeft: 'defender-left', conquered: 'conquered' };
-const luckPrompt = 'Enter the troops left after your battle to see how lucky it was.';
+const luckPrompt = () => tr('Enter the troops left after your battle to see how lucky it was.');
 
 export class BattleView {
   constructor(engine, onStateChange) {
@@ -33,7 +35,7 @@ export class BattleView {
     document.getElementById('cancel').addEventListener('click', () => this.cancel());
     this.retry.addEventListener('click', () => this.schedule());
     this.luckLine = document.getElementById('luck-line');
-    this.luckLine.textContent = luckPrompt;
+    showText(this.luckLine, luckPrompt);
     document.getElementById('luck').addEventListener('input', () => this.judgeLuck());
     this.shown = null; // {question, request, answer}
     document.getElementById('copy-answer').addEventListener('click', () => this.copy());
@@ -45,6 +47,15 @@ export class BattleView {
       });
     }
     this.figures.classList.add('blank');
+    onLanguageChange(() => this.redraw());
+  }
+
+  // The answer shown, drawn again in the language in use; the sentences under it are
+  // showText's.
+  redraw() {
+    if (!this.shown) return;
+    this.showAnswer(this.shown.request, this.shown.answer);
+    this.drawOutcomes(this.marked ?? null);
   }
 
   /// Puts a state's counts into the boxes and notes its dice.
@@ -106,9 +117,10 @@ export class BattleView {
       return;
     }
     this.shownQuestion = JSON.stringify(question);
-    document.getElementById('dice-summary').textContent = answer.diceLine ?? '';
+    showText(document.getElementById('dice-summary'), () => libraryWords(answer.diceLine ?? ''));
     if (answer.answer) {
-      this.message.textContent = '';
+      clearText(this.message);
+      clearText(document.getElementById('copy-note'));
       this.shown = { question, request: answer.request, answer: answer.answer };
       this.showAnswer(answer.request, answer.answer);
       this.judgeLuck();
@@ -130,14 +142,14 @@ export class BattleView {
     this.retry.hidden = true;
     this.figures.classList.add('blank');
     this.message.classList.add('note');
-    this.message.textContent = 'Cancelled. Press Calculate to work the battle out.';
+    showText(this.message, () => tr('Cancelled. Press Calculate to work the battle out.'));
   }
 
   /// The calculator failed: says so and offers to try again, keeping what was typed.
   showFailure(sentence) {
     this.shownQuestion = null;
     this.blankFigures();
-    this.message.textContent = sentence;
+    showText(this.message, () => wordsOf(sentence));
     this.retry.hidden = false;
   }
 
@@ -160,7 +172,7 @@ export class BattleView {
     const outcome = this.outcomeTexts();
     this.luckLine.classList.remove('problem');
     if (Object.values(outcome).every((text) => text.trim() === '')) {
-      this.luckLine.textContent = luckPrompt;
+      showText(this.luckLine, luckPrompt);
       this.drawOutcomes(null);
       return;
     }
@@ -175,12 +187,13 @@ export class BattleView {
     if (reply === null || shown !== this.shown) return;
     if (reply.luck) {
       const { sentence, marked } = reply.luck;
-      this.luckLine.textContent = marked === null ? `${sentence} It is too unlikely to show on the chart.` : sentence;
+      showText(this.luckLine, () => (marked === null
+        ? `${libraryWords(sentence)} ${tr('It is too unlikely to show on the chart.')}` : libraryWords(sentence)));
       this.drawOutcomes(marked);
       return;
     }
     this.luckLine.classList.add('problem');
-    this.luckLine.textContent = reply.error ?? reply.problem?.message ?? reply.failure;
+    showText(this.luckLine, () => wordsOf(reply.error ?? reply.problem?.message ?? reply.failure));
     this.drawOutcomes(null);
   }
 
@@ -192,14 +205,14 @@ export class BattleView {
     if (!shown || this.engine.busy) return;
     const reply = await this.engine.ask('answerText', { ...shown.question, outcome: this.outcomeTexts() });
     if (!reply?.text) {
-      note.textContent = reply?.error ?? reply?.problem?.message ?? reply?.failure ?? '';
+      showText(note, () => wordsOf(reply?.error ?? reply?.problem?.message ?? reply?.failure));
       return;
     }
     try {
-      await navigator.clipboard.writeText(reply.text);
-      note.textContent = 'Copied.';
+      await navigator.clipboard.writeText(reply.text); // as the library writes it, in English
+      showText(note, () => tr('Copied.'));
     } catch (error) {
-      note.textContent = `The answer could not be copied: ${error.message}`;
+      showText(note, () => tr('The answer could not be copied: {reason}', { reason: error.message }));
     }
   }
 
@@ -210,6 +223,7 @@ export class BattleView {
   }
 
   drawOutcomes(marked) {
+    this.marked = marked;
     if (this.shown) drawOutcomes(document.getElementById('ends-chart'), this.shown.answer.chart, marked);
   }
 
@@ -218,7 +232,7 @@ export class BattleView {
     this.message.classList.remove('note');
     for (const field of fields) {
       document.getElementById(field).removeAttribute('aria-invalid');
-      document.getElementById(`${field}-message`).textContent = '';
+      clearText(document.getElementById(`${field}-message`));
     }
   }
 
@@ -228,37 +242,37 @@ export class BattleView {
     this.blankFigures();
     if (problem && fields.includes(problem.field)) {
       document.getElementById(problem.field).setAttribute('aria-invalid', 'true');
-      document.getElementById(`${problem.field}-message`).textContent = problem.message;
-      this.message.textContent = '';
+      showText(document.getElementById(`${problem.field}-message`), () => libraryWords(problem.message));
+      clearText(this.message);
       return;
     }
-    this.message.textContent = problem ? problem.message : failure;
+    showText(this.message, () => libraryWords(problem ? problem.message : failure));
   }
 
   showAnswer(request, answer) {
-    document.getElementById('copy-note').textContent = '';
     const chain = request.defenders;
     const isChain = chain.length > 1;
+    const text = (id, words) => { document.getElementById(id).textContent = words; };
     this.figures.classList.remove('blank');
-    document.getElementById('chance-caption').textContent = isChain
-      ? `Chance of conquering all ${chain.length} territories` : 'Chance of conquest';
-    document.getElementById('chance').textContent = answer.chanceText;
-    document.getElementById('attacker-losses').textContent = `${answer.attackerLossesText} troops`;
-    document.getElementById('defender-losses').textContent = `${answer.defenderLossesText} troops`;
+    text('chance-caption', isChain
+      ? tr('Chance of conquering all {count} territories', { count: chain.length }) : tr('Chance of conquest'));
+    text('chance', figure(answer.chanceText));
+    text('attacker-losses', tr('{losses} troops', { losses: figure(answer.attackerLossesText) }));
+    text('defender-losses', tr('{losses} troops', { losses: figure(answer.defenderLossesText) }));
 
-    document.getElementById('needed-attackers-head').textContent = `Attackers to conquer ${chain.join(', ')}`;
-    document.getElementById('needed-defenders-head').textContent = isChain
-      ? `Defenders of one territory to hold against ${request.attackers}`
-      : `Defenders to hold against ${request.attackers}`;
+    text('needed-attackers-head', tr('Attackers to conquer {chain}', { chain: chain.map(number).join(', ') }));
+    text('needed-defenders-head', isChain
+      ? tr('Defenders of one territory to hold against {attackers}', { attackers: request.attackers })
+      : tr('Defenders to hold against {attackers}', { attackers: request.attackers }));
     const rows = answer.troopsNeeded.map(({ chanceText, attackersText, defendersText }) => {
       const row = document.createElement('tr');
       const head = document.createElement('th');
       head.scope = 'row';
-      head.textContent = chanceText;
+      head.textContent = figure(chanceText);
       row.append(head);
-      for (const text of [attackersText, defendersText]) {
+      for (const words of [attackersText, defendersText]) {
         const cell = document.createElement('td');
-        cell.textContent = text;
+        cell.textContent = figure(words);
         row.append(cell);
       }
       return row;
@@ -266,6 +280,6 @@ export class BattleView {
     document.querySelector('#needed tbody').replaceChildren(...rows);
     drawOutcomes(document.getElementById('ends-chart'), answer.chart);
     drawCurve(document.getElementById('curve-chart'), answer.curve,
-      `Your attack, ${request.attackers} troops: ${answer.chanceText}`);
+      tr('Your attack, {attackers} troops: {chance}', { attackers: request.attackers, chance: figure(answer.chanceText) }));
   }
 }

@@ -1,7 +1,10 @@
 // The whole-battle view's two charts, drawn as plain SVG from the figures the battle library
 // shapes (no charting library to download). Each is drawn at the size it is shown, so that its
 // text keeps its size on a phone, and drawn again when that size changes; an axis leaves out
-// the labels that would overlap their neighbours.
+// the labels that would overlap their neighbours. Their words and figures are in the language
+// in use when drawn.
+import { figure as figureText, libraryWords, number, tr } from './language.js';
+
 const svgNamespace = 'http://www.w3.org/2000/svg';
 const height = 240;
 const gap = 6; // pixels between two labels
@@ -77,7 +80,7 @@ function chanceFrame(svg, width, plot, marks, top, xTitle) {
   for (const mark of marks) {
     svg.append(element('line', { class: 'axis', x1: plot.left, x2: plot.left + plot.width, y1: y(mark.chance), y2: y(mark.chance) }));
   }
-  axisLabels(svg, marks.map((mark) => ({ at: y(mark.chance), text: mark.text, always: mark === marks[0] || mark === marks.at(-1) })),
+  axisLabels(svg, marks.map((mark) => ({ at: y(mark.chance), text: figureText(mark.text), always: mark === marks[0] || mark === marks.at(-1) })),
     { right: plot.left - 6, low: 0, high: height });
   svg.append(element('text', { class: 'title', x: plot.left + plot.width / 2, y: height - 4, 'text-anchor': 'middle' }, xTitle));
   return y;
@@ -98,7 +101,7 @@ function legend(items, note) {
   if (note) {
     const line = document.createElement('p');
     line.className = 'chart-note';
-    line.textContent = note;
+    line.textContent = libraryWords(note);
     caption.append(line);
   }
   return caption;
@@ -106,20 +109,20 @@ function legend(items, note) {
 
 // The room the chance marks take on the left.
 function leftMargin(marks) {
-  return 14 + 7 * Math.max(...marks.map((mark) => mark.text.length));
+  return 14 + 7 * Math.max(...marks.map((mark) => figureText(mark.text).length));
 }
 
 /// Draws the chart "How the battle ends" from the library's figures (answerBattle's chart):
 /// a bar for each of chart.bars in its side's colour, the bar at `marked` (if any) marked.
 export function drawOutcomes(figure, chart, marked = null) {
   const items = chart.isChain
-    ? [['defender', 'The attack stopped short'], ['attacker', 'All taken']]
-    : [['defender', 'The defender holds'], ['attacker', 'The attacker conquers']];
-  if (marked !== null) items.push(['marked', 'Your battle']);
+    ? [['defender', tr('The attack stopped short')], ['attacker', tr('All taken')]]
+    : [['defender', tr('The defender holds')], ['attacker', tr('The attacker conquers')]];
+  if (marked !== null) items.push(['marked', tr('Your battle')]);
   show(figure, (svg, width) => {
     const plot = { left: leftMargin(chart.chanceMarks), top: 10, width: 0, height: height - 10 - 44 };
     plot.width = width - plot.left - 8;
-    const y = chanceFrame(svg, width, plot, chart.chanceMarks, chart.top, chart.axisTitle);
+    const y = chanceFrame(svg, width, plot, chart.chanceMarks, chart.top, libraryWords(chart.axisTitle));
     const step = plot.width / chart.bars.length;
     const labels = [];
     chart.bars.forEach((bar, i) => {
@@ -131,9 +134,9 @@ export function drawOutcomes(figure, chart, marked = null) {
         width: step > 4 ? step * 0.8 : step,
         height: plot.top + plot.height - y(bar.chance),
       });
-      rect.append(element('title', {}, `${bar.label}: ${bar.chanceText}`));
+      rect.append(element('title', {}, `${libraryWords(bar.label)}: ${figureText(bar.chanceText)}`));
       svg.append(rect);
-      labels.push({ at: x + step / 2, text: bar.axisLabel, always: i === marked });
+      labels.push({ at: x + step / 2, text: figureText(bar.axisLabel), always: i === marked });
     });
     axisLabels(svg, labels, { bottom: plot.top + plot.height + 16, low: plot.left - 4, high: width });
   }, legend(items, chart.note));
@@ -154,11 +157,11 @@ function wholeMarks(low, high, count) {
 /// the dot marks.
 export function drawCurve(figure, curve, chosenText) {
   const marks = [0, 20, 40, 60, 80, 100].map((percent) => ({ chance: percent / 100, text: `${percent} %` }));
-  const caption = legend([['curve', 'Chance of conquest'], ['chosen', chosenText]]);
+  const caption = legend([['curve', tr('Chance of conquest')], ['chosen', chosenText]]);
   show(figure, (svg, width) => {
     const plot = { left: leftMargin(marks), top: 10, width: 0, height: height - 10 - 44 };
     plot.width = width - plot.left - 14;
-    const y = chanceFrame(svg, width, plot, marks, 1, 'Attacking troops');
+    const y = chanceFrame(svg, width, plot, marks, 1, tr('Attacking troops'));
     const first = 1;
     const last = curve.lastAttackers;
     const x = (a) => plot.left + (plot.width * (a - first)) / Math.max(1, last - first);
@@ -174,7 +177,7 @@ export function drawCurve(figure, curve, chosenText) {
     }
     const ticks = wholeMarks(first, last, plot.width / 70);
     axisLabels(svg, [first, ...ticks.filter((a) => a > first), last].map((a) => ({
-      at: x(a), text: String(a), always: a === first || a === last,
+      at: x(a), text: number(a), always: a === first || a === last,
     })), { bottom: plot.top + plot.height + 16, low: plot.left - 4, high: width });
   }, caption);
 }

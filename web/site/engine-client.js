@@ -3,7 +3,13 @@
 // from outside), which is also how Cancel works. A worker still loading its module is never
 // ended, which would leave its downloads hanging: it gets the latest question once loaded. A
 // worker that failed (its module did not load, a call threw) is ended, so that the next
-// question starts from scratch.
+// question starts from scratch. Its failures are sentences of the page's, worded when shown.
+import { later, tr } from './language.js';
+
+const notLoaded = (reason) => later(() => tr('The calculator did not load: {reason}. Check the connection, then try again.',
+  { reason: reason || tr('no reason was given') }));
+const callFailed = (reason) => later(() => tr('The calculation failed: {reason}.', { reason: reason || tr('no reason was given') }));
+
 export class EngineClient {
   constructor() {
     this.nextId = 1;
@@ -33,15 +39,15 @@ export class EngineClient {
         return;
       }
       if ('loadFailed' in data) {
-        this.fail(data.loadFailed);
+        this.fail(notLoaded(data.loadFailed));
         return;
       }
       const entry = this.pending;
       if (!entry || entry.id !== data.id) return;
       if ('progress' in data) {
         entry.onProgress?.(data.progress);
-      } else if ('error' in data) {
-        this.fail(data.error);
+      } else if ('failed' in data) {
+        this.fail(callFailed(data.failed));
       } else {
         this.pending = null;
         entry.resolve(data.answer);
@@ -50,8 +56,7 @@ export class EngineClient {
     // The worker's script or one it imports could not be fetched or run.
     this.worker.onerror = (event) => {
       event.preventDefault();
-      this.fail(`The calculator did not load: ${event.message || 'its script could not be fetched'}.` +
-        ' Check the connection, then try again.');
+      this.fail(notLoaded(event.message || later(() => tr('its script could not be fetched'))));
     };
   }
 
@@ -79,8 +84,8 @@ export class EngineClient {
   }
 
   /// Asks a question of `kind` ("roll", "battle" or "boxes"); resolves with its answer, with
-  /// {error: sentence} when the calculator failed, or with null when a newer question or
-  /// Cancel ended it.
+  /// {error: sentence} (language.js' later) when the calculator failed, or with null when a
+  /// newer question or Cancel ended it.
   ask(kind, question, onProgress) {
     if (this.pending) this.cancel();
     if (!this.worker) this.start();

@@ -3,6 +3,8 @@
 // from the top (yours) down, territories are boxes with their names and troops in their side's
 // colour, borders are thin lines, the plan's attacks arrows, and each territory of theirs is
 // shaded by its chance of being taken.
+import { number } from './language.js';
+
 const svgNamespace = 'http://www.w3.org/2000/svg';
 const layerHeight = 104;
 const nodeHeight = 62;
@@ -113,7 +115,7 @@ export function drawRegion(figure, region, answer, width, label) {
     const line = (k) => ({ x: box.x.toFixed(1), y: (box.y - nodeHeight / 2 + 17 + 18 * k).toFixed(1), 'data-room': nodeWidth - 6 });
     group.append(element('text', { ...line(0), class: 'name' }, t.name));
     const added = t.yours ? (answer?.placement?.[t.name] ?? 0) : 0;
-    group.append(element('text', { ...line(1), class: 'troops' }, added > 0 ? `${t.troops} +${added}` : String(t.troops)));
+    group.append(element('text', { ...line(1), class: 'troops' }, added > 0 ? `${number(t.troops)} +${number(added)}` : number(t.troops)));
     if (!t.yours && answer) group.append(element('text', { ...line(2), class: 'taken' }, answer.takenText[i]));
     svg.append(group);
   });

@@ -2,8 +2,9 @@
 // Worker: the chance of taking every territory, the placement, the steps with their move-in
 // advice, the next best plans, the chance of each number taken and the expected losses. Every
 // figure and sentence comes from the module; this view only gathers the table's texts and shows
-// what comes back. The region lives in the address and in plan files.
+// what comes back, in the language in use. The region lives in the address and in plan files.
 import { drawRegion } from './plan-drawing.js';
+import { clearText, figure, libraryWords, number, onLanguageChange, showText, tr, wordsOf } from './language.js';
 import { fieldsOfPlanCode, maxRows, planCodeOf } from './plan-state.js';
 import { saveFile } from './save-file.js';
 
@@ -11,8 +12,8 @@ const recomputeDelay = 400; // milliseconds after the last key
 const progressDelay = 300; // show progress only for work that is not done at once
 const largestFile = 64 * 1024 + 1; // the module refuses more than a plan file may hold
 const columns = [
-  ['name', 'Name'], ['side', 'Side'], ['troops', 'Troops'], ['defender', 'Own defender dice'],
-  ['neighbours', 'Neighbours'],
+  ['name', () => tr('Name')], ['side', () => tr('Side')], ['troops', () => tr('Troops')],
+  ['defender', () => tr('Own defender dice')], ['neighbours', () => tr('Neighbours')],
 ];
 const diceFields = [
   ['attacker', 'plan-dice-attacker', 'attacker'], ['defender', 'plan-dice-defender', 'defender'],
@@ -77,6 +78,19 @@ export class PlanView {
     byId('plan-copy').addEventListener('click', () => this.copy());
     this.figures.classList.add('blank');
     new ResizeObserver(() => this.redraw()).observe(this.drawing);
+    onLanguageChange(() => this.relabel());
+  }
+
+  // The table's names and the answer shown, in the language in use; what was typed stays.
+  relabel() {
+    for (const row of this.body.rows) {
+      const [yours, theirs] = row.querySelector('[data-column="side"]').options;
+      yours.text = tr('Yours');
+      theirs.text = tr('Theirs');
+    }
+    this.renumber();
+    if (this.answer) this.showAnswer(this.answer.region, this.answer.shown);
+    else this.redraw();
   }
 
   /// Fills the table from the address's code, or with the first example when it has none.
@@ -85,13 +99,17 @@ export class PlanView {
     const examples = await this.engine.ask('plan-examples', {});
     if (!Array.isArray(examples)) {
       // The calculator did not load: the table waits, and Plan tries again.
-      this.message.textContent = examples?.error ?? '';
+      showText(this.message, () => wordsOf(examples?.error));
       if (fields) this.fill(fields);
       return;
     }
     this.examples = examples;
     const menu = byId('plan-example');
-    for (const example of examples) menu.append(new Option(example.title, example.name));
+    for (const example of examples) {
+      const option = new Option('', example.name);
+      showText(option, () => libraryWords(example.title));
+      menu.append(option);
+    }
     this.fill(fields ?? examples[0].fields);
   }
 
@@ -108,13 +126,12 @@ export class PlanView {
 
   addRow(values) {
     const row = this.body.insertRow();
-    for (const [column, heading] of columns) {
+    for (const [column] of columns) {
       const cell = row.insertCell();
-      cell.dataset.heading = heading;
       let control;
       if (column === 'side') {
         control = document.createElement('select');
-        control.append(new Option('Yours', 'yours'), new Option('Theirs', 'theirs'));
+        control.append(new Option(tr('Yours'), 'yours'), new Option(tr('Theirs'), 'theirs'));
       } else {
         control = document.createElement('input');
         control.autocomplete = 'off';
@@ -141,15 +158,17 @@ export class PlanView {
   nameRow(row) {
     const number = row.sectionRowIndex + 1;
     const name = row.querySelector('[data-column="name"]').value.trim();
-    const territory = name === '' ? `Territory ${number}` : name;
+    const territory = name === '' ? tr('Territory {number}', { number }) : name;
     for (const [column, heading] of columns) {
       const control = row.querySelector(`[data-column="${column}"]`);
-      control.setAttribute('aria-label', column === 'name' ? `Territory ${number}, Name` : `${territory}, ${heading}`);
+      control.parentElement.dataset.heading = heading();
+      control.setAttribute('aria-label', column === 'name'
+        ? tr('Territory {number}, Name', { number }) : tr('{territory}, {column}', { territory, column: heading() }));
       const message = control.nextElementSibling;
       message.id = `plan-row-${number}-${column}-message`;
       control.setAttribute('aria-describedby', message.id);
     }
-    row.querySelector('[data-remove]').setAttribute('aria-label', `Remove ${territory}`);
+    row.querySelector('[data-remove]').setAttribute('aria-label', tr('Remove {territory}', { territory }));
   }
 
   renumber() {
@@ -198,7 +217,7 @@ export class PlanView {
   async compute() {
     const fields = this.read();
     this.figures.classList.add('stale');
-    this.fileMessage.textContent = '';
+    clearText(this.fileMessage);
     // The region is drawn at once; the plan follows.
     const read = await this.engine.ask('plan-read', { fields });
     if (read === null) return;
@@ -234,13 +253,14 @@ export class PlanView {
     this.shownQuestion = JSON.stringify(fields);
     this.stopProgress();
     if (reply.answer) {
-      this.message.textContent = '';
+      clearText(this.message);
+      clearText(byId('plan-copy-status'));
       this.showAnswer(reply.region, reply.answer);
     } else if (reply.problems) {
       this.showProblems(reply.problems);
     } else {
       this.blank();
-      this.message.textContent = reply.failure;
+      showText(this.message, () => libraryWords(reply.failure));
     }
   }
 
@@ -251,7 +271,7 @@ export class PlanView {
     this.stopProgress();
     this.blank();
     this.message.classList.remove('note');
-    this.message.textContent = sentence;
+    showText(this.message, () => wordsOf(sentence));
   }
 
   stopProgress() {
@@ -267,7 +287,7 @@ export class PlanView {
     this.stopProgress();
     this.blank();
     this.message.classList.add('note');
-    this.message.textContent = 'Cancelled. Press Plan to work the plan out.';
+    showText(this.message, () => tr('Cancelled. Press Plan to work the plan out.'));
   }
 
   blank() {
@@ -280,9 +300,9 @@ export class PlanView {
 
   clearProblems() {
     this.message.classList.remove('note');
-    this.message.textContent = '';
+    clearText(this.message);
     for (const control of this.form.querySelectorAll('[aria-invalid]')) control.removeAttribute('aria-invalid');
-    for (const message of this.form.querySelectorAll('.field-message')) message.textContent = '';
+    for (const message of this.form.querySelectorAll('.field-message')) clearText(message);
   }
 
   // Each sentence by its cell or field; one about the region as a whole under the form.
@@ -296,10 +316,10 @@ export class PlanView {
       else if (field !== 'region') control = byId(`plan-${field}`);
       if (control) {
         control.setAttribute('aria-invalid', 'true');
-        byId(control.getAttribute('aria-describedby')).textContent = message;
+        showText(byId(control.getAttribute('aria-describedby')), () => libraryWords(message));
         if (field.startsWith('dice-')) byId('plan-dice').open = true;
       } else {
-        this.message.textContent = message;
+        showText(this.message, () => libraryWords(message));
       }
     }
   }
@@ -308,45 +328,45 @@ export class PlanView {
     if (!this.region) return;
     const width = Math.max(240, Math.floor(this.drawing.clientWidth));
     const label = this.answer
-      ? `The region drawn with the plan's attacks: ${this.answer.stepsText}`
-      : `The region drawn: ${this.region.territories.map((t) => t.name).join(', ')}`;
+      ? tr('The region drawn with the plan\'s attacks: {steps}', { steps: libraryWords(this.answer.stepsText) })
+      : tr('The region drawn: {names}', { names: this.region.territories.map((t) => t.name).join(', ') });
     drawRegion(this.drawing, this.region, this.answer && {
       steps: this.answer.plan,
       placement: this.answer.placement,
       taken: this.region.territories.map((t) => this.answer.takenProbability[t.name] ?? 0),
-      takenText: this.answer.takenText,
+      takenText: this.answer.takenText.map(figure),
     }, width, label);
   }
 
   showAnswer(region, shown) {
     const json = JSON.parse(shown.json);
     this.region = region;
-    this.answer = { ...json, ...shown };
+    this.answer = { ...json, ...shown, region, shown };
     this.figures.classList.remove('blank');
-    byId('plan-chance').textContent = shown.chanceText;
+    byId('plan-chance').textContent = figure(shown.chanceText);
     const theirs = region.territories.filter((t) => !t.yours).length;
-    byId('plan-expected').textContent = `${shown.expectedText} of ${theirs}`;
-    byId('plan-placement').textContent = shown.placementText;
-    byId('plan-yours-lost').textContent = `${shown.yoursLostText} troops`;
-    byId('plan-theirs-lost').textContent = `${shown.theirsLostText} troops`;
+    byId('plan-expected').textContent = tr('{expected} of {count}', { expected: figure(shown.expectedText), count: theirs });
+    byId('plan-placement').textContent = libraryWords(shown.placementText);
+    byId('plan-yours-lost').textContent = tr('{losses} troops', { losses: figure(shown.yoursLostText) });
+    byId('plan-theirs-lost').textContent = tr('{losses} troops', { losses: figure(shown.theirsLostText) });
     const index = new Map(region.territories.map((t, i) => [t.name, i]));
     byId('plan-steps').replaceChildren(...json.plan.map((step, k) => {
       const item = document.createElement('li');
       const what = document.createElement('strong');
-      what.textContent = shown.stepTexts[k];
-      item.append(what, ` (taken: ${shown.takenText[index.get(step.territory)]})`);
+      what.textContent = libraryWords(shown.stepTexts[k]);
+      item.append(what, ` ${tr('(taken: {chance})', { chance: figure(shown.takenText[index.get(step.territory)]) })}`);
       const advice = json.moveIn[k];
       if (advice) {
         const words = document.createElement('span');
         words.className = 'advice';
-        words.textContent = advice.words;
+        words.textContent = libraryWords(advice.words);
         item.append(words);
       }
       return item;
     }));
     const alternatives = shown.alternatives.map((text) => {
       const item = document.createElement('li');
-      item.textContent = text;
+      item.textContent = libraryWords(text);
       return item;
     });
     byId('plan-alternatives').replaceChildren(...alternatives);
@@ -357,9 +377,9 @@ export class PlanView {
       const row = document.createElement('tr');
       const head = document.createElement('th');
       head.scope = 'row';
-      head.textContent = String(k);
+      head.textContent = number(k);
       const chance = document.createElement('td');
-      chance.textContent = shown.conqueredText[k];
+      chance.textContent = figure(shown.conqueredText[k]);
       const bar = document.createElement('td');
       bar.className = 'bar-cell';
       const fill = document.createElement('span');
@@ -387,10 +407,10 @@ export class PlanView {
     const reply = await this.ask('plan-file', { bytes, name: file.name });
     if (reply === null) return;
     if (reply.message || reply.error) {
-      this.fileMessage.textContent = reply.message ?? reply.error;
+      showText(this.fileMessage, () => wordsOf(reply.message ?? reply.error));
       return;
     }
-    this.fileMessage.textContent = '';
+    clearText(this.fileMessage);
     byId('plan-example').value = '';
     this.fill(reply.fields);
     this.changed(0);
@@ -401,15 +421,15 @@ export class PlanView {
     const reply = await this.ask('plan-read', { fields: this.read() });
     if (reply === null) return;
     if (reply.error) {
-      this.fileMessage.textContent = reply.error;
+      showText(this.fileMessage, () => wordsOf(reply.error));
       return;
     }
     if (reply.problems) {
       this.showProblems(reply.problems);
-      this.fileMessage.textContent = 'Put the region right before saving it.';
+      showText(this.fileMessage, () => tr('Put the region right before saving it.'));
       return;
     }
-    this.fileMessage.textContent = '';
+    clearText(this.fileMessage);
     saveFile(new Blob([reply.file], { type: 'application/json' }), 'region.json');
   }
 
@@ -425,10 +445,10 @@ export class PlanView {
     if (!this.answer) return;
     const status = byId('plan-copy-status');
     try {
-      await navigator.clipboard.writeText(this.answer.text);
-      status.textContent = 'Copied.';
+      await navigator.clipboard.writeText(this.answer.text); // as the library writes it, in English
+      showText(status, () => tr('Copied.'));
     } catch {
-      status.textContent = 'The browser did not allow the copy.';
+      showText(status, () => tr('The browser did not allow the copy.'));
     }
   }
 }

@@ -1,10 +1,32 @@
 // The One roll view: the calculator's dice, amounts and troops, and the report Run writes.
+// The report stays English in every language: its text is fixed.
 import { diceObject, diceOfList, listOfDice } from './state.js';
+import { clearText, later, libraryWords, number, showAttribute, showText, tr, wordsOf } from './language.js';
 
+// Each box's accessible name, for a side's die and its column.
+const boxNames = {
+  attacker: {
+    use: (die) => tr('Attacker die {die}, Use', { die }),
+    low: (die) => tr('Attacker die {die}, Low', { die }),
+    high: (die) => tr('Attacker die {die}, High', { die }),
+  },
+  defender: {
+    use: (die) => tr('Defender die {die}, Use', { die }),
+    low: (die) => tr('Defender die {die}, Low', { die }),
+    high: (die) => tr('Defender die {die}, High', { die }),
+  },
+};
 const sides = [
-  { name: 'attacker', title: 'Attacker', count: 4 },
-  { name: 'defender', title: 'Defender', count: 3 },
+  { name: 'attacker', count: 4 },
+  { name: 'defender', count: 3 },
 ];
+// A box's number as the battle library reads it: in a language that writes "2,5", one comma
+// between digits is the decimal point (the address and the library take "2.5").
+function typedNumber(text) {
+  const decimalComma = number(1.5).includes(',');
+  return decimalComma && /^\s*[+-]?\d*,\d+\s*$/.test(text) ? text.replace(',', '.') : text;
+}
+
 const recomputeDelay = 250; // milliseconds after the last key, as the desktop view waits
 
 export class RollView {
@@ -18,7 +40,7 @@ export class RollView {
     this.retry = null;
     this.retryButton.addEventListener('click', () => {
       this.retryButton.hidden = true;
-      this.message.textContent = '';
+      clearText(this.message);
       this.retry?.();
     });
     this.timer = 0;
@@ -34,29 +56,29 @@ export class RollView {
     });
   }
 
-  buildDice({ name, title, count }) {
+  buildDice({ name, count }) {
     const grid = document.getElementById(`${name}-dice`);
-    for (const head of ['', 'Use', 'Low', 'High']) {
+    for (const head of [() => '', () => tr('Use'), () => tr('Low'), () => tr('High')]) {
       const cell = document.createElement('span');
       cell.className = 'head';
-      cell.textContent = head;
+      showText(cell, head);
       cell.setAttribute('aria-hidden', 'true');
       grid.append(cell);
     }
     for (let die = 1; die <= count; ++die) {
       const caption = document.createElement('span');
-      caption.textContent = `Die ${die}`;
+      showText(caption, () => tr('Die {die}', { die }));
       caption.setAttribute('aria-hidden', 'true');
       const use = document.createElement('input');
       use.type = 'checkbox';
       use.id = `${name}-use-${die}`;
-      use.setAttribute('aria-label', `${title} die ${die}, Use`);
+      showAttribute(use, 'aria-label', () => boxNames[name].use(die));
       const boxes = ['low', 'high'].map((end) => {
         const box = document.createElement('input');
         box.id = `${name}-${end}-${die}`;
         box.autocomplete = 'off';
         box.setAttribute('inputmode', 'decimal');
-        box.setAttribute('aria-label', `${title} die ${die}, ${end === 'low' ? 'Low' : 'High'}`);
+        showAttribute(box, 'aria-label', () => boxNames[name][end](die));
         box.value = end === 'low' ? '1' : '6';
         return box;
       });
@@ -78,7 +100,7 @@ export class RollView {
   /// Shows the library's sentence for a dice option that does not read, and marks the boxes of
   /// the amounts or the troops it names (a die is named in the sentence itself).
   showProblem({ field, message }) {
-    this.message.textContent = message;
+    showText(this.message, () => libraryWords(message));
     const boxes = { 'attacker-add': ['attacker-add-1', 'attacker-add-2'], 'defender-add': ['defender-add-1', 'defender-add-2'],
       troops: ['troops-1', 'troops-2'] }[field] ?? [];
     for (const id of boxes) document.getElementById(id).setAttribute('aria-invalid', 'true');
@@ -87,7 +109,7 @@ export class RollView {
   /// The calculator failed: says so and offers to try again with `retry`, keeping the boxes.
   showFailure(sentence, retry) {
     this.results.textContent = '';
-    this.message.textContent = sentence;
+    showText(this.message, () => wordsOf(sentence));
     this.retry = retry;
     this.retryButton.hidden = false;
   }
@@ -149,7 +171,11 @@ export class RollView {
   async listPresets() {
     const { presets } = await this.engine.loaded();
     const menu = document.getElementById('preset');
-    for (const { name, title } of presets) menu.append(new Option(title, name));
+    for (const { name, title } of presets) {
+      const option = new Option('', name);
+      showText(option, () => libraryWords(title));
+      menu.append(option);
+    }
     menu.addEventListener('change', async () => {
       if (menu.value === '') return;
       const reply = await this.engine.ask('preset', { name: menu.value });
@@ -162,30 +188,29 @@ export class RollView {
   }
 
   /// The dice part of the state from the boxes, or {problem, box} when a box holds a comma or
-  /// "..", which the lists of the address cannot carry.
+  /// "..", which the lists of the address cannot carry (the problem: language.js' later).
   read() {
     const state = {};
     for (const { name, count } of sides) {
       const dice = [];
       for (let die = 1; die <= count; ++die) {
         if (!document.getElementById(`${name}-use-${die}`).checked) continue;
-        const low = document.getElementById(`${name}-low-${die}`);
-        const high = document.getElementById(`${name}-high-${die}`);
+        const [low, high] = ['low', 'high'].map((end) => document.getElementById(`${name}-${end}-${die}`));
         for (const box of [low, high]) {
-          if (box.value.includes(',') || box.value.includes('..')) {
-            return { box, problem: `${box.getAttribute('aria-label')} takes one number, without a comma or "..".` };
+          if (typedNumber(box.value).includes(',') || box.value.includes('..')) {
+            return { box, problem: later(() => tr('{box} takes one number, without a comma or "..".', { box: box.getAttribute('aria-label') })) };
           }
         }
-        dice.push({ low: low.value, high: high.value });
+        dice.push({ low: typedNumber(low.value), high: typedNumber(high.value) });
       }
       state[name] = listOfDice(dice);
       const amounts = [1, 2].map((n) => document.getElementById(`${name}-add-${n}`));
       for (const box of amounts) {
-        if (box.value.includes(',')) {
-          return { box, problem: `${box.labels[0].textContent} takes one number, without a comma.` };
+        if (typedNumber(box.value).includes(',')) {
+          return { box, problem: later(() => tr('{box} takes one number, without a comma.', { box: box.labels[0].textContent })) };
         }
       }
-      state[`${name}-add`] = amounts.map((box) => box.value).join(',');
+      state[`${name}-add`] = amounts.map((box) => typedNumber(box.value)).join(',');
     }
     state.troops = document.getElementById('troops-1').checked ? '1' : '2';
     return { state };
@@ -198,7 +223,7 @@ export class RollView {
     const { state, box, problem } = this.read();
     if (problem) {
       box.setAttribute('aria-invalid', 'true');
-      this.message.textContent = problem;
+      showText(this.message, () => String(problem));
       this.results.textContent = '';
       return;
     }
@@ -217,10 +242,10 @@ export class RollView {
     if (!answer.report) {
       this.results.textContent = '';
       if (answer.problem) this.showProblem(answer.problem);
-      else this.message.textContent = answer.failure;
+      else showText(this.message, () => libraryWords(answer.failure));
       return;
     }
-    this.message.textContent = '';
+    clearText(this.message);
     this.results.textContent = answer.report;
   }
 }

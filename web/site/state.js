@@ -1,5 +1,6 @@
 // The page's state, as the address holds it: query parameters named like the command line's
-// options, plus view=roll, view=battle, view=table or view=plan. Every value is kept as text,
+// options, plus view=roll, view=battle, view=table or view=plan, and lang, the language the
+// page speaks (language.js; empty: the browser's). Every value is kept as text,
 // as typed. The battle and the table each have their own attackers, defenders and stop-at; the
 // address holds those of the view it shows (view=table&attackers=1..12&defenders=1..12).
 export const defaultState = Object.freeze({
@@ -16,6 +17,7 @@ export const defaultState = Object.freeze({
   'attacker-add': '0,0',
   'defender-add': '0,0',
   troops: '2',
+  lang: '',
 });
 
 const views = ['roll', 'battle', 'table', 'plan'];

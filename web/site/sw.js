@@ -2,19 +2,28 @@
 // so that the page works with no network. The build names the cache after the site's content.
 // A new version is fetched past the browser's HTTP cache, whose copies could be of the old one,
 // and then waits: the page lets it take over only as it loads (app.js), so that an open page
-// never runs files of two versions.
+// never runs files of two versions. The catalogue of every language in lang/languages.json is
+// kept too, so that the page speaks each offline.
 const cacheName = 'quarn-odds-@SITE_VERSION@';
 const files = [
   './', 'index.html', 'style.css', 'app.js', 'state.js', 'engine-client.js', 'roll-view.js',
   'battle-view.js', 'table-view.js', 'charts.js', 'save-file.js', 'worker.js', 'quarn-odds.mjs',
-  'plan-view.js', 'plan-drawing.js', 'plan-state.js',
+  'plan-view.js', 'plan-drawing.js', 'plan-state.js', 'language.js', 'lang/languages.json',
   'quarn-odds.wasm', 'quarn-words.mjs', 'quarn-words.wasm', 'manifest.webmanifest', 'icon.svg',
   'icon-192.png', 'icon-512.png',
 ];
 
+const fresh = (file) => new Request(file, { cache: 'reload' });
+
+// The catalogues: lang/<code>.json for each language but English, the sources' own.
+async function catalogueFiles() {
+  const languages = await (await fetch(fresh('lang/languages.json'))).json();
+  return languages.map(([code]) => code).filter((code) => code !== 'en').map((code) => `lang/${code}.json`);
+}
+
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(cacheName)
-    .then((cache) => cache.addAll(files.map((file) => new Request(file, { cache: 'reload' })))));
+  event.waitUntil(Promise.all([caches.open(cacheName), catalogueFiles()])
+    .then(([cache, catalogues]) => cache.addAll([...files, ...catalogues].map(fresh))));
 });
 
 self.addEventListener('message', (event) => {

@@ -1,7 +1,8 @@
 // The Table view: the chance of conquest of one territory for every pair of armies of two
 // ranges, as a heat map with the 50 % line, worked out in its own Web Worker; downloads as the
-// command line's CSV and JSON.
+// command line's CSV and JSON (and a copy as the library writes it: those stay English).
 import { saveFile } from './save-file.js';
+import { clearText, figure, libraryWords, number, onLanguageChange, showText, tr, wordsOf } from './language.js';
 import { diceObject } from './state.js';
 
 const recomputeDelay = 250; // milliseconds after the last key, as the other views wait
@@ -55,6 +56,7 @@ export class TableView {
     document.getElementById('table-copy').addEventListener('click', () => this.copy());
     document.getElementById('table-csv').addEventListener('click', () => this.download('csv'));
     document.getElementById('table-json').addEventListener('click', () => this.download('json'));
+    onLanguageChange(() => { if (this.shownTable) this.showTable(this.shownTable); });
   }
 
   show(state) {
@@ -109,23 +111,24 @@ export class TableView {
     this.clearMessages();
     if (answer.error) {
       this.blank();
-      this.message.textContent = answer.error;
+      showText(this.message, () => wordsOf(answer.error));
       this.retry.hidden = false;
       return;
     }
-    document.getElementById('table-dice-summary').textContent = answer.diceLine ?? '';
+    showText(document.getElementById('table-dice-summary'), () => libraryWords(answer.diceLine ?? ''));
     if (!answer.table) {
       this.blank();
       const { problem, failure } = answer;
       if (problem && fields.includes(problem.field)) {
         document.getElementById(`table-${problem.field}`).setAttribute('aria-invalid', 'true');
-        document.getElementById(`table-${problem.field}-message`).textContent = problem.message;
+        showText(document.getElementById(`table-${problem.field}-message`), () => libraryWords(problem.message));
       } else {
-        this.message.textContent = problem ? problem.message : failure;
+        showText(this.message, () => libraryWords(problem ? problem.message : failure));
       }
       return;
     }
     this.shown = question;
+    clearText(document.getElementById('table-copy-note'));
     this.showTable(answer.table);
   }
 
@@ -140,21 +143,22 @@ export class TableView {
     this.stopProgress();
     this.blank();
     this.message.classList.add('note');
-    this.message.textContent = 'Cancelled. Press Calculate to work the table out.';
+    showText(this.message, () => tr('Cancelled. Press Calculate to work the table out.'));
   }
 
   clearMessages() {
     this.retry.hidden = true;
     this.message.classList.remove('note');
-    this.message.textContent = '';
+    clearText(this.message);
     for (const field of fields) {
       document.getElementById(`table-${field}`).removeAttribute('aria-invalid');
-      document.getElementById(`table-${field}-message`).textContent = '';
+      clearText(document.getElementById(`table-${field}-message`));
     }
   }
 
   blank() {
     this.shown = null;
+    this.shownTable = null;
     this.figures.classList.add('blank');
     document.querySelector('#odds thead').replaceChildren();
     document.querySelector('#odds tbody').replaceChildren();
@@ -162,34 +166,35 @@ export class TableView {
 
   /// The heat map: a row per attacking army, a column per defending army, each cell in the
   /// scale's colour, a dark edge wherever the chance crosses 50 % to the next cell.
-  showTable({ attackers, defenders, chances, texts, copyText }) {
+  showTable(table) {
+    const { attackers, defenders, chances, texts, copyText } = table;
+    this.shownTable = table;
     this.copyText = copyText;
-    document.getElementById('table-copy-note').textContent = '';
     const favoured = (row, column) => chances[row][column] >= 0.5;
     const head = document.createElement('tr');
     const corner = document.createElement('th');
     corner.scope = 'col';
-    corner.textContent = 'A \\ D';
-    corner.setAttribute('aria-label', 'Attacking troops \\ defending troops');
+    corner.textContent = tr('A \\ D');
+    corner.setAttribute('aria-label', tr('Attacking troops \\ defending troops'));
     head.append(corner);
     for (const army of defenders) {
       const cell = document.createElement('th');
       cell.scope = 'col';
-      cell.textContent = String(army);
+      cell.textContent = number(army);
       head.append(cell);
     }
     const rows = attackers.map((army, row) => {
       const line = document.createElement('tr');
       const name = document.createElement('th');
       name.scope = 'row';
-      name.textContent = String(army);
+      name.textContent = number(army);
       line.append(name);
       defenders.forEach((_, column) => {
         const cell = document.createElement('td');
         const colour = colourOf(chances[row][column]);
         cell.style.background = `rgb(${colour.join(',')})`;
         cell.style.color = figureColourOn(colour);
-        cell.textContent = texts[row][column];
+        cell.textContent = figure(texts[row][column]);
         if (column + 1 < defenders.length && favoured(row, column + 1) !== favoured(row, column)) cell.classList.add('crosses-right');
         if (row + 1 < attackers.length && favoured(row + 1, column) !== favoured(row, column)) cell.classList.add('crosses-below');
         line.append(cell);
@@ -207,9 +212,9 @@ export class TableView {
     if (!this.shown) return;
     try {
       await navigator.clipboard.writeText(this.copyText);
-      note.textContent = 'Copied.';
+      showText(note, () => tr('Copied.'));
     } catch (error) {
-      note.textContent = `The table could not be copied: ${error.message}`;
+      showText(note, () => tr('The table could not be copied: {reason}', { reason: error.message }));
     }
   }
 
@@ -224,7 +229,7 @@ export class TableView {
       '--defender-add', dice.defenderAdd, '--troops', dice.troops, `--${kind}`];
     const result = await this.engine.ask('command', { args });
     if (!result || result.error || result.status !== 0) {
-      this.message.textContent = result?.error ?? result?.err.trim() ?? '';
+      showText(this.message, () => wordsOf(result?.error ?? result?.err.trim()));
       return;
     }
     saveFile(new Blob([result.out], { type: kind === 'csv' ? 'text/csv' : 'application/json' }), `quarn-odds-table.${kind}`);

@@ -1,13 +1,12 @@
 // The Web Worker that works out every answer of the page, so that the page never stalls. It
-// says {ready, library: {presets}} once its module is loaded, or {loadFailed: sentence}; then it
+// says {ready, library: {presets}} once its module is loaded, or {loadFailed: reason}; then it
 // takes {id, kind, ...} messages and answers {id, progress} while it works, then {id, answer},
-// or {id, error: sentence} when the call threw.
+// or {id, failed: reason} when the call threw. The page words the reasons (engine-client.js).
 import createQuarnOdds from './quarn-odds.mjs';
 
-// What went wrong, in a few words: an error's message, or whatever was thrown.
+// What went wrong, in a few words: an error's message, or whatever was thrown ('' for nothing).
 function reasonOf(error) {
-  const text = String(error?.message ?? error ?? '').trim().replace(/\.$/, '');
-  return text === '' ? 'no reason was given' : text;
+  return String(error?.message ?? error ?? '').trim().replace(/\.$/, '');
 }
 
 let module = null;
@@ -15,9 +14,7 @@ createQuarnOdds().then((loaded) => {
   module = loaded;
   self.postMessage({ ready: true, library: { presets: loaded.presets() } });
 }, (error) => {
-  self.postMessage({
-    loadFailed: `The calculator did not load: ${reasonOf(error)}. Check the connection, then try again.`,
-  });
+  self.postMessage({ loadFailed: reasonOf(error) });
 });
 
 self.onmessage = ({ data }) => {
@@ -41,6 +38,6 @@ self.onmessage = ({ data }) => {
   try {
     self.postMessage({ id: data.id, answer: answers[data.kind]() });
   } catch (thrown) {
-    self.postMessage({ id: data.id, error: `The calculation failed: ${reasonOf(thrown)}.` });
+    self.postMessage({ id: data.id, failed: reasonOf(thrown) });
   }
 };

@@ -171,9 +171,10 @@ test('bad input is named by its field and nothing typed is lost', limit, async (
   await page.close();
 });
 
-for (const view of ['roll', 'battle', 'table']) {
-  test(`the ${view} view fits a screen 360 pixels wide`, limit, async () => {
-    const page = await open(`?view=${view}&defenders=${view === 'table' ? '1..20' : '5,3,2,1,1,1'}`, { width: 360, height: 740 });
+// German words are longer than English ones: each language must fit.
+for (const [view, lang] of ['roll', 'battle', 'table'].flatMap((view) => [[view, 'en'], [view, 'de']])) {
+  test(`the ${view} view fits a screen 360 pixels wide, in ${lang}`, limit, async () => {
+    const page = await open(`?view=${view}&defenders=${view === 'table' ? '1..20' : '5,3,2,1,1,1'}&lang=${lang}`, { width: 360, height: 740 });
     if (view === 'battle') await chanceShown(page);
     else if (view === 'table') await tableShown(page);
     else await page.waitForFunction(() => document.getElementById('results').textContent !== '');
@@ -187,7 +188,8 @@ for (const view of ['roll', 'battle', 'table']) {
 }
 
 test('every chart label reads on a phone: at least 11 pixels high, none over another', limit, async () => {
-  for (const address of ['?view=battle&attackers=100&defenders=100', '?view=battle&attackers=40&defenders=5,3,2,8,1']) {
+  for (const address of ['?view=battle&attackers=100&defenders=100', '?view=battle&attackers=40&defenders=5,3,2,8,1',
+    '?view=battle&attackers=100&defenders=100&lang=de', '?view=battle&attackers=10000&defenders=1&lang=de']) {
     const page = await open(address, { width: 360, height: 740 });
     await chanceShown(page);
     for (const chart of ['#ends-chart', '#curve-chart']) {
@@ -412,25 +414,29 @@ test('the page answers offline after the first visit', limit, async () => {
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   await browser.setOffline(true);
   try {
-    await page.goto(base + '?view=battle&attackers=7&defenders=3');
     const chance = JSON.parse(native(['battle', '--attackers', '7', '--defenders', '3', '--json'])).winProbability;
+    await page.goto(base + '?view=battle&attackers=7&defenders=3');
     assert.equal(await chanceShown(page), formatChance(chance));
+    // In German too: its catalogue is kept.
+    await page.goto(base + '?view=battle&attackers=7&defenders=3&lang=de');
+    await page.getByRole('tab', { name: 'Ganze Schlacht', selected: true }).waitFor();
+    assert.equal(await chanceShown(page), formatChance(chance).replace('.', ','));
   } finally {
     await browser.setOffline(false);
   }
   await page.close();
 });
 
-for (const scheme of ['light', 'dark']) {
-  test(`axe finds no serious problem in the ${scheme} scheme`, limit, async () => {
-    const page = await open('?view=battle');
+for (const [scheme, lang] of [['light', 'en'], ['dark', 'en'], ['light', 'de'], ['dark', 'de']]) {
+  test(`axe finds no serious problem in the ${scheme} scheme, in ${lang}`, limit, async () => {
+    const page = await open(`?view=battle&lang=${lang}`);
     await page.emulateMedia({ colorScheme: scheme });
     await chanceShown(page);
     await page.addScriptTag({ content: axeSource });
-    for (const tab of ['Whole battle', 'One roll', 'Table']) {
-      await page.getByRole('tab', { name: tab }).click();
-      if (tab === 'One roll') await page.waitForFunction(() => document.getElementById('results').textContent !== '');
-      if (tab === 'Table') await tableShown(page);
+    for (const tab of ['battle', 'roll', 'table']) {
+      await page.locator(`#tab-${tab}`).click();
+      if (tab === 'roll') await page.waitForFunction(() => document.getElementById('results').textContent !== '');
+      if (tab === 'table') await tableShown(page);
       const { violations } = await page.evaluate(() => window.axe.run());
       const serious = violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
         .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);

@@ -67,7 +67,7 @@ async function planShown(page) {
     const figures = document.getElementById('plan-figures');
     return figures.getAttribute('aria-busy') === 'false' && !figures.classList.contains('blank');
   }, null, { timeout: 120000 });
-  return page.getByLabel('Chance of taking every territory', { exact: true }).textContent();
+  return page.locator('#plan-chance').textContent();
 }
 
 async function chooseExample(page, name) {
@@ -263,10 +263,10 @@ test('bad entries get their sentence by their field and keep what was typed', li
   await page.close();
 });
 
-test('the Plan view fits a screen 360 pixels wide with its drawing as large as the small print', limit, async () => {
-  const page = await open('?view=plan', { width: 360, height: 740 });
+for (const lang of ['en', 'de']) test(`the Plan view fits a screen 360 pixels wide with its drawing as large as the small print, in ${lang}`, limit, async () => {
+  const page = await open(`?view=plan&lang=${lang}`, { width: 360, height: 740 });
   await planShown(page);
-  await chooseExample(page, 'old-town');
+  await page.locator('#plan-example').selectOption('old-town');
   await planShown(page);
   const widest = await page.evaluate(() => Math.max(document.documentElement.scrollWidth,
     ...[...document.querySelectorAll('body *')].filter((e) => !e.closest('.visually-hidden'))
@@ -292,14 +292,14 @@ test('the Plan view fits a screen 360 pixels wide with its drawing as large as t
   await page.close();
 });
 
-for (const scheme of ['light', 'dark']) {
-  test(`axe finds no serious problem in the Plan view in the ${scheme} scheme`, limit, async () => {
+for (const [scheme, lang] of [['light', 'en'], ['dark', 'en'], ['light', 'de'], ['dark', 'de']]) {
+  test(`axe finds no serious problem in the Plan view in the ${scheme} scheme, in ${lang}`, limit, async () => {
     for (const viewport of [{ width: 1024, height: 900 }, { width: 360, height: 740 }]) {
-      const page = await open('?view=plan', viewport);
+      const page = await open(`?view=plan&lang=${lang}`, viewport);
       await page.emulateMedia({ colorScheme: scheme });
-      await chooseExample(page, 'two-ways-in');
+      await page.locator('#plan-example').selectOption('two-ways-in');
       await planShown(page);
-      await page.getByText('Dice of every roll').click();
+      await page.locator('#plan-dice summary').click();
       await page.addScriptTag({ content: axeSource });
       const { violations } = await page.evaluate(() => window.axe.run());
       const serious = violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')

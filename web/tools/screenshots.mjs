@@ -16,6 +16,8 @@ const shots = [
   ['web-phone-roll.png', '?view=roll', phone, 'screen', {}],
   ['web-phone-luck.png', '?view=battle&attackers=12&defenders=10', phone, '#luck, #ends-chart', { 'Attackers left': '5' }],
   ['web-phone-table.png', '?view=table&attackers=1..12&defenders=1..12', phone, '#view-table', {}],
+  ['web-de.png', '?view=battle&attackers=10&defenders=10&lang=de', desktop, 'page', {}],
+  ['web-phone-de.png', '?view=battle&attackers=10&defenders=10&lang=de', phone, 'screen', {}],
 ];
 for (const [file, address, viewport, what, fills] of shots) {
   const page = await browser.newPage();
@@ -55,7 +57,7 @@ for (const [file, example, viewport, what] of planShots) {
   const page = await browser.newPage();
   await page.setViewportSize(viewport);
   await page.goto(`${base}?view=plan`);
-  await page.getByLabel('Example region', { exact: true }).selectOption(example);
+  await page.locator('#plan-example').selectOption(example);
   await page.waitForFunction(() => {
     const figures = document.getElementById('plan-figures');
     return figures.getAttribute('aria-busy') === 'false' && !figures.classList.contains('blank');
