@@ -33,11 +33,26 @@ function translated(english) {
   return catalogue[english] ?? english;
 }
 
+// The libraries' own reading of their words in other languages (quarn-words.mjs, the same C++
+// as the window's): loaded with the first language other than English.
+let libraryModule = null;
+
+async function loadLibraryWords() {
+  if (libraryModule) return;
+  try {
+    const { default: createQuarnWords } = await import('./quarn-words.mjs');
+    libraryModule = await createQuarnWords();
+  } catch {
+    // Without it the libraries' sentences show as they are worded, in English.
+  }
+}
+
 /// A sentence worded by the libraries (captions, the luck, the dice line, plan steps, the
-/// readers' messages), as the page shows it. The libraries word them in English for now; this
-/// is the one place where their translation comes in.
+/// readers' messages) in the language in use, its figures written the language's way; what the
+/// libraries have no translation for stays as it is.
 export function libraryWords(text) {
-  return text;
+  if (inUse === sourceLanguage || !libraryModule) return text;
+  return libraryModule.inLanguage(String(text), inUse);
 }
 
 /// What a module's answer says, as the page shows it: a text of the libraries (a string), or a
@@ -73,15 +88,10 @@ export function number(value) {
   return localNumber(String(value));
 }
 
-const figurePattern = /^([<>] )?(-?\d+(?:\.\d+)?)( %)?$/;
-
-/// A figure as a library wrote it on its own ("47.99 %", "< 0.01 %", "2.35", "10000") in the
+/// A figure as a library wrote it on its own ("47.99 %", "< 0.01 %", "2.35", "10,000") in the
 /// language's figures ("47,99 %", "10.000"); any other text is the library's words.
 export function figure(text) {
-  const match = figurePattern.exec(text);
-  if (!match) return libraryWords(text);
-  const [, before = '', value, after = ''] = match;
-  return before + localNumber(value) + after;
+  return libraryWords(text);
 }
 
 /// Shows `render()` as the text of `element`, now and after every change of language.
@@ -207,6 +217,7 @@ export async function useLanguage(code) {
     } catch {
       return; // the catalogue did not load: the page keeps its language
     }
+    await loadLibraryWords();
   }
   inUse = code;
   catalogue = next;

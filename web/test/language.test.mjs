@@ -116,8 +116,12 @@ test('switching the language keeps what was typed and the answer, in the new lan
   assert.equal(await page.getByLabel('Angreifende Truppen', { exact: true }).inputValue(), '12');
   assert.equal(await page.getByLabel('Verteidigende Truppen', { exact: true }).inputValue(), '9');
   assert.equal(await page.getByLabel('Angreifer übrig', { exact: true }).inputValue(), '5');
-  // The luck's sentence is the library's, and the chart still marks the battle.
-  assert.equal(await page.locator('#luck-line').textContent(), luck);
+  // The library's sentences are read in German too, figures and all, and the chart still marks
+  // the battle.
+  assert.match(luck, /^The attacker was less lucky than (\d+) % of attacks\.$/);
+  assert.equal(await page.locator('#luck-line').textContent(),
+    luck.replace(/^The attacker was less lucky than (\d+) % of attacks\.$/, 'Der Angreifer hatte weniger Glück als bei $1 % der Angriffe.'));
+  assert.match(await page.locator('#dice-summary').textContent(), /^Würfel: 3 Angreiferwürfel gegen 2 Verteidigerwürfel, zwei Truppen je Wurf\.$/);
   assert.equal(await page.locator('#ends-chart rect.marked').count(), 1);
   assert.match(await page.locator('#ends-chart figcaption').textContent(), /Ihre Schlacht/);
   await page.getByRole('tab', { name: 'Ein Wurf' }).click();
