@@ -66,6 +66,8 @@ export function withPresetDice(state, dice, given) {
 export function addressOfState(state) {
   const parameters = new URLSearchParams();
   for (const name of Object.keys(defaultState)) {
+    // A region is long; an address without one opens the Plan view on its first example.
+    if (name === 'plan' && state.plan === '') continue;
     if (!name.startsWith('table-')) parameters.set(name, state[keyOf(name, state.view)]);
   }
   // Commas and dots read better unescaped, and URLSearchParams reads them back either way.
