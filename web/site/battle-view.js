@@ -3,7 +3,7 @@
 // and word comes from the battle library through the module; this view only places them, in
 // the language in use (language.js).
 import { diceObject } from './state.js';
-import { clearText, figure, libraryWords, number, onLanguageChange, showText, tr, wordsOf } from './language.js';
+import { clearText, figure, libraryWords, onLanguageChange, showText, tr, wordsOf } from './language.js';
 import { chartFile, clearChart, drawCurve, drawOutcomes } from './charts.js';
 import { saveFile } from './save-file.js';
 
@@ -254,16 +254,16 @@ export class BattleView {
     const isChain = chain.length > 1;
     const text = (id, words) => { document.getElementById(id).textContent = words; };
     this.figures.classList.remove('blank');
-    text('chance-caption', isChain
-      ? tr('Chance of conquering all {count} territories', { count: chain.length }) : tr('Chance of conquest'));
+    text('chance-caption', libraryWords(answer.caption));
     text('chance', figure(answer.chanceText));
     text('attacker-losses', tr('{losses} troops', { losses: figure(answer.attackerLossesText) }));
     text('defender-losses', tr('{losses} troops', { losses: figure(answer.defenderLossesText) }));
 
-    text('needed-attackers-head', tr('Attackers to conquer {chain}', { chain: chain.map(number).join(', ') }));
-    text('needed-defenders-head', isChain
-      ? tr('Defenders of one territory to hold against {attackers}', { attackers: request.attackers })
-      : tr('Defenders to hold against {attackers}', { attackers: request.attackers }));
+    text('needed-attackers-head', libraryWords(answer.neededHeaders[1]));
+    text('needed-defenders-head', libraryWords(answer.neededHeaders[2]));
+    // A chain's defenders needed are those of one territory, which the header has no room for.
+    document.getElementById('needed-defenders-head').title =
+      isChain ? tr('The fewest defenders of one territory that hold against the attack') : '';
     const rows = answer.troopsNeeded.map(({ chanceText, attackersText, defendersText }) => {
       const row = document.createElement('tr');
       const head = document.createElement('th');

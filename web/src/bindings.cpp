@@ -188,6 +188,8 @@ val answerOf(const quarn::BattleRequest& request, const quarn::BattleAnswer& ans
                             quarn::shownComplement(result.holdProbability, result.holdPossible),
                             ChanceStyle::Window));
     figures.set("conqueredProbabilities", arrayOf(result.conqueredProbabilities));
+    figures.set("caption", quarn::conquestCaption(request));
+    figures.set("neededHeaders", arrayOf(quarn::troopsNeededHeaders(request)));
     figures.set("attackerLossesText", quarn::formatDecimal(result.expectedAttackerLosses, 2));
     figures.set("defenderLossesText", quarn::formatDecimal(result.expectedDefenderLosses, 2));
     val endings = val::array();
