@@ -96,12 +96,23 @@ export class PlanView {
   /// Fills the table from the address's code, or with the first example when it has none.
   async show(state) {
     const fields = fieldsOfPlanCode(state.plan);
+    if (await this.loadExamples()) {
+      this.fill(fields ?? this.examples[0].fields);
+    } else if (fields) {
+      this.fill(fields); // the calculator did not load: the table waits, and Plan tries again
+    }
+  }
+
+  /// Fills the examples menu once the calculator gives the examples; says why not and resolves
+  /// with false while it cannot, so that the next question asks again, or with null when a newer
+  /// question took the calculator's place.
+  async loadExamples() {
+    if (this.examples) return true;
     const examples = await this.engine.ask('plan-examples', {});
+    if (examples === null) return null;
     if (!Array.isArray(examples)) {
-      // The calculator did not load: the table waits, and Plan tries again.
       showText(this.message, () => wordsOf(examples?.error));
-      if (fields) this.fill(fields);
-      return;
+      return false;
     }
     this.examples = examples;
     const menu = byId('plan-example');
@@ -110,7 +121,7 @@ export class PlanView {
       showText(option, () => libraryWords(example.title));
       menu.append(option);
     }
-    this.fill(fields ?? examples[0].fields);
+    return true;
   }
 
   fill(fields) {
@@ -215,6 +226,13 @@ export class PlanView {
   }
 
   async compute() {
+    // A calculator that did not load when the view opened gets its examples now, and an empty
+    // table the first of them.
+    if (!this.examples) {
+      const loaded = await this.loadExamples();
+      if (loaded === null) return; // a newer question runs
+      if (loaded && this.body.rows.length === 0) this.fill(this.examples[0].fields);
+    }
     const fields = this.read();
     this.figures.classList.add('stale');
     clearText(this.fileMessage);

@@ -393,6 +393,27 @@ test('a long plan shows its progress, and Cancel stops it and says so', limit, a
   await page.close();
 });
 
+test('a calculator that did not load when the view opened gives its examples once Plan asks again', limit, async () => {
+  // Routes see every request only without a service worker.
+  const fresh = await launchBrowser({ serviceWorkers: 'block' });
+  try {
+    await fresh.route('**/quarn-odds.wasm', (route) => route.abort());
+    const page = await fresh.newPage();
+    await page.goto(`${base}?view=plan`);
+    await page.waitForFunction(() => document.getElementById('plan-message').textContent.startsWith('The calculator did not load'));
+    const examplesListed = () => page.locator('#plan-example option:not([value=""])').count();
+    assert.equal(await examplesListed(), 0);
+    await fresh.unroute('**/quarn-odds.wasm');
+    await page.locator('#plan-run').click();
+    assert.equal(await planShown(page), formatChance(nativePlan(['--example', examples[0]]).winProbability));
+    assert.equal(await examplesListed(), examples.length);
+    assert.equal(await page.locator('#plan-message').textContent(), '');
+    await page.close();
+  } finally {
+    await fresh.closeAndClean();
+  }
+});
+
 test('no page wrote an error or a warning to the console', () => {
   assert.deepEqual(consoleProblems, []);
 });
