@@ -184,6 +184,19 @@ std::span<const SentencePattern> germanPatterns() {
                         "{1}: Ein Wert dieses Wurfs passt nicht dorthin, wo der Bericht ihn "
                         "ablegt."},
 
+        // The presets' titles.
+        SentencePattern{"Standard: three dice against two", "Standard: drei Würfel gegen zwei"},
+        SentencePattern{"An extra die for each side: four against three",
+                        "Ein Würfel mehr für jede Seite: vier gegen drei"},
+        SentencePattern{"Eight-sided dice for the attacker",
+                        "Achtseitige Würfel für den Angreifer"},
+        SentencePattern{"Eight-sided dice for both sides", "Achtseitige Würfel für beide Seiten"},
+        SentencePattern{"+1 to the defender's highest die",
+                        "+1 auf den höchsten Würfel des Verteidigers"},
+        SentencePattern{"+1 to the attacker's highest die",
+                        "+1 auf den höchsten Würfel des Angreifers"},
+        SentencePattern{"One troop per roll", "Eine Truppe je Wurf"},
+
         // Planning a region: the examples, the steps and the move-in advice.
         SentencePattern{"A chain of three", "Eine Kette aus drei Gebieten"},
         SentencePattern{"Three targets from one territory", "Drei Ziele von einem Gebiet aus"},

@@ -79,6 +79,9 @@ void addBattleSentences(ShownSentences& shown) {
         }
     }
     shown.add(describeArmyNeeded(std::nullopt));
+    for (const DicePreset& preset : dicePresets) {
+        shown.add(std::string(preset.title));
+    }
     for (const double better : {0.0, 0.004, 0.3, 0.7}) {
         for (const double same : {0.0, 0.001, 0.2, 1.0}) {
             shown.add(describeLuck({better, same, std::max(0.0, 1.0 - better - same), 50.0},

@@ -324,8 +324,7 @@ void MainWindow::createMenus() {
     // One item per house rule, from the table; a preset sets only the calculator's dice.
     QMenu* presets = menuBar()->addMenu(tr("P&resets"));
     for (const DicePreset& preset : dicePresets) {
-        QAction* item = presets->addAction(
-            QString::fromUtf8(preset.title.data(), static_cast<qsizetype>(preset.title.size())));
+        QAction* item = presets->addAction(readerWords(preset.title));
         item->setObjectName(
             QStringLiteral("preset-") +
             QString::fromLatin1(preset.name.data(), static_cast<qsizetype>(preset.name.size())));
