@@ -11,6 +11,7 @@ import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { launchBrowser } from './browser.mjs';
+import { chanceShown, watchConsole } from './page-watch.mjs';
 import { sourceMessages } from './messages.mjs';
 import { serveFolder } from '../tools/serve.mjs';
 
@@ -36,20 +37,9 @@ after(async () => {
 async function open(address, locale = 'en-US') {
   if (!browsers.has(locale)) browsers.set(locale, await launchBrowser({ locale }));
   const page = await browsers.get(locale).newPage();
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') consoleProblems.push(message.text());
-  });
-  page.on('pageerror', (error) => consoleProblems.push(error.message));
+  watchConsole(page, consoleProblems);
   await page.goto(base + address);
   return page;
-}
-
-async function chanceShown(page) {
-  await page.waitForFunction(() => {
-    const figures = document.getElementById('figures');
-    return !figures.classList.contains('blank') && !figures.classList.contains('stale');
-  }, null, { timeout: 60000 });
-  return page.locator('#chance').textContent();
 }
 
 const languages = JSON.parse(await readFile(path.join(sources, 'lang', 'languages.json'), 'utf8'));

@@ -9,6 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { launchBrowser } from './browser.mjs';
+import { chanceShown, watchConsole } from './page-watch.mjs';
 import { loadQuarnOdds } from './load-module.mjs';
 import { serveFolder } from '../tools/serve.mjs';
 
@@ -52,20 +53,9 @@ after(async () => {
 async function open(address = '', viewport = { width: 1024, height: 800 }) {
   const page = await browser.newPage();
   await page.setViewportSize(viewport);
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') consoleProblems.push(message.text());
-  });
-  page.on('pageerror', (error) => consoleProblems.push(error.message));
+  watchConsole(page, consoleProblems);
   await page.goto(base + address);
   return page;
-}
-
-async function chanceShown(page) {
-  await page.waitForFunction(() => {
-    const figures = document.getElementById('figures');
-    return !figures.classList.contains('blank') && !figures.classList.contains('stale');
-  }, null, { timeout: 60000 });
-  return page.locator('#chance').textContent();
 }
 
 test('the roll fields give the report of the native program', limit, async () => {

@@ -10,6 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { launchBrowser } from './browser.mjs';
+import { watchConsole } from './page-watch.mjs';
 import { serveFolder } from '../tools/serve.mjs';
 
 const site = process.env.QUARN_WEB_SITE ?? 'build/web/site';
@@ -53,10 +54,7 @@ after(async () => {
 async function open(address = '?view=plan', viewport = { width: 1024, height: 900 }) {
   const page = await browser.newPage();
   await page.setViewportSize(viewport);
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') consoleProblems.push(message.text());
-  });
-  page.on('pageerror', (error) => consoleProblems.push(error.message));
+  watchConsole(page, consoleProblems);
   await page.goto(base + address);
   return page;
 }
