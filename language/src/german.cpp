@@ -146,16 +146,44 @@ std::span<const SentencePattern> germanPatterns() {
                         "Würfel „{1}“ brauchen mindestens eine Seite."},
         SentencePattern{"dice of \"{1}\" need at least one face",
                         "Würfel „{1}“ brauchen mindestens eine Seite"},
-        SentencePattern{"The number of dice in \"{1}\" must be a whole number.",
-                        "Die Anzahl der Würfel in „{1}“ muss eine ganze Zahl sein."},
-        SentencePattern{"The attacker's dice entry \"{1}\" must read LOW..HIGH, NdM or "
-                        "NxLOW..HIGH.",
-                        "Der Würfeleintrag „{1}“ des Angreifers muss VON..BIS, NdM oder "
-                        "NxVON..BIS lauten."},
-        SentencePattern{"The defender's dice entry \"{1}\" must read LOW..HIGH, NdM or "
-                        "NxLOW..HIGH.",
-                        "Der Würfeleintrag „{1}“ des Verteidigers muss VON..BIS, NdM oder "
-                        "NxVON..BIS lauten."},
+        SentencePattern{"The number of dice in \"{1}\" must be at least 1.",
+                        "Die Anzahl der Würfel in „{1}“ muss mindestens 1 sein."},
+        SentencePattern{"the number of dice in \"{1}\" must be at least 1",
+                        "die Anzahl der Würfel in „{1}“ muss mindestens 1 sein"},
+        SentencePattern{"The attacker's dice entry {#1} is \"{2}\", not LOW..HIGH (1..6) or dice "
+                        "such as 3d6.",
+                        "Der {1}. Würfeleintrag des Angreifers ist „{2}“, nicht VON..BIS (1..6) "
+                        "oder Würfel wie 3d6."},
+        SentencePattern{"The defender's dice entry {#1} is \"{2}\", not LOW..HIGH (1..6) or dice "
+                        "such as 3d6.",
+                        "Der {1}. Würfeleintrag des Verteidigers ist „{2}“, nicht VON..BIS (1..6) "
+                        "oder Würfel wie 3d6."},
+        SentencePattern{"the attacker's dice entry {#1} is \"{2}\", not LOW..HIGH (1..6) or dice "
+                        "such as 3d6",
+                        "der {1}. Würfeleintrag des Angreifers ist „{2}“, nicht VON..BIS (1..6) "
+                        "oder Würfel wie 3d6"},
+        SentencePattern{"the defender's dice entry {#1} is \"{2}\", not LOW..HIGH (1..6) or dice "
+                        "such as 3d6",
+                        "der {1}. Würfeleintrag des Verteidigers ist „{2}“, nicht VON..BIS (1..6) "
+                        "oder Würfel wie 3d6"},
+        SentencePattern{
+            "The attacker's amounts \"{1}\" are not HIGHEST,SECOND such as 1,0.",
+            "Die Zuschläge „{1}“ des Angreifers lauten nicht HÖCHSTER,ZWEITER wie 1,0."},
+        SentencePattern{"The defender's amounts \"{1}\" are not HIGHEST,SECOND such as 1,0.",
+                        "Die Zuschläge „{1}“ des Verteidigers lauten nicht HÖCHSTER,ZWEITER wie "
+                        "1,0."},
+        SentencePattern{"the attacker's amounts \"{1}\" are not HIGHEST,SECOND such as 1,0",
+                        "die Zuschläge „{1}“ des Angreifers lauten nicht HÖCHSTER,ZWEITER wie 1,0"},
+        SentencePattern{
+            "the defender's amounts \"{1}\" are not HIGHEST,SECOND such as 1,0",
+            "die Zuschläge „{1}“ des Verteidigers lauten nicht HÖCHSTER,ZWEITER wie 1,0"},
+        SentencePattern{"The troops at stake in a roll must be 1 or 2, not \"{1}\".",
+                        "Die Truppen je Wurf müssen 1 oder 2 sein, nicht „{1}“."},
+        SentencePattern{"the troops at stake in a roll must be 1 or 2, not \"{1}\"",
+                        "die Truppen je Wurf müssen 1 oder 2 sein, nicht „{1}“"},
+        SentencePattern{"the {1} must be {2}, not \"{3}\"", "die {1} müssen {2} sein, nicht „{3}“"},
+        SentencePattern{"the {1} must be from {#2} to {#3}, not {4}",
+                        "die {1} müssen zwischen {2} und {3} liegen, nicht {4}"},
 
         // Failures of a whole battle or a roll.
         SentencePattern{"Overflow", "Überlauf"},
@@ -257,6 +285,89 @@ std::span<const SentencePattern> germanPatterns() {
         SentencePattern{"{#1} points worse", "{1} Prozentpunkte schlechter"},
         SentencePattern{"fewer by {#1}", "weniger um {1}"},
         SentencePattern{"{#1} territories fewer", "{1} Gebiete weniger"},
+
+        // What the file readers refuse: the file, then what is wrong with it.
+        SentencePattern{"The settings file \"{1}\"", "Die Einstellungsdatei „{1}“"},
+        SentencePattern{"{1} does not exist.", "{1} gibt es nicht."},
+        SentencePattern{"{1} is a folder, not a file.", "{1} ist ein Ordner, keine Datei."},
+        SentencePattern{"{1} cannot be read.", "{1} kann nicht gelesen werden."},
+        SentencePattern{"{1} cannot be written.", "{1} kann nicht geschrieben werden."},
+        SentencePattern{"{1} is not saved: {2}.", "{1} wird nicht gespeichert: {2}."},
+        SentencePattern{"{1} is larger than 64 KiB, far more than a region takes, so it is not "
+                        "read.",
+                        "{1} ist größer als 64 KiB, weit mehr, als eine Region braucht, und wird "
+                        "daher nicht gelesen."},
+        SentencePattern{"{1} is larger than 64 KiB, far more than a setup takes, so it is not "
+                        "read.",
+                        "{1} ist größer als 64 KiB, weit mehr, als eine Einstellung braucht, und "
+                        "wird daher nicht gelesen."},
+        SentencePattern{"{1} is not valid JSON (at byte {#2}).",
+                        "{1} ist kein gültiges JSON (bei Byte {2})."},
+        SentencePattern{"{1} holds a number too large to read.",
+                        "{1} enthält eine Zahl, die zu groß zum Lesen ist."},
+        SentencePattern{"{1} holds a number too large to read, so it is not a settings file this "
+                        "program can read.",
+                        "{1} enthält eine Zahl, die zu groß zum Lesen ist, und ist daher keine "
+                        "Einstellungsdatei, die dieses Programm lesen kann."},
+        SentencePattern{"{1} is not a Quarn Odds plan file (its \"format\" is not "
+                        "\"quarn-odds-plan\").",
+                        "{1} ist keine Plandatei von Quarn Odds (ihr „format“ ist nicht "
+                        "„quarn-odds-plan“)."},
+        SentencePattern{"{1} is not a Quarn Odds settings file (its \"format\" is not "
+                        "\"quarn-odds-settings\").",
+                        "{1} ist keine Einstellungsdatei von Quarn Odds (ihr „format“ ist nicht "
+                        "„quarn-odds-settings“)."},
+        SentencePattern{"{1} has no valid \"version\" (a whole number from 1), so it is not a "
+                        "plan file this program can read.",
+                        "{1} hat keine gültige „version“ (eine ganze Zahl ab 1) und ist daher "
+                        "keine Plandatei, die dieses Programm lesen kann."},
+        SentencePattern{"{1} has no valid \"version\" (a whole number from 1), so it is not a "
+                        "settings file this program can read.",
+                        "{1} hat keine gültige „version“ (eine ganze Zahl ab 1) und ist daher "
+                        "keine Einstellungsdatei, die dieses Programm lesen kann."},
+        SentencePattern{"{1} was written by a newer version of Quarn Odds (plan version {#2}; "
+                        "this one reads up to {#3}).",
+                        "{1} wurde von einer neueren Version von Quarn Odds geschrieben "
+                        "(Planversion {2}; diese liest bis {3})."},
+        SentencePattern{"{1} was written by a newer version of Quarn Odds (settings version {#2}; "
+                        "this one reads up to {#3}).",
+                        "{1} wurde von einer neueren Version von Quarn Odds geschrieben "
+                        "(Einstellungsversion {2}; diese liest bis {3})."},
+        SentencePattern{"{1} has \"{2}\" as {3}, where a text belongs.",
+                        "{1} hat „{2}“ als {3}, wo ein Text hingehört."},
+        SentencePattern{"{1} has \"{2}\" as {3}, where an object of settings belongs.",
+                        "{1} hat „{2}“ als {3}, wo ein Objekt mit Einstellungen hingehört."},
+        SentencePattern{"{1} has \"{2}\" as {3}, where an object of dice belongs.",
+                        "{1} hat „{2}“ als {3}, wo ein Objekt mit Würfeln hingehört."},
+        SentencePattern{"{1} has \"{2}\" as {3}, where a list of pairs belongs.",
+                        "{1} hat „{2}“ als {3}, wo eine Liste von Paaren hingehört."},
+        SentencePattern{"{1} has \"{2}\" as {3}, where a list of territories belongs.",
+                        "{1} hat „{2}“ als {3}, wo eine Liste von Gebieten hingehört."},
+        SentencePattern{"{1} has \"{2}\" as {3}, where a list of your territories' names belongs.",
+                        "{1} hat „{2}“ als {3}, wo eine Liste mit Namen Ihrer Gebiete hingehört."},
+        SentencePattern{"{1} has the troops of \"{2}\" as {3}, where a whole number belongs.",
+                        "{1} hat die Truppen von „{2}“ als {3}, wo eine ganze Zahl hingehört."},
+        SentencePattern{"{1} has for \"{2}\" \"{3}\" as {4}, where a text belongs.",
+                        "{1} hat bei „{2}“ „{3}“ als {4}, wo ein Text hingehört."},
+        SentencePattern{"{1} has an entry of \"{2}\" that is not a territory with a \"name\" "
+                        "text.",
+                        "{1} hat in „{2}“ einen Eintrag, der kein Gebiet mit einem Text „name“ "
+                        "ist."},
+        SentencePattern{"{1} has a border that is not a pair of names, such as [\"North\", "
+                        "\"Gate\"].",
+                        "{1} hat eine Grenze, die kein Paar von Namen ist, etwa [\"North\", "
+                        "\"Gate\"]."},
+        SentencePattern{"{1} has a \"move-in\" that is none of best, all-but-one, one and dice.",
+                        "{1} hat ein „move-in“, das keines von best, all-but-one, one und dice "
+                        "ist."},
+        SentencePattern{"{1} has a \"goal\" that is neither all nor count.",
+                        "{1} hat ein „goal“, das weder all noch count ist."},
+        SentencePattern{"{1} is wrong in \"{2}\": {3}.", "{1} ist bei „{2}“ falsch: {3}."},
+        SentencePattern{"number", "Zahl"},
+        SentencePattern{"string", "Text"},
+        SentencePattern{"array", "Liste"},
+        SentencePattern{"object", "Objekt"},
+        SentencePattern{"boolean", "Wahrheitswert"},
 
         // What the planner refuses.
         SentencePattern{"The region", "Die Region"},

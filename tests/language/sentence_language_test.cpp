@@ -13,6 +13,7 @@
 #include "quarn/plan_words.h"
 #include "quarn/roll_question.h"
 #include "quarn/sentence_language.h"
+#include "quarn/setup_file.h"
 
 #include <gtest/gtest.h>
 
@@ -113,12 +114,19 @@ void addBattleRefusals(ShownSentences& shown) {
     upsideDown.txtDefLow2.assign(1, '7');
     shown.addRefusal([&] { requireRollExists(upsideDown); });
     for (const char* dice :
-         {"7..6", "9d6", "2d0", "1..x", "5x1..6", "", "none", "d6,d6,d6,d6,d6"}) {
-        DiceOptions options;
-        options.attacker = dice;
-        options.defender = dice;
-        shown.addRefusal([&] { contentFromDiceOptions(options); });
+         {"7..6", "9d6", "2d0", "0d6", "abc", "1..x", "5x1..6", "", "none", "d6,d6,d6,d6,d6"}) {
+        for (const bool attacker : {true, false}) {
+            DiceOptions options;
+            (attacker ? options.attacker : options.defender) = dice;
+            shown.addRefusal([&] { contentFromDiceOptions(options); });
+            options = {};
+            (attacker ? options.attackerAdd : options.defenderAdd) = "1,2,3";
+            shown.addRefusal([&] { contentFromDiceOptions(options); });
+        }
     }
+    DiceOptions threeTroops;
+    threeTroops.troops = "3";
+    shown.addRefusal([&] { contentFromDiceOptions(threeTroops); });
 }
 
 void addPlanSentences(ShownSentences& shown) {
@@ -178,12 +186,82 @@ void addPlanRefusals(ShownSentences& shown) {
     }
 }
 
+// The refusals of a settings file and of a plan file, as the window and the page show them when
+// a file is opened.
+void addFileRefusals(ShownSentences& shown) {
+    const std::string setup = R"({"format": "quarn-odds-settings", "version": 1, "dice": {DICE},
+        "battle": {"attackers": "10", "defenders": "10", "stop-at": "1"}})";
+    const std::string plan = R"({"format": "quarn-odds-plan", "version": 1, "dice": {DICE},
+        "yours": [{"name": "North", "troops": 12}], "theirs": [{"name": "Gate", "troops": 3}],
+        "borders": [["North", "Gate"]], "reinforcements": 0, "move-in": "best", "goal": "all"})";
+    const auto with = [](std::string file, const std::string& from, const std::string& to) {
+        file.replace(file.find(from), from.size(), to);
+        return file;
+    };
+    const std::vector<std::pair<std::string, std::string>> changes{
+        {"{DICE}", R"({"attacker": "7..6"})"},
+        {"{DICE}", R"({"troops": 3})"},
+        {"{DICE}", R"({"attacker": 5})"},
+        {"{DICE}", R"([1])"},
+        {"\"version\": 1", "\"version\": 9"},
+        {"\"version\": 1", "\"version\": \"1\""},
+        {"quarn-odds-", "other-"},
+        {"\"10\"", "\"0\""},
+        {"\"12\"", "\"x\""},
+        {"12", "\"12\""},
+        {"\"best\"", "\"most\""},
+        {"\"all\"", "\"some\""},
+        {"[[\"North\", \"Gate\"]]", "[\"North-Gate\"]"},
+        {"[[\"North\", \"Gate\"]]", "7"},
+        {"\"reinforcements\": 0", "\"reinforcements\": -1"},
+        {"\"reinforcements\": 0", "\"reinforce\": [\"Gate\"], \"reinforcements\": 1"},
+        {"\"North\", \"troops\": 12", "\"\", \"troops\": 12"},
+        {"{DICE}", R"({"attacker": "abc"})"},
+        {"{DICE}", R"({"defender-add": "1,2,3"})"},
+        {"\"version\": 1", "\"version\": 0"},
+        {"\"theirs\": [", "\"theirs\": [7, "},
+        {"\"theirs\": [{\"name\": \"Gate\", \"troops\": 3}]", "\"theirs\": 7"},
+        {"\"reinforcements\": 0", "\"reinforce\": 7, \"reinforcements\": 0"},
+        {"\"troops\": 3}", "\"troops\": 3, \"defender\": 4}"},
+        {"\"troops\": 12}", "\"troops\": true}"},
+    };
+    const auto tryBoth = [&](const std::string& setupBytes, const std::string& planBytes) {
+        try {
+            readSetup(setupBytes, "my-setup.json");
+        } catch (const SetupFileError& error) {
+            shown.add(error.message());
+        }
+        shown.addRefusal([&] { planRequestOf(readPlan(planBytes, "region.json"), "region.json"); });
+    };
+    for (const std::string& bytes :
+         {std::string(), std::string("{"), std::string("[]"), std::string(70000, ' ')}) {
+        tryBoth(bytes, bytes);
+    }
+    for (const auto& [from, to] : changes) {
+        const std::string dice = R"({"attacker": "3d6"})";
+        const auto change = [&](const std::string& file) {
+            const std::string filled = with(file, "{DICE}", from == "{DICE}" ? to : dice);
+            return from == "{DICE}" || filled.find(from) == std::string::npos
+                       ? filled
+                       : with(filled, from, to);
+        };
+        tryBoth(change(setup), change(plan));
+    }
+    shown.addRefusal([] { readPlanFile("no-such-folder/region.json"); });
+    try {
+        readSetupFile("no-such-folder/my-setup.json");
+    } catch (const SetupFileError& error) {
+        shown.add(error.message());
+    }
+}
+
 std::vector<std::string> shownSentences() {
     ShownSentences shown;
     addBattleSentences(shown);
     addBattleRefusals(shown);
     addPlanSentences(shown);
     addPlanRefusals(shown);
+    addFileRefusals(shown);
     return shown.texts();
 }
 
