@@ -172,6 +172,27 @@ test('German figures on screen; files, copies, the address and the one-roll repo
   assert.match(german.answerCopy, /47\.99 %/);
 });
 
+test('the sentences of the answers read in German in every view, as the window words them', limit, async () => {
+  const page = await open('?view=plan&lang=de', 'de-DE');
+  await page.waitForFunction(() => document.querySelectorAll('#plan-steps li .advice').length === 3);
+  const steps = await page.locator('#plan-steps li').allTextContents();
+  assert.match(steps[0], /^Gate von North aus \(eingenommen: .+\)nach der Einnahme von Gate alle Truppen aus North bis auf eine nachrücken/);
+  assert.equal(await page.locator('#plan-example option[value="chain-of-three"]').textContent(), 'Eine Kette aus drei Gebieten');
+
+  await page.getByRole('tab', { name: 'Tabelle' }).click();
+  await page.waitForFunction(() => document.getElementById('table-dice-summary').textContent !== '');
+  assert.equal(await page.locator('#table-dice-summary').textContent(),
+    'Würfel: 3 Angreiferwürfel gegen 2 Verteidigerwürfel, zwei Truppen je Wurf.');
+
+  await page.getByRole('tab', { name: 'Ganze Schlacht' }).click();
+  await page.getByLabel('Angreifende Truppen', { exact: true }).fill('2.5');
+  await page.waitForFunction(() => document.getElementById('attackers-message').textContent !== '');
+  // What was typed is quoted as typed, not as a German figure.
+  assert.equal(await page.locator('#attackers-message').textContent(),
+    'Die angreifenden Truppen müssen eine ganze Zahl von 1 bis 10000 sein, nicht „2.5“.');
+  await page.close();
+});
+
 test('no page wrote an error or a warning to the console', () => {
   assert.deepEqual(consoleProblems, []);
 });
