@@ -89,10 +89,19 @@ const ParsedLanguage* findParsed(std::string_view code) {
 
 using Captures = std::array<std::string_view, 10>;
 
-// How many ends of gaps one pattern may try on one text. The libraries' sentences need a few
-// dozen; a text that quotes a long paste full of a pattern's words gives up instead of trying
-// every way to cut it, and stays as it is.
-constexpr int mostTries = 20000;
+// How many ends of gaps all the patterns together may try on one text. The libraries' sentences
+// need a few hundred; a text that quotes a long paste full of the patterns' words gives up
+// instead of trying every way to cut it, and what is left of it stays as it is.
+constexpr int mostTries = 50000;
+constexpr int mostTriesOfOnePattern = 1000;
+
+// One reading of a text in a language: the language, the tries left, and where to collect
+// what no pattern matches (or null).
+struct Reading {
+    const ParsedLanguage& language;
+    int triesLeft = mostTries;
+    std::vector<std::string>* missing = nullptr;
+};
 
 // Whether text[at..] matches tokens[index..], each gap taking as little as it can.
 bool matches(const std::vector<Token>& tokens, std::size_t index, std::string_view text,
@@ -137,22 +146,22 @@ std::string localised(std::string_view figure, const SentenceLanguage& language)
     return text;
 }
 
-std::optional<std::string> wholeInLanguage(std::string_view text, const ParsedLanguage& language);
+std::optional<std::string> wholeInLanguage(std::string_view text, Reading& reading);
 
 // A gap's text in the language: a figure written its way, a sentence of the catalogue
 // translated, anything else (a name) as it is.
-std::string gapInLanguage(std::string_view part, const ParsedLanguage& language) {
+std::string gapInLanguage(std::string_view part, Reading& reading) {
     if (isFigure(part)) {
-        return localised(part, *language.language);
+        return localised(part, *reading.language.language);
     }
-    return wholeInLanguage(part, language).value_or(std::string(part));
+    return wholeInLanguage(part, reading).value_or(std::string(part));
 }
 
-std::optional<std::string> patternInLanguage(std::string_view text, const ParsedLanguage& language);
+std::optional<std::string> patternInLanguage(std::string_view text, Reading& reading);
 
 // A list the libraries join with ", " ("Gate from North, Crown from Gate"), when each of its
 // items is a sentence of the catalogue: item by item, so that no pattern swallows the commas.
-std::optional<std::string> listInLanguage(std::string_view text, const ParsedLanguage& language) {
+std::optional<std::string> listInLanguage(std::string_view text, Reading& reading) {
     if (text.find(", ") == std::string_view::npos) {
         return std::nullopt;
     }
@@ -160,7 +169,7 @@ std::optional<std::string> listInLanguage(std::string_view text, const ParsedLan
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find(", ", start);
-        const auto item = patternInLanguage(text.substr(start, end - start), language);
+        const auto item = patternInLanguage(text.substr(start, end - start), reading);
         if (!item) {
             return std::nullopt;
         }
@@ -173,22 +182,25 @@ std::optional<std::string> listInLanguage(std::string_view text, const ParsedLan
     }
 }
 
-std::optional<std::string> wholeInLanguage(std::string_view text, const ParsedLanguage& language) {
-    if (auto list = listInLanguage(text, language)) {
+std::optional<std::string> wholeInLanguage(std::string_view text, Reading& reading) {
+    if (auto list = listInLanguage(text, reading)) {
         return list;
     }
-    return patternInLanguage(text, language);
+    return patternInLanguage(text, reading);
 }
 
-std::optional<std::string> patternInLanguage(std::string_view text,
-                                             const ParsedLanguage& language) {
+std::optional<std::string> patternInLanguage(std::string_view text, Reading& reading) {
     const ParsedPattern* best = nullptr;
     Captures bestCaptures{};
-    for (const ParsedPattern& pattern : language.patterns) {
+    for (const ParsedPattern& pattern : reading.language.patterns) {
         Captures captures{};
-        int triesLeft = mostTries;
-        if ((best == nullptr || pattern.literalLength > best->literalLength) &&
-            matches(pattern.english, 0, text, 0, captures, triesLeft)) {
+        // No one pattern may take the tries of all the others.
+        int triesLeft = std::min(reading.triesLeft, mostTriesOfOnePattern);
+        const int given = triesLeft;
+        const bool found = (best == nullptr || pattern.literalLength > best->literalLength) &&
+                           matches(pattern.english, 0, text, 0, captures, triesLeft);
+        reading.triesLeft -= given - std::max(triesLeft, 0);
+        if (found) {
             best = &pattern;
             bestCaptures = captures;
         }
@@ -206,7 +218,7 @@ std::optional<std::string> patternInLanguage(std::string_view text,
         const bool typed =
             std::any_of(best->english.begin(), best->english.end(),
                         [&](const Token& t) { return t.gap == token.gap && t.typed; });
-        result += typed ? std::string(part) : gapInLanguage(part, language);
+        result += typed ? std::string(part) : gapInLanguage(part, reading);
     }
     return result;
 }
@@ -229,9 +241,8 @@ bool isSpace(char c) {
     return c == ' ' || c == '\n' || c == '\t';
 }
 
-// Walks `text` as inLanguage does; `missing` collects what no pattern matches.
-std::string walk(std::string_view text, const ParsedLanguage& language,
-                 std::vector<std::string>* missing) {
+// Reads `text` in the language: whole, else line by line, else sentence by sentence.
+std::string walk(std::string_view text, Reading& reading) {
     std::size_t first = 0;
     std::size_t last = text.size();
     while (first < last && isSpace(text[first])) {
@@ -245,13 +256,13 @@ std::string walk(std::string_view text, const ParsedLanguage& language,
     if (core.empty()) {
         return std::string(text);
     }
-    if (auto whole = wholeInLanguage(core, language)) {
+    if (auto whole = wholeInLanguage(core, reading)) {
         result += *whole;
     } else if (core.find('\n') != std::string_view::npos) {
         std::size_t start = 0;
         while (true) {
             const std::size_t end = core.find('\n', start);
-            result += walk(core.substr(start, end - start), language, missing);
+            result += walk(core.substr(start, end - start), reading);
             if (end == std::string_view::npos) {
                 break;
             }
@@ -263,13 +274,13 @@ std::string walk(std::string_view text, const ParsedLanguage& language,
             if (k > 0) {
                 result += ' ';
             }
-            result += walk(sentences[k], language, missing);
+            result += walk(sentences[k], reading);
         }
     } else if (isFigure(core)) {
-        result += localised(core, *language.language);
+        result += localised(core, *reading.language.language);
     } else {
-        if (missing != nullptr) {
-            missing->emplace_back(core);
+        if (reading.missing != nullptr) {
+            reading.missing->emplace_back(core);
         }
         result += core;
     }
@@ -351,13 +362,18 @@ std::string figureInLanguage(std::string_view figure, std::string_view code) {
 
 std::string inLanguage(std::string_view text, std::string_view code) {
     const ParsedLanguage* language = findParsed(code);
-    return language == nullptr ? std::string(text) : walk(text, *language, nullptr);
+    if (language == nullptr) {
+        return std::string(text);
+    }
+    Reading reading{*language};
+    return walk(text, reading);
 }
 
 std::vector<std::string> untranslatedParts(std::string_view text, std::string_view code) {
     std::vector<std::string> missing;
     if (const ParsedLanguage* language = findParsed(code)) {
-        walk(text, *language, &missing);
+        Reading reading{*language, mostTries, &missing};
+        walk(text, reading);
     }
     return missing;
 }

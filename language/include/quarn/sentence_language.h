@@ -45,7 +45,9 @@ const SentenceLanguage* findSentenceLanguage(std::string_view code);
 
 /// `text`, worded by the libraries in English, in the language with `code`. A text is tried
 /// whole, then line by line, then sentence by sentence; a part that no pattern matches stays as
-/// it is (English). English and unknown codes give the text back unchanged.
+/// it is (English). English and unknown codes give the text back unchanged. The work is bounded:
+/// a text quoting a long paste full of the patterns' words takes milliseconds, not hours, and
+/// what the bound cuts short stays as it is.
 std::string inLanguage(std::string_view text, std::string_view code);
 
 /// A figure written by the libraries ("47.99 %", "< 0.01 %", "10,000", "2.35") as the language
