@@ -321,7 +321,7 @@ void WindowLanguageTest::accessKeysDoNotClash() {
 
 // Not a check: with QUARN_GERMAN_SCREENSHOTS set to a folder, saves the German window there, its
 // Whole battle tab as window-de.png and its Plan tab as plan-de.png, the pictures of the
-// documents, and the Help as help-de.png.
+// documents, with its One roll tab as roll-de.png; and the Help as help-de.png, to look at.
 void WindowLanguageTest::screenshots() {
     const QString folder = qEnvironmentVariable("QUARN_GERMAN_SCREENSHOTS");
     if (folder.isEmpty()) {
@@ -342,6 +342,10 @@ void WindowLanguageTest::screenshots() {
     QTRY_VERIFY_WITH_TIMEOUT(window_->planView().answer() != nullptr, 60000);
     QTest::qWait(300);
     QVERIFY(window_->grab().save(QDir(folder).filePath(QStringLiteral("plan-de.png"))));
+
+    window_->showCalculator();
+    QTest::qWait(200);
+    QVERIFY(window_->grab().save(QDir(folder).filePath(QStringLiteral("roll-de.png"))));
 
     // The Help, to look at (not a picture of the documents).
     QTimer::singleShot(300, [folder] {

@@ -2,6 +2,7 @@
 // how the boxes and buttons are set up, and that resizing moves nothing.
 
 #include <quarn/calculator_window.h>
+#include <quarn/window_language.h>
 
 #include <QCheckBox>
 #include <QFontInfo>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QtTest>
 
@@ -64,6 +66,7 @@ class WindowLayoutTest : public QObject {
     void textBoxesTakeAnyText();
     void resultsBoxWrapsWordsWithoutScrollBars();
     void buttonsDefineNoKeys();
+    void captionsFitTheirBoxes_data();
     void captionsFitTheirBoxes();
     void resizingMovesNothing_data();
     void resizingMovesNothing();
@@ -263,7 +266,17 @@ void WindowLayoutTest::buttonsDefineNoKeys() {
     }
 }
 
+void WindowLayoutTest::captionsFitTheirBoxes_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "en";
+    QTest::newRow("German") << "de";
+}
+
+// In each language every caption fits its box, measured in the window's own font.
 void WindowLayoutTest::captionsFitTheirBoxes() {
+    QFETCH(QString, language);
+    quarn::useWindowLanguage(language);
+    const auto english = qScopeGuard([] { quarn::useWindowLanguage(QStringLiteral("en")); });
     const quarn::CalculatorWindow window;
     for (const QWidget* widget : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QString name = widget->objectName();

@@ -49,8 +49,17 @@ QFont controlFont(bool bold) {
     return font;
 }
 
+// A text of the control table in the language in use: a caption (each language's is measured
+// to fit its box too), a name or a tooltip.
+QString translatedControlText(std::string_view text) {
+    const QByteArray key(text.data(), static_cast<qsizetype>(text.size()));
+    return QCoreApplication::translate("quarn::CalculatorWindow", key.constData());
+}
+
 QWidget* createControl(const ControlSpec& entry, QWidget& window, QButtonGroup& optionGroup) {
-    const QString text = toQString(entry.text);
+    // A caption in the language in use; a text box's default ("1", "6", "0") as it is.
+    const QString text = entry.kind == ControlKind::TextBox ? toQString(entry.text)
+                                                            : translatedControlText(entry.text);
     QWidget* widget = nullptr;
     switch (entry.kind) {
     case ControlKind::Label: {
@@ -105,13 +114,6 @@ QWidget* createControl(const ControlSpec& entry, QWidget& window, QButtonGroup& 
                         entry.width / twipsPerPixel, entry.height / twipsPerPixel);
     widget->setFont(controlFont(entry.bold));
     return widget;
-}
-
-// A text of the control table in the language in use. The captions stay as the table has them
-// (each is measured to fit its box); the names and tooltips, which fit anywhere, are translated.
-QString translatedControlText(std::string_view text) {
-    const QByteArray key(text.data(), static_cast<qsizetype>(text.size()));
-    return QCoreApplication::translate("quarn::CalculatorWindow", key.constData());
 }
 
 void nameControls(QWidget& window) {
