@@ -89,9 +89,10 @@ const ParsedLanguage* findParsed(std::string_view code) {
 
 using Captures = std::array<std::string_view, 10>;
 
-// How many ends of gaps all the patterns together may try on one text. The libraries' sentences
-// need a few hundred; a text that quotes a long paste full of the patterns' words gives up
-// instead of trying every way to cut it, and what is left of it stays as it is.
+// How many ends of gaps all the patterns together may try on one text, and one pattern alone.
+// Every sentence of the sweep test reads with 100 and 10; a text that quotes a long paste full
+// of the patterns' words gives up instead of trying every way to cut it, and what is left of it
+// stays as it is.
 constexpr int mostTries = 50000;
 constexpr int mostTriesOfOnePattern = 1000;
 
