@@ -14,6 +14,6 @@ bash scripts/reference.sh
 
 echo "== The web edition: the module against the native program, the page in chromium =="
 site="$(bash scripts/web.sh build | tail -n 1)"
+# Every test file of the page, the languages' included.
 QUARN_WEB_SITE="$site" QUARN_ODDS_CLI=build/release/app/quarn-odds-cli \
-  node --test --test-concurrency=1 web/test/serve.test.mjs web/test/module.test.mjs web/test/page.test.mjs \
-  web/test/plan.test.mjs
+  node --test --test-concurrency=1 web/test/*.test.mjs
