@@ -1,5 +1,7 @@
 #include "quarn/calculator_window.h"
 
+#include "quarn/window_language.h"
+
 #include "background_work.h"
 
 #include "control_table.h"
@@ -138,7 +140,7 @@ template <typename Widget> Widget& control(const QWidget& window, std::string_vi
 
 void showFailureBox(QWidget& window, RunFailure failure) {
     QMessageBox box(QMessageBox::Critical, CalculatorWindow::tr("Quarn Odds"),
-                    toQString(failureKindName(failure.kind)), QMessageBox::Ok, &window);
+                    readerWords(failureKindName(failure.kind)), QMessageBox::Ok, &window);
     box.setInformativeText(CalculatorWindow::tr("The run stopped. Nothing was changed."));
     box.exec();
 }
