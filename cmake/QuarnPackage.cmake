@@ -2,13 +2,15 @@
 # QuarnOddsConfig.cmake with its version file, so that another project can
 # find_package(QuarnOdds 1.0 REQUIRED) and link quarn::engine, quarn::battle (the calculation),
 # quarn::battle_words (reading and wording), quarn::battle_files (settings files, presets),
-# quarn::plan, quarn::plan_text or quarn::language (the libraries' words in other languages).
+# quarn::plan, quarn::plan_words (regions as typed, the planner's words), quarn::plan_files (plan
+# files, the plan as JSON, the examples) or quarn::language (the libraries' words in other
+# languages).
 include(CMakePackageConfigHelpers)
 
 set(quarn_package_dir "${CMAKE_INSTALL_LIBDIR}/cmake/QuarnOdds")
 
 install(TARGETS quarn_engine quarn_battle quarn_battle_words quarn_battle_files quarn_plan
-  quarn_plan_text quarn_language
+  quarn_plan_words quarn_plan_files quarn_language
   EXPORT QuarnOddsTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development

@@ -1,6 +1,6 @@
 #include "quarn/plan_words.h"
 
-#include "quarn/plan_file.h"
+#include "quarn/plan_texts.h"
 
 #include <algorithm>
 #include <numeric>

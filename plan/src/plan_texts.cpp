@@ -1,0 +1,300 @@
+#include "quarn/plan_texts.h"
+
+#include "plan_text_pieces.h"
+
+#include "quarn/army_limits.h"
+#include "quarn/battle_question.h"
+#include "quarn/roll_question.h"
+#include "quarn/sentence_text.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <map>
+#include <system_error>
+
+namespace quarn {
+namespace detail {
+
+[[noreturn]] void failPlanText(PlanTextProblem problem, const std::string& source,
+                               const std::string& what, PlanTextPlace place) {
+    throw PlanTextError(problem, source + " " + what + ".", std::move(place));
+}
+
+std::string trimmedText(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
+std::optional<int> wholeNumberText(std::string_view text) {
+    const std::string plain = trimmedText(text);
+    int value = 0;
+    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    if (plain.empty() || error != std::errc{} || end != plain.data() + plain.size() ||
+        plain.front() == '-' || plain.front() == '+') {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace detail
+
+namespace {
+
+constexpr std::array<std::pair<MoveInRule, std::string_view>, 4> ruleNames{{
+    {MoveInRule::Best, "best"},
+    {MoveInRule::AllButOne, "all-but-one"},
+    {MoveInRule::One, "one"},
+    {MoveInRule::Dice, "dice"},
+}};
+constexpr std::array<std::pair<PlanGoal, std::string_view>, 2> goalNames{{
+    {PlanGoal::All, "all"},
+    {PlanGoal::Count, "count"},
+}};
+
+std::string readName(std::string_view text, const std::string& source) {
+    std::string name = detail::trimmedText(text);
+    if (name.empty()) {
+        detail::failPlanText(PlanTextProblem::BadValue, source, "has a territory without a name");
+    }
+    if (name.size() > maxTerritoryNameSize) {
+        detail::failPlanText(PlanTextProblem::BadValue, source,
+                             "has a territory name longer than " +
+                                 std::to_string(maxTerritoryNameSize) + " characters");
+    }
+    if (std::any_of(name.begin(), name.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; })) {
+        detail::failPlanText(PlanTextProblem::BadValue, source,
+                             "has a territory name with a control character");
+    }
+    return name;
+}
+
+std::string_view diceKeyOf(BattleField field) {
+    return battleFieldName(field); // the dice fields' names, as the settings file's keys
+}
+
+std::vector<std::string> splitList(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(detail::trimmedText(text.substr(start, end - start)));
+        if (end == std::string_view::npos) {
+            return parts;
+        }
+        start = end + 1;
+    }
+}
+
+std::vector<PlanTexts::Territory> readShortSide(std::string_view text, const char* option) {
+    std::vector<PlanTexts::Territory> territories;
+    const std::string source = option;
+    for (const std::string& entry : splitList(text, ',')) {
+        const std::size_t equals = entry.find('=');
+        const std::optional<int> troops = equals == std::string::npos
+                                              ? std::nullopt
+                                              : detail::wholeNumberText(entry.substr(equals + 1));
+        if (!troops) {
+            detail::failPlanText(PlanTextProblem::Malformed, source + ":",
+                                 "each territory is NAME=TROOPS, such as Gate=3, and \"" + entry +
+                                     "\" is not");
+        }
+        territories.push_back({readName(entry.substr(0, equals), source + ":"), *troops, {}, {}});
+    }
+    return territories;
+}
+
+} // namespace
+
+bool operator==(const PlanTexts& a, const PlanTexts& b) {
+    const auto sameDice = [](const DiceOptions& x, const DiceOptions& y) {
+        return x.attacker == y.attacker && x.defender == y.defender &&
+               x.attackerAdd == y.attackerAdd && x.defenderAdd == y.defenderAdd &&
+               x.troops == y.troops;
+    };
+    return sameDice(a.dice, b.dice) && a.yours == b.yours && a.theirs == b.theirs &&
+           a.borders == b.borders && a.reinforcements == b.reinforcements &&
+           a.reinforce == b.reinforce && a.moveIn == b.moveIn && a.goal == b.goal;
+}
+
+PlanTextError::PlanTextError(PlanTextProblem problem, std::string message, PlanTextPlace place)
+    : problem_(problem), message_(std::move(message)), place_(std::move(place)) {}
+
+std::string readTerritoryName(std::string_view text, std::string_view source) {
+    return readName(text, std::string(source));
+}
+
+int readPlanCount(std::string_view text, std::string_view what, int lowest) {
+    const std::optional<int> count = detail::wholeNumberText(text);
+    if (!count || *count < lowest || *count > maxArmySize) {
+        throw PlanTextError(PlanTextProblem::BadValue,
+                            std::string(what) + " must be a whole number from " +
+                                std::to_string(lowest) + " to " + std::to_string(maxArmySize) +
+                                ", not \"" + std::string(text) + "\".");
+    }
+    return *count;
+}
+
+std::string_view moveInRuleName(MoveInRule rule) noexcept {
+    for (const auto& [value, name] : ruleNames) {
+        if (value == rule) {
+            return name;
+        }
+    }
+    return "best";
+}
+
+std::string_view planGoalName(PlanGoal goal) noexcept {
+    return goal == PlanGoal::All ? "all" : "count";
+}
+
+std::optional<MoveInRule> readMoveInRule(std::string_view name) noexcept {
+    for (const auto& [value, known] : ruleNames) {
+        if (known == name) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<PlanGoal> readPlanGoal(std::string_view name) noexcept {
+    for (const auto& [value, known] : goalNames) {
+        if (known == name) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+PlanTexts readShortPlan(std::string_view yours, std::string_view theirs, std::string_view borders) {
+    PlanTexts texts;
+    texts.yours = readShortSide(yours, "--yours");
+    texts.theirs = readShortSide(theirs, "--theirs");
+    if (!detail::trimmedText(borders).empty()) {
+        for (const std::string& border : splitList(borders, ',')) {
+            const std::size_t dash = border.find('-');
+            if (dash == std::string::npos || border.find('-', dash + 1) != std::string::npos) {
+                detail::failPlanText(PlanTextProblem::Malformed, "--borders:",
+                                     "each border is NAME-NAME, such as North-Gate, and \"" +
+                                         border + "\" is not");
+            }
+            texts.borders.emplace_back(detail::trimmedText(border.substr(0, dash)),
+                                       detail::trimmedText(border.substr(dash + 1)));
+        }
+    }
+    (void)planRequestOf(texts, "The region of --yours, --theirs and --borders");
+    return texts;
+}
+
+PlanRequest planRequestOf(const PlanTexts& texts, std::string_view source) {
+    const std::string from(source);
+    PlanRequest request;
+    request.moveIn = texts.moveIn;
+    request.goal = texts.goal;
+    request.reinforcements = texts.reinforcements;
+    try {
+        request.region.dice = contentFromDiceOptions(texts.dice);
+        requireRollExists(request.region.dice);
+    } catch (const BattleInputError& error) {
+        const std::string key(diceKeyOf(error.field()));
+        detail::failPlanText(PlanTextProblem::BadValue, from,
+                             "is wrong in \"dice." + key +
+                                 "\": " + sentenceAsClause(error.message()),
+                             {PlanTextPlace::Field::Dice, false, -1, key});
+    }
+    std::map<std::string, int, std::less<>> index;
+    const auto add = [&](const PlanTexts::Territory& territory, bool yours, int at) {
+        const auto place = [&](PlanTextPlace::Field field) {
+            return PlanTextPlace{field, yours, at, {}};
+        };
+        try {
+            if (readName(territory.name, from) != territory.name) {
+                detail::failPlanText(PlanTextProblem::BadValue, from,
+                                     "has a territory name with blanks around it, \"" +
+                                         territory.name + "\"");
+            }
+        } catch (const PlanTextError& error) {
+            throw PlanTextError(error.problem(), error.message(),
+                                place(PlanTextPlace::Field::Name));
+        }
+        if (!index.emplace(territory.name, static_cast<int>(index.size())).second) {
+            detail::failPlanText(PlanTextProblem::BadValue, from,
+                                 "names \"" + territory.name + "\" twice",
+                                 place(PlanTextPlace::Field::Name));
+        }
+        if (territory.troops < 1 || territory.troops > maxArmySize) {
+            detail::failPlanText(
+                PlanTextProblem::BadValue, from,
+                "gives \"" + territory.name + "\" " + std::to_string(territory.troops) +
+                    " troops; troops must be from 1 to " + std::to_string(maxArmySize),
+                place(PlanTextPlace::Field::Troops));
+        }
+        RegionTerritory region{territory.name, yours, territory.troops, std::nullopt};
+        if (!yours && (territory.defender || territory.defenderAdd)) {
+            DiceOptions own = texts.dice;
+            own.defender = territory.defender ? territory.defender : texts.dice.defender;
+            own.defenderAdd =
+                territory.defenderAdd ? territory.defenderAdd : texts.dice.defenderAdd;
+            try {
+                region.dice = contentFromDiceOptions(own);
+                requireRollExists(*region.dice);
+            } catch (const BattleInputError& error) {
+                detail::failPlanText(PlanTextProblem::BadValue, from,
+                                     "is wrong in the \"" + std::string(diceKeyOf(error.field())) +
+                                         "\" of \"" + territory.name +
+                                         "\": " + sentenceAsClause(error.message()),
+                                     place(PlanTextPlace::Field::Defender));
+            }
+        }
+        request.region.territories.push_back(std::move(region));
+    };
+    for (std::size_t k = 0; k < texts.yours.size(); ++k) {
+        add(texts.yours[k], true, static_cast<int>(k));
+    }
+    for (std::size_t k = 0; k < texts.theirs.size(); ++k) {
+        add(texts.theirs[k], false, static_cast<int>(k));
+    }
+    const auto find = [&](const std::string& name, const char* what, PlanTextPlace::Field field,
+                          std::size_t at) {
+        const auto found = index.find(name);
+        if (found == index.end()) {
+            detail::failPlanText(PlanTextProblem::BadValue, from,
+                                 std::string("has ") + what + " \"" + name +
+                                     "\", which is no territory of the region",
+                                 {field, false, static_cast<int>(at), {}});
+        }
+        return found->second;
+    };
+    for (std::size_t k = 0; k < texts.borders.size(); ++k) {
+        const auto& [a, b] = texts.borders[k];
+        request.region.borders.emplace_back(
+            find(a, "a border with", PlanTextPlace::Field::Border, k),
+            find(b, "a border with", PlanTextPlace::Field::Border, k));
+    }
+    for (std::size_t k = 0; k < texts.reinforce.size(); ++k) {
+        request.reinforce.push_back(
+            find(texts.reinforce[k], "reinforcements for", PlanTextPlace::Field::Reinforce, k));
+    }
+    try {
+        checkPlanRequest(request);
+    } catch (const PlanFailure& failure) {
+        PlanTextPlace place;
+        if (failure.problem() == PlanProblem::BadReinforcements) {
+            place.field = request.reinforcements < 0 || request.reinforcements > maxArmySize
+                              ? PlanTextPlace::Field::Reinforcements
+                              : PlanTextPlace::Field::Reinforce;
+        }
+        detail::failPlanText(PlanTextProblem::BadValue, from,
+                             "cannot be planned: " + sentenceAsClause(failure.message()), place);
+    }
+    return request;
+}
+
+} // namespace quarn
