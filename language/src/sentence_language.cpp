@@ -23,6 +23,7 @@ struct ParsedPattern {
     std::vector<Token> english;
     std::vector<Token> translated;
     std::size_t literalLength = 0; // how much of a text the pattern pins down: the most wins
+    std::array<bool, 10> typed{};  // by gap number: what the user typed, kept as it is
 };
 
 std::vector<Token> tokensOf(std::string_view pattern) {
@@ -64,9 +65,10 @@ const std::vector<ParsedLanguage>& parsedLanguages() {
         for (const SentenceLanguage& language : sentenceLanguages()) {
             ParsedLanguage entry{&language, {}};
             for (const SentencePattern& pattern : language.patterns) {
-                ParsedPattern parts{tokensOf(pattern.english), tokensOf(pattern.translated), 0};
+                ParsedPattern parts{tokensOf(pattern.english), tokensOf(pattern.translated)};
                 for (const Token& token : parts.english) {
                     parts.literalLength += token.literal.size();
+                    parts.typed[static_cast<std::size_t>(token.gap)] = token.typed;
                 }
                 entry.patterns.push_back(std::move(parts));
             }
@@ -215,11 +217,9 @@ std::optional<std::string> patternInLanguage(std::string_view text, Reading& rea
             result += token.literal;
             continue;
         }
-        const std::string_view part = bestCaptures[static_cast<std::size_t>(token.gap)];
-        const bool typed =
-            std::any_of(best->english.begin(), best->english.end(),
-                        [&](const Token& t) { return t.gap == token.gap && t.typed; });
-        result += typed ? std::string(part) : gapInLanguage(part, reading);
+        const auto gap = static_cast<std::size_t>(token.gap);
+        result += best->typed[gap] ? std::string(bestCaptures[gap])
+                                   : gapInLanguage(bestCaptures[gap], reading);
     }
     return result;
 }
