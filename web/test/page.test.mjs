@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { launchBrowser } from './browser.mjs';
-import { chanceShown, watchConsole } from './page-watch.mjs';
+import { chanceShown, frameGaps, watchConsole } from './page-watch.mjs';
 import { loadQuarnOdds } from './load-module.mjs';
 import { serveFolder } from '../tools/serve.mjs';
 
@@ -434,24 +434,6 @@ for (const [scheme, lang] of [['light', 'en'], ['dark', 'en'], ['light', 'de'], 
     }
     await page.close();
   });
-}
-
-// The gaps between the frames the page draws from now until `done` resolves.
-async function frameGaps(page, done) {
-  await page.evaluate(() => {
-    window.frameGaps = [];
-    window.stopFrames = false;
-    let last = performance.now();
-    const tick = (now) => {
-      window.frameGaps.push(now - last);
-      last = now;
-      if (!window.stopFrames) requestAnimationFrame(tick);
-    };
-    requestAnimationFrame(tick);
-  });
-  await done();
-  const gaps = await page.evaluate(() => { window.stopFrames = true; return window.frameGaps; });
-  return gaps.slice(1);
 }
 
 test('the page keeps drawing while ten thousand against ten thousand is worked out', limit, async (t) => {

@@ -10,7 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { launchBrowser } from './browser.mjs';
-import { watchConsole } from './page-watch.mjs';
+import { frameGaps, watchConsole } from './page-watch.mjs';
 import { serveFolder } from '../tools/serve.mjs';
 
 const site = process.env.QUARN_WEB_SITE ?? 'build/web/site';
@@ -327,24 +327,6 @@ for (const [scheme, lang] of [['light', 'en'], ['dark', 'en'], ['light', 'de'], 
       await page.close();
     }
   });
-}
-
-// The gaps between the frames the page draws from now until `done` resolves.
-async function frameGaps(page, done) {
-  await page.evaluate(() => {
-    window.frameGaps = [];
-    window.stopFrames = false;
-    let last = performance.now();
-    const tick = (now) => {
-      window.frameGaps.push(now - last);
-      last = now;
-      if (!window.stopFrames) requestAnimationFrame(tick);
-    };
-    requestAnimationFrame(tick);
-  });
-  await done();
-  const gaps = await page.evaluate(() => { window.stopFrames = true; return window.frameGaps; });
-  return gaps.slice(1);
 }
 
 test('the page keeps drawing while the nine-territory example is planned', limit, async (t) => {
