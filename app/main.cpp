@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,6 +33,71 @@ constexpr const char* usageText =
     "(~/.config/quarn-odds/ by default) and restored at start. The window speaks the\n"
     "system's language (English or German) unless another is chosen in View > Language,\n"
     "which is remembered in quarn-odds.conf beside the setup.\n";
+
+// The options Qt reads itself (QGuiApplication's, QApplication's and those of the X11 platform),
+// each with one dash or two, and whether the next argument is its value.
+struct QtOption {
+    std::string_view name;
+    bool takesValue;
+};
+constexpr std::array qtOptions{
+    QtOption{"-platform", true},
+    QtOption{"-platformpluginpath", true},
+    QtOption{"-platformtheme", true},
+    QtOption{"-plugin", true},
+    QtOption{"-qwindowgeometry", true},
+    QtOption{"-qwindowtitle", true},
+    QtOption{"-qwindowicon", true},
+    QtOption{"-geometry", true},
+    QtOption{"-title", true},
+    QtOption{"-icon", true},
+    QtOption{"-session", true},
+    QtOption{"-style", true},
+    QtOption{"-stylesheet", true},
+    QtOption{"-display", true},
+    QtOption{"-name", true},
+    QtOption{"-visual", true},
+    QtOption{"-reverse", false},
+    QtOption{"-testability", false},
+    QtOption{"-widgetcount", false},
+    QtOption{"-nograb", false},
+    QtOption{"-dograb", false},
+    QtOption{"-sync", false},
+};
+
+// What the arguments say before Qt starts: the first one that is neither the program's nor
+// Qt's, and whether they name a platform or a display of their own.
+struct Arguments {
+    std::string unknown;
+    bool namesDisplay = false;
+};
+
+Arguments readArguments(int argc, char* argv[]) {
+    Arguments read;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--quit-after-start") {
+            continue;
+        }
+        // Qt reads "--style" as "-style", and the style and style sheet as "-style=fusion" too.
+        const std::string_view option = argument.starts_with("--") ? argument.substr(1) : argument;
+        if (option.starts_with("-style=") || option.starts_with("-stylesheet=")) {
+            continue;
+        }
+        const auto known = std::find_if(qtOptions.begin(), qtOptions.end(),
+                                        [option](const QtOption& qt) { return qt.name == option; });
+        if (known == qtOptions.end()) {
+            read.unknown = argument;
+            return read;
+        }
+        if (known->takesValue && i + 1 < argc) {
+            read.namesDisplay =
+                read.namesDisplay || known->name == "-platform" || known->name == "-display";
+            ++i;
+        }
+    }
+    return read;
+}
 
 // Qt aborts with a long message when it cannot reach a display; say it in one sentence instead.
 bool canReachDisplay() {
@@ -54,6 +121,11 @@ bool hasArgument(int argc, char* argv[], std::string_view wanted) {
     return false;
 }
 
+void refuseOption(std::string_view option) {
+    std::fprintf(stderr, "quarn-odds: unknown option '%.*s' (try --help).\n",
+                 static_cast<int>(option.size()), option.data());
+}
+
 // --version and --help need no display, so they are answered before Qt starts.
 void printVersion() {
     const std::string qt = std::string("Qt ") + qVersion();
@@ -71,7 +143,14 @@ int main(int argc, char* argv[]) {
         std::fputs(usageText, stdout);
         return EXIT_SUCCESS;
     }
-    if (!canReachDisplay()) {
+    // Options are refused before the display is looked for, so that a mistake is named as one
+    // whether there is a display or not.
+    const Arguments arguments = readArguments(argc, argv);
+    if (!arguments.unknown.empty()) {
+        refuseOption(arguments.unknown);
+        return 2;
+    }
+    if (!arguments.namesDisplay && !canReachDisplay()) {
         std::fputs("quarn-odds: no display to open the window on (neither DISPLAY nor "
                    "WAYLAND_DISPLAY is set).\n",
                    stderr);
@@ -84,15 +163,15 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("quarn-odds"));
     QApplication::setWindowIcon(quarn::dieIcon());
 
-    // Qt has taken its own options out of the arguments by now; anything else is a mistake.
+    // Qt has taken its own options out of the arguments by now; anything else is a mistake (an
+    // X11 option on another platform, say).
     bool quitAfterStart = false;
-    const QStringList arguments = QApplication::arguments().mid(1);
-    for (const QString& argument : arguments) {
+    const QStringList left = QApplication::arguments().mid(1);
+    for (const QString& argument : left) {
         if (argument == QStringLiteral("--quit-after-start")) {
             quitAfterStart = true;
         } else {
-            std::fprintf(stderr, "quarn-odds: unknown option '%s' (try --help).\n",
-                         argument.toLocal8Bit().constData());
+            refuseOption(argument.toLocal8Bit().toStdString());
             return 2;
         }
     }
