@@ -34,11 +34,20 @@ for (const args of questions) {
   console.log(`| \`${args.join(' ')}\` | ${native.toFixed(0)} ms | ${web.toFixed(0)} ms | ${(web / native).toFixed(2)} |`);
 }
 
+// Every file of the site, those in its folders (lang/) included.
+function filesUnder(folder) {
+  return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
+    const file = path.join(folder, entry.name);
+    return entry.isDirectory() ? filesUnder(file) : [file];
+  });
+}
+
 let raw = 0;
 let zipped = 0;
-for (const file of readdirSync(site)) {
-  const bytes = readFileSync(path.join(site, file));
+const files = filesUnder(site);
+for (const file of files) {
+  const bytes = readFileSync(file);
   raw += bytes.length;
   zipped += gzipSync(bytes, { level: 9 }).length;
 }
-console.log(`\nThe site: ${(raw / 1024).toFixed(0)} KiB, ${(zipped / 1024).toFixed(0)} KiB gzipped (each file gzip -9).`);
+console.log(`\nThe site: ${files.length} files, ${(raw / 1024).toFixed(0)} KiB, ${(zipped / 1024).toFixed(0)} KiB gzipped (each file gzip -9).`);
