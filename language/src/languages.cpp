@@ -1,14 +1,75 @@
 #include "catalogues.h"
 
-#include <array>
+#include <deque>
+#include <string>
+#include <vector>
 
 namespace quarn {
+namespace detail {
+namespace {
+
+// A language read from its PO file: the catalogue, and what the older reading of finished
+// sentences takes from it (the entries marked quarn-pattern).
+struct LoadedLanguage {
+    std::string code;
+    std::string name;
+    PoCatalogue catalogue;
+    std::vector<SentencePattern> patterns;
+};
+
+char headerCharacter(const PoCatalogue& catalogue, std::string_view field, char otherwise) {
+    const std::string value = catalogue.header(field);
+    return value.size() == 1 ? value.front() : otherwise;
+}
+
+const std::deque<LoadedLanguage>& loadedLanguages() {
+    static const std::deque<LoadedLanguage> languages = [] {
+        std::deque<LoadedLanguage> loaded;
+        for (const EmbeddedCatalogue& embedded : embeddedCatalogues()) {
+            LoadedLanguage& language = loaded.emplace_back();
+            language.code = std::string(embedded.code);
+            language.catalogue = PoCatalogue::read(embedded.text);
+            language.name = language.catalogue.header("X-Language-Name");
+            if (language.name.empty()) {
+                language.name = language.code;
+            }
+            for (const PoEntry& entry : language.catalogue.entries()) {
+                if (entry.hasFlag("quarn-pattern") && !entry.translations.front().empty()) {
+                    language.patterns.push_back({entry.english, entry.translations.front()});
+                }
+            }
+        }
+        return loaded;
+    }();
+    return languages;
+}
+
+} // namespace
+
+const PoCatalogue* catalogueOf(std::string_view code) {
+    const std::string_view base = code.substr(0, code.find_first_of("-_"));
+    for (const LoadedLanguage& language : loadedLanguages()) {
+        if (language.code == base) {
+            return &language.catalogue;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace detail
 
 std::span<const SentenceLanguage> sentenceLanguages() {
-    // One line for each language besides English.
-    static const std::array languages{
-        SentenceLanguage{"de", "Deutsch", ',', '.', detail::germanPatterns()},
-    };
+    static const std::vector<SentenceLanguage> languages = [] {
+        std::vector<SentenceLanguage> all;
+        for (const detail::LoadedLanguage& language : detail::loadedLanguages()) {
+            all.push_back(SentenceLanguage{
+                language.code, language.name,
+                detail::headerCharacter(language.catalogue, "X-Decimal-Point", '.'),
+                detail::headerCharacter(language.catalogue, "X-Group-Separator", ','),
+                language.patterns});
+        }
+        return all;
+    }();
     return languages;
 }
 

@@ -21,8 +21,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <quarn/test/endless_work.h>
+
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -192,24 +195,37 @@ void PlanViewTest::everyCellSaysItsTerritoryAndColumn() {
     QVERIFY2(steps.contains(QStringLiteral("Gate from North")), qPrintable(steps));
 }
 
-// The longest gap between two turns of the event loop while the region is planned, with a
-// timer asking for a turn every 10 ms.
+// The event loop keeps turning while a region is planned: the planner is held on the worker
+// thread until the window has turned a dozen times, with a timer asking for a turn every 10 ms,
+// so that the check holds however fast the machine plans. A planner on the window's thread would
+// never let the timer fire.
 void PlanViewTest::theWindowKeepsTurningWhileTheNineTerritoriesArePlanned() {
     waitForAnswer();
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
+    quarn::test::EndlessWork held;
+    view().setPlanner([&held](const quarn::PlanRequest& request, quarn::RunProgress* progress) {
+        if (held.run(*progress) != quarn::test::EndlessWork::Ending::Released) {
+            throw quarn::RunCancelled{};
+        }
+        return quarn::solvePlan(request, progress);
+    });
+    int turns = 0;
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, this, [&] {
-        longest = std::max(longest, clock.elapsed() - last);
-        last = clock.elapsed();
+        if (held.calls() == 1) {
+            ++turns;
+        }
     });
-    clock.start();
     ticker.start(10);
     chooseExample("old-town");
+    QTRY_VERIFY_WITH_TIMEOUT(turns >= 12, 15000);
+    QVERIFY(view().isWorking());
+    held.release();
     waitForAnswer();
     ticker.stop();
-    QVERIFY2(longest < 100, qPrintable(QString::number(longest)));
+    QCOMPARE(view().answer()->winProbability,
+             quarn::solvePlan(quarn::planRequestOf(view().planTexts(), "The region"), nullptr)
+                 .winProbability);
+    QVERIFY(held.threads().front() != std::this_thread::get_id());
 }
 
 // Not a check: with QUARN_PLAN_SCREENSHOT set to a file name, saves the window with the

@@ -1,33 +1,50 @@
-# Checks that every text the window translates has its translation in every catalogue: lupdate
-# reads the sources into a copy of each .ts file, which must come out unchanged (no message
-# added or gone) and with no message left unfinished.
-# Usage: cmake -DLUPDATE=... -DSOURCE_DIR=<project> -DWORK_DIR=<folder> -P translations_complete.cmake
+# Checks that every text the window translates has its translation in every language's PO file,
+# and that the PO file holds no window text the sources no longer have: lconvert makes the PO
+# file a .ts file, lupdate reads the sources into it, and what comes out must hold no unfinished
+# message and as many of the window's messages as the PO file.
+# Usage: cmake -DLUPDATE=... -DLCONVERT=... -DSOURCE_DIR=<project> -DWORK_DIR=<folder>
+#              -P translations_complete.cmake
 
-file(GLOB catalogues "${SOURCE_DIR}/window/translations/*.ts")
-if(NOT catalogues)
-  message(FATAL_ERROR "no .ts files in ${SOURCE_DIR}/window/translations")
+file(STRINGS "${SOURCE_DIR}/po/LINGUAS" lines REGEX "^[^#]")
+set(languages)
+foreach(line IN LISTS lines)
+  string(REGEX MATCHALL "[^ \t]+" codes "${line}")
+  list(APPEND languages ${codes})
+endforeach()
+if(NOT languages)
+  message(FATAL_ERROR "no language in ${SOURCE_DIR}/po/LINGUAS")
 endif()
 file(MAKE_DIRECTORY "${WORK_DIR}")
-foreach(catalogue IN LISTS catalogues)
-  get_filename_component(name "${catalogue}" NAME)
-  set(copy "${WORK_DIR}/${name}")
-  configure_file("${catalogue}" "${copy}" COPYONLY)
+foreach(language IN LISTS languages)
+  set(catalogue "${SOURCE_DIR}/po/${language}.po")
+  set(copy "${WORK_DIR}/${language}.ts")
+  file(REMOVE "${copy}")
+  execute_process(COMMAND "${LCONVERT}" -i "${catalogue}" -of ts -o "${copy}"
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "lconvert cannot read po/${language}.po")
+  endif()
   execute_process(
     COMMAND "${LUPDATE}" -silent -no-obsolete -locations none
             "${SOURCE_DIR}/window/src" "${SOURCE_DIR}/window/include" -ts "${copy}"
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "lupdate failed on ${name}")
+    message(FATAL_ERROR "lupdate failed on po/${language}.po")
   endif()
   file(READ "${copy}" updated)
   string(REGEX MATCHALL "<source>[^<]*</source>\n *<translation type=\"unfinished\"" unfinished
          "${updated}")
   if(unfinished)
-    message(FATAL_ERROR "${name} has untranslated messages:\n${unfinished}")
+    message(FATAL_ERROR "po/${language}.po lacks the window's texts:\n${unfinished}")
   endif()
-  file(READ "${catalogue}" committed)
-  if(NOT committed STREQUAL updated)
-    message(FATAL_ERROR "${name} does not match the sources' messages: run lupdate -no-obsolete "
-                        "-locations none window/src window/include -ts window/translations/${name}")
+  # The window's entries are those with a Qt context: a msgctxt holding "|".
+  file(READ "${catalogue}" po)
+  string(REGEX MATCHALL "\nmsgctxt \"[^\"|]*\\|[^\"]*\"\n" windowEntries "${po}")
+  string(REGEX MATCHALL "<message[ >]" messages "${updated}")
+  list(LENGTH windowEntries expected)
+  list(LENGTH messages found)
+  if(NOT expected EQUAL found)
+    message(FATAL_ERROR "po/${language}.po holds ${expected} window texts, the sources ${found}: "
+                        "remove the entries the window no longer has")
   endif()
 endforeach()

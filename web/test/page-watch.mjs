@@ -36,3 +36,53 @@ export async function frameGaps(page, done) {
   const gaps = await page.evaluate(() => { window.stopFrames = true; return window.frameGaps; });
   return gaps.slice(1);
 }
+
+/// Added to a browser context with addInitScript: lets a test hold back the answers of the
+/// page's Web Workers to questions of some kinds (holdAnswers(page, ['plan'])), so that long work
+/// is still under way however fast the machine is, while its progress reports pass. Answers held
+/// come once released. `window.lastQuestion` is the last question sent to any worker.
+export function answerHold() {
+  window.heldKinds = [];
+  window.heldAnswers = [];
+  window.lastQuestion = null;
+  const NativeWorker = window.Worker;
+  window.Worker = class extends NativeWorker {
+    constructor(...args) {
+      super(...args);
+      this.kinds = new Map(); // question id -> kind
+    }
+
+    postMessage(message, ...rest) {
+      if (message && typeof message === 'object' && 'kind' in message) {
+        this.kinds.set(message.id, message.kind);
+        window.lastQuestion = message;
+      }
+      super.postMessage(message, ...rest);
+    }
+
+    set onmessage(handler) {
+      super.onmessage = (event) => {
+        const data = event.data;
+        const ends = data && typeof data === 'object' && ('answer' in data || 'failed' in data);
+        if (ends && window.heldKinds.includes(this.kinds.get(data.id))) {
+          window.heldAnswers.push(() => handler.call(this, event));
+          return;
+        }
+        handler.call(this, event);
+      };
+    }
+
+    get onmessage() {
+      return super.onmessage;
+    }
+  };
+}
+
+/// Holds back the answers of `page`'s workers to questions of `kinds` from now on (see
+/// answerHold); an empty list hands over every answer held.
+export async function holdAnswers(page, kinds) {
+  await page.evaluate((held) => {
+    window.heldKinds = held;
+    if (held.length === 0) for (const deliver of window.heldAnswers.splice(0)) deliver();
+  }, kinds);
+}

@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { launchBrowser } from './browser.mjs';
-import { chanceShown, frameGaps, watchConsole } from './page-watch.mjs';
+import { answerHold, chanceShown, frameGaps, holdAnswers, watchConsole } from './page-watch.mjs';
 import { loadQuarnOdds } from './load-module.mjs';
 import { serveFolder } from '../tools/serve.mjs';
 
@@ -44,11 +44,20 @@ before(async () => {
   server = await serveFolder(site, 0);
   base = `http://127.0.0.1:${server.address().port}/`;
   browser = await launchBrowser();
+  await browser.addInitScript(answerHold);
 });
 after(async () => {
   await browser?.closeAndClean();
   server?.close();
 });
+
+// Waits until the battle of 10000 against 10000 was asked and its progress shows (its answer
+// held back with holdAnswers).
+async function longBattleUnderWay(page) {
+  await page.waitForFunction(() => window.lastQuestion?.kind === 'battle' &&
+    window.lastQuestion.texts.attackers === '10000' && window.lastQuestion.texts.defenders === '10000' &&
+    !document.getElementById('progress').hidden);
+}
 
 async function open(address = '', viewport = { width: 1024, height: 800 }) {
   const page = await browser.newPage();
@@ -305,10 +314,15 @@ test('the Table view shows the command line\'s table as a heat map with the 50 %
   const refusal = spawnSync(nativeProgram, ['table', '--attackers', '0..3', '--defenders', '1..12'], { encoding: 'utf8' })
     .stderr.trim().replace(/^quarn-odds-cli: --attackers: /, '');
   await page.waitForFunction((text) => document.getElementById('table-attackers-message').textContent === text, refusal);
+  // The table's answer is held back, so that it is still under way when Cancel is pressed.
+  await holdAnswers(page, ['table']);
   await page.getByLabel('Attacking troops of the rows', { exact: true }).fill('9801..10000');
   await page.getByLabel('Defending troops of the columns', { exact: true }).fill('9801..10000');
-  await page.waitForFunction(() => !document.getElementById('table-progress').hidden);
+  await page.waitForFunction(() => window.lastQuestion?.kind === 'table' &&
+    window.lastQuestion.texts.attackers === '9801..10000' && window.lastQuestion.texts.defenders === '9801..10000' &&
+    !document.getElementById('table-progress').hidden);
   await page.getByRole('button', { name: 'Cancel' }).click();
+  await holdAnswers(page, []);
   assert.equal(await page.locator('#table-message').textContent(), 'Cancelled. Press Calculate to work the table out.');
   assert.equal(new URLSearchParams(new URL(page.url()).search).get('attackers'), '9801..10000');
   await page.close();
@@ -442,10 +456,20 @@ test('the page keeps drawing while ten thousand against ten thousand is worked o
   let chance;
   const start = Date.now();
   const gaps = await frameGaps(page, async () => {
+    // The answer is held back until a dozen frames are drawn after the question went to the
+    // worker, so that there are frames to measure however fast the machine works it out.
+    await holdAnswers(page, ['battle']);
     await page.getByLabel('Attacking troops', { exact: true }).fill('10000');
     await page.getByLabel('Defending troops', { exact: true }).fill('10000');
     await page.getByRole('button', { name: 'Calculate' }).click();
     await page.waitForFunction(() => new URLSearchParams(location.search).get('defenders') === '10000');
+    await page.waitForFunction(() => window.lastQuestion?.kind === 'battle' && window.lastQuestion.texts.defenders === '10000');
+    await page.evaluate(() => new Promise((resolve) => {
+      let frames = 0;
+      const tick = () => (++frames >= 12 ? resolve() : requestAnimationFrame(tick));
+      requestAnimationFrame(tick);
+    }));
+    await holdAnswers(page, []);
     await page.waitForFunction(() => document.getElementById('chance-caption').textContent !== '' &&
       document.querySelector('#needed thead th:nth-child(2)').textContent.endsWith(' 10000'));
     chance = await chanceShown(page);
@@ -469,9 +493,16 @@ test('the page keeps drawing while ten thousand against ten thousand is worked o
 });
 
 test('Cancel stops long work and says so', limit, async () => {
-  const page = await open('?view=battle&attackers=10000&defenders=10000');
-  await page.waitForFunction(() => !document.getElementById('progress').hidden);
+  const page = await open('?view=battle');
+  await chanceShown(page);
+  // The battle's answer is held back, so that it is still under way when Cancel is pressed
+  // however fast the machine works it out.
+  await holdAnswers(page, ['battle']);
+  await page.getByLabel('Attacking troops', { exact: true }).fill('10000');
+  await page.getByLabel('Defending troops', { exact: true }).fill('10000');
+  await longBattleUnderWay(page);
   await page.getByRole('button', { name: 'Cancel' }).click();
+  await holdAnswers(page, []);
   assert.equal(await page.locator('#battle-message').textContent(),
     'Cancelled. Press Calculate to work the battle out.');
   assert.equal(await page.locator('#progress').isHidden(), true);
@@ -591,10 +622,12 @@ test('a new version of the site is fetched past the browser\'s cache and takes o
 
     // The open page keeps its version, even for a worker started afresh (Cancel ends the
     // worker, the next question starts another).
+    await holdAnswers(page, ['battle']);
     await page.getByLabel('Attacking troops', { exact: true }).fill('10000');
     await page.getByLabel('Defending troops', { exact: true }).fill('10000');
-    await page.waitForFunction(() => !document.getElementById('progress').hidden);
+    await longBattleUnderWay(page);
     await page.getByRole('button', { name: 'Cancel' }).click();
+    await holdAnswers(page, []);
     await page.getByLabel('Attacking troops', { exact: true }).fill('7');
     await page.getByLabel('Defending troops', { exact: true }).fill('3');
     assert.equal(await chanceShown(page), sevenAgainstThree);

@@ -10,7 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { launchBrowser } from './browser.mjs';
-import { frameGaps, watchConsole } from './page-watch.mjs';
+import { answerHold, frameGaps, holdAnswers, watchConsole } from './page-watch.mjs';
 import { serveFolder } from '../tools/serve.mjs';
 
 const site = process.env.QUARN_WEB_SITE ?? 'build/web/site';
@@ -43,6 +43,7 @@ before(async () => {
   server = await serveFolder(site, 0);
   base = `http://127.0.0.1:${server.address().port}/`;
   browser = await launchBrowser();
+  await browser.addInitScript(answerHold);
   folder = await mkdtemp(path.join(os.tmpdir(), 'quarn-odds-plan-'));
 });
 after(async () => {
@@ -332,13 +333,24 @@ for (const [scheme, lang] of [['light', 'en'], ['dark', 'en'], ['light', 'de'], 
 test('the page keeps drawing while the nine-territory example is planned', limit, async (t) => {
   const page = await open();
   await planShown(page);
+  // The plan's answer is held back until the page has drawn a dozen frames after the question
+  // went to the worker, so that there are frames to measure however fast the machine plans.
+  await holdAnswers(page, ['plan']);
   const start = Date.now();
   const gaps = await frameGaps(page, async () => {
     await chooseExample(page, 'old-town');
+    await page.waitForFunction(() => window.lastQuestion?.kind === 'plan' &&
+      window.lastQuestion.fields.rows.length === 9);
+    await page.evaluate(() => new Promise((resolve) => {
+      let frames = 0;
+      const tick = () => (++frames >= 12 ? resolve() : requestAnimationFrame(tick));
+      requestAnimationFrame(tick);
+    }));
+    await holdAnswers(page, []);
     await planShown(page);
   });
   const milliseconds = await page.locator('#plan-figures').getAttribute('data-milliseconds');
-  t.diagnostic(`old-town planned in ${milliseconds} ms in the worker, ${gaps.length} frames`);
+  t.diagnostic(`old-town planned and shown in ${milliseconds} ms, ${gaps.length} frames`);
   assert.ok(gaps.length > 10);
   const longest = Math.max(...gaps);
   if (longest > 100) {
@@ -357,13 +369,20 @@ test('the page keeps drawing while the nine-territory example is planned', limit
 test('a long plan shows its progress, and Cancel stops it and says so', limit, async () => {
   const page = await open();
   await planShown(page);
+  // The plan's answer is held back, so that it is still under way when Cancel is pressed however
+  // fast the machine plans.
+  await holdAnswers(page, ['plan']);
   await chooseExample(page, 'old-town');
   await page.getByLabel('Harbour, Troops', { exact: true }).fill('120');
   await page.getByLabel('Mill, Troops', { exact: true }).fill('90');
   await page.getByLabel('Reinforcements', { exact: true }).fill('40');
-  await page.waitForFunction(() => !document.getElementById('plan-progress').hidden &&
+  // The progress shown is the last question's: the bar starts at 0 for each.
+  await page.waitForFunction(() => window.lastQuestion?.kind === 'plan' &&
+    window.lastQuestion.fields.reinforcements === '40' &&
+    !document.getElementById('plan-progress').hidden &&
     document.getElementById('plan-progress-bar').value > 0);
   await page.getByRole('button', { name: 'Cancel' }).click();
+  await holdAnswers(page, []);
   assert.equal(await page.locator('#plan-message').textContent(), 'Cancelled. Press Plan to work the plan out.');
   assert.equal(await page.locator('#plan-progress').isHidden(), true);
   // The table keeps what was typed, and Plan works it out again.

@@ -66,9 +66,10 @@ QStringList namesIn(const QString& list) {
 }
 
 // Every way planning can end becomes a value, so that nothing thrown reaches Qt's event loop.
-PlanOutcome planSafely(const PlanRequest& request, RunProgress* progress) {
+PlanOutcome planSafely(const Planner& planner, const PlanRequest& request,
+                       RunProgress* progress) {
     try {
-        return solvePlan(request, progress);
+        return planner(request, progress);
     } catch (const RunCancelled&) {
         return RunCancelled{};
     } catch (const PlanFailure& failure) {
@@ -96,7 +97,10 @@ struct PlanView::Work {
 };
 
 PlanView::PlanView(const CalculatorWindow& calculator, QWidget* parent)
-    : QWidget(parent), calculator_(calculator), work_(std::make_unique<Work>(*this)) {
+    : QWidget(parent), calculator_(calculator), work_(std::make_unique<Work>(*this)),
+      planner_([](const PlanRequest& request, RunProgress* progress) {
+          return solvePlan(request, progress);
+      }) {
     setObjectName(QStringLiteral("planView"));
 
     auto* left = new QWidget(this);
@@ -458,6 +462,10 @@ void PlanView::askToSave() {
     }
 }
 
+void PlanView::setPlanner(Planner planner) {
+    planner_ = std::move(planner);
+}
+
 bool PlanView::isWorking() const noexcept {
     return work_->background.isRunning();
 }
@@ -503,7 +511,9 @@ void PlanView::plan() {
         clearAnswer(tr("Planning was cancelled."), false);
     };
     work_->background.start(
-        [request](RunProgress& progress) { return planSafely(request, &progress); },
+        [planner = planner_, request](RunProgress& progress) {
+            return planSafely(planner, request, &progress);
+        },
         std::move(handlers), 300ms);
     planButton_->setEnabled(false);
     messageLine_->clear();

@@ -13,6 +13,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,9 @@ namespace quarn {
 
 class CalculatorWindow;
 class RegionDrawing;
+
+/// What plans a region on the view's worker thread: solvePlan, unless a test puts another.
+using Planner = std::function<PlanAnswer(const PlanRequest&, RunProgress*)>;
 
 class PlanView : public QWidget {
     Q_OBJECT
@@ -57,6 +61,9 @@ class PlanView : public QWidget {
     /// returned. Opening asks for the file's dice through diceFromFile.
     bool openPlanFile(const QString& path);
     bool savePlanFile(const QString& path);
+
+    /// Plans with `planner` from now on, in place of solvePlan.
+    void setPlanner(Planner planner);
 
     /// True while planning on the worker thread has not ended.
     bool isWorking() const noexcept;
@@ -95,6 +102,7 @@ class PlanView : public QWidget {
 
     const CalculatorWindow& calculator_;
     std::unique_ptr<Work> work_;
+    Planner planner_;
     std::optional<PlanRequest> request_;
     std::optional<PlanAnswer> answer_;
     bool plannedOnce_ = false;

@@ -1,0 +1,160 @@
+#include "quarn/message.h"
+
+#include "catalogues.h"
+#include "quarn/sentence_language.h"
+
+#include <algorithm>
+
+namespace quarn {
+namespace {
+
+const MessageArgument* argumentNamed(const std::vector<MessageArgument>& arguments,
+                                     std::string_view name) {
+    const auto found = std::find_if(arguments.begin(), arguments.end(),
+                                    [name](const MessageArgument& a) { return a.name == name; });
+    return found == arguments.end() ? nullptr : &*found;
+}
+
+std::string argumentText(const MessageArgument& argument, std::string_view languageCode) {
+    switch (argument.kind) {
+    case MessageArgument::Kind::Count: return std::to_string(argument.count);
+    case MessageArgument::Kind::Figure: return figureInLanguage(argument.text, languageCode);
+    case MessageArgument::Kind::Text: return argument.text;
+    case MessageArgument::Kind::Message:
+        return argument.message ? render(*argument.message, languageCode) : std::string();
+    }
+    return {};
+}
+
+// The pattern with each {name} that names an argument filled in; any other brace is kept.
+std::string filled(std::string_view pattern, const std::vector<MessageArgument>& arguments,
+                   std::string_view languageCode) {
+    std::string text;
+    std::size_t at = 0;
+    while (at < pattern.size()) {
+        const std::size_t open = pattern.find('{', at);
+        if (open == std::string_view::npos) {
+            break;
+        }
+        const std::size_t close = pattern.find('}', open);
+        if (close == std::string_view::npos) {
+            break;
+        }
+        text += pattern.substr(at, open - at);
+        const MessageArgument* argument =
+            argumentNamed(arguments, pattern.substr(open + 1, close - open - 1));
+        if (argument != nullptr) {
+            text += argumentText(*argument, languageCode);
+        } else {
+            text += pattern.substr(open, close + 1 - open);
+        }
+        at = close + 1;
+    }
+    text += pattern.substr(at);
+    return text;
+}
+
+MessageArgument& replaced(std::vector<MessageArgument>& arguments, std::string_view name) {
+    for (MessageArgument& argument : arguments) {
+        if (argument.name == name) {
+            argument = MessageArgument{};
+            argument.name = std::string(name);
+            return argument;
+        }
+    }
+    MessageArgument& added = arguments.emplace_back();
+    added.name = std::string(name);
+    return added;
+}
+
+} // namespace
+
+Message Message::inContext(std::string_view context, std::string_view key) {
+    Message message(key);
+    message.context_ = context;
+    return message;
+}
+
+Message Message::plural(std::string_view key, std::string_view pluralKey,
+                        std::string_view countName) {
+    Message message(key);
+    message.pluralKey_ = pluralKey;
+    message.countName_ = countName;
+    return message;
+}
+
+Message& Message::count(std::string_view name, std::int64_t value) {
+    MessageArgument& argument = replaced(arguments_, name);
+    argument.kind = MessageArgument::Kind::Count;
+    argument.count = value;
+    return *this;
+}
+
+Message& Message::figure(std::string_view name, std::string_view englishFigure) {
+    MessageArgument& argument = replaced(arguments_, name);
+    argument.kind = MessageArgument::Kind::Figure;
+    argument.text = std::string(englishFigure);
+    return *this;
+}
+
+Message& Message::text(std::string_view name, std::string_view value) {
+    MessageArgument& argument = replaced(arguments_, name);
+    argument.kind = MessageArgument::Kind::Text;
+    argument.text = std::string(value);
+    return *this;
+}
+
+Message& Message::message(std::string_view name, Message value) {
+    MessageArgument& argument = replaced(arguments_, name);
+    argument.kind = MessageArgument::Kind::Message;
+    argument.message = std::make_shared<const Message>(std::move(value));
+    return *this;
+}
+
+std::string Message::english() const {
+    return render(*this, "en");
+}
+
+bool operator==(const Message& a, const Message& b) {
+    if (a.key_ != b.key_ || a.context_ != b.context_ || a.pluralKey_ != b.pluralKey_ ||
+        a.arguments_.size() != b.arguments_.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < a.arguments_.size(); ++k) {
+        const MessageArgument& x = a.arguments_[k];
+        const MessageArgument& y = b.arguments_[k];
+        const bool sameMessage = x.message == y.message ||
+                                 (x.message && y.message && *x.message == *y.message);
+        if (x.name != y.name || x.kind != y.kind || x.count != y.count || x.text != y.text ||
+            !sameMessage) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string render(const Message& message, std::string_view languageCode) {
+    std::int64_t count = 1;
+    if (!message.pluralKey_.empty()) {
+        const MessageArgument* argument = argumentNamed(message.arguments_, message.countName_);
+        if (argument != nullptr && argument->kind == MessageArgument::Kind::Count) {
+            count = argument->count;
+        }
+    }
+    std::string_view pattern =
+        message.pluralKey_.empty() || count == 1 ? message.key_ : message.pluralKey_;
+    try {
+        if (const PoCatalogue* catalogue = detail::catalogueOf(languageCode)) {
+            if (const PoEntry* entry = catalogue->find(message.context_, message.key_)) {
+                const std::size_t form =
+                    message.pluralKey_.empty() ? 0 : catalogue->pluralForm(count);
+                pattern = entry->translations[std::min(form, entry->translations.size() - 1)];
+            }
+        }
+    } catch (const std::exception&) {
+        // A catalogue that cannot be read leaves the message in English.
+    }
+    return filled(pattern, message.arguments_, languageCode);
+}
+
+} // namespace quarn
