@@ -3,7 +3,10 @@
 #include "catalogues.h"
 #include "quarn/sentence_language.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <stdexcept>
 
 namespace quarn {
 namespace {
@@ -52,6 +55,31 @@ std::string filled(std::string_view pattern, const std::vector<MessageArgument>&
     }
     text += pattern.substr(at);
     return text;
+}
+
+nlohmann::json jsonOf(const Message& message);
+
+nlohmann::json argumentJson(const MessageArgument& argument) {
+    nlohmann::json json{{"name", argument.name}};
+    switch (argument.kind) {
+    case MessageArgument::Kind::Count:
+        json["kind"] = "count";
+        json["value"] = argument.count;
+        break;
+    case MessageArgument::Kind::Figure:
+        json["kind"] = "figure";
+        json["value"] = argument.text;
+        break;
+    case MessageArgument::Kind::Text:
+        json["kind"] = "text";
+        json["value"] = argument.text;
+        break;
+    case MessageArgument::Kind::Message:
+        json["kind"] = "message";
+        json["value"] = argument.message ? jsonOf(*argument.message) : nlohmann::json::object();
+        break;
+    }
+    return json;
 }
 
 MessageArgument& replaced(std::vector<MessageArgument>& arguments, std::string_view name) {
@@ -131,6 +159,56 @@ bool operator==(const Message& a, const Message& b) {
         }
     }
     return true;
+}
+
+namespace {
+
+nlohmann::json jsonOf(const Message& message) {
+    nlohmann::json arguments = nlohmann::json::array();
+    for (const MessageArgument& argument : message.arguments()) {
+        arguments.push_back(argumentJson(argument));
+    }
+    return {{"key", message.key()},
+            {"context", message.context()},
+            {"plural", message.pluralKey()},
+            {"english", message.english()},
+            {"arguments", std::move(arguments)}};
+}
+
+} // namespace
+
+std::string messageJson(const Message& message) {
+    nlohmann::json json = jsonOf(message);
+    json["count"] = message.countName_;
+    return json.dump();
+}
+
+Message messageFromJson(std::string_view text) {
+    try {
+        const nlohmann::json json = nlohmann::json::parse(text);
+        Message message(json.at("key").get<std::string>());
+        message.context_ = json.value("context", std::string());
+        message.pluralKey_ = json.value("plural", std::string());
+        message.countName_ = json.value("count", std::string());
+        for (const nlohmann::json& argument : json.at("arguments")) {
+            const std::string name = argument.at("name").get<std::string>();
+            const std::string kind = argument.at("kind").get<std::string>();
+            if (kind == "count") {
+                message.count(name, argument.at("value").get<std::int64_t>());
+            } else if (kind == "figure") {
+                message.figure(name, argument.at("value").get<std::string>());
+            } else if (kind == "text") {
+                message.text(name, argument.at("value").get<std::string>());
+            } else if (kind == "message") {
+                message.message(name, messageFromJson(argument.at("value").dump()));
+            } else {
+                throw std::invalid_argument("an argument of an unknown kind");
+            }
+        }
+        return message;
+    } catch (const nlohmann::json::exception& error) {
+        throw std::invalid_argument(std::string("not a message: ") + error.what());
+    }
 }
 
 std::string render(const Message& message, std::string_view languageCode) {

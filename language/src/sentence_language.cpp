@@ -122,7 +122,8 @@ bool matches(const std::vector<Token>& tokens, std::size_t index, std::string_vi
             return false;
         }
         const std::string_view part = text.substr(at, end - at);
-        if (part.empty() || (token.figureOnly && !isFigure(part))) {
+        // What the user typed may be nothing at all: "not \"\"".
+        if ((part.empty() && !token.typed) || (token.figureOnly && !isFigure(part))) {
             return false;
         }
         captures[static_cast<std::size_t>(token.gap)] = part;
@@ -132,7 +133,8 @@ bool matches(const std::vector<Token>& tokens, std::size_t index, std::string_vi
         return fits(text.size());
     }
     const std::string_view next = tokens[index + 1].literal;
-    for (std::size_t end = text.find(next, at + 1); end != std::string_view::npos && triesLeft > 0;
+    for (std::size_t end = text.find(next, token.typed ? at : at + 1);
+         end != std::string_view::npos && triesLeft > 0;
          end = text.find(next, end + 1)) {
         if (fits(end) && matches(tokens, index + 1, text, end, captures, triesLeft)) {
             return true;

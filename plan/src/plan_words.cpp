@@ -62,14 +62,22 @@ std::string steps(const PlanRequest& request, const PlanAnswer& answer, ChanceSt
 
 } // namespace
 
-std::string planStepWords(const Region& region, const PlanStep& step) {
-    return nameOf(region, step.territory) + " from " + nameOf(region, step.from);
+Message planStepMessage(const Region& region, const PlanStep& step) {
+    return std::move(Message("{territory} from {from}")
+                         .text("territory", nameOf(region, step.territory))
+                         .text("from", nameOf(region, step.from)));
 }
 
-std::string planStepsWords(const Region& region, const std::vector<PlanStep>& steps) {
+std::string planStepWords(const Region& region, const PlanStep& step,
+                          std::string_view languageCode) {
+    return render(planStepMessage(region, step), languageCode);
+}
+
+std::string planStepsWords(const Region& region, const std::vector<PlanStep>& steps,
+                           std::string_view languageCode) {
     std::string text;
     for (const PlanStep& step : steps) {
-        text += (text.empty() ? "" : ", ") + planStepWords(region, step);
+        text += (text.empty() ? "" : ", ") + planStepWords(region, step, languageCode);
     }
     return text;
 }

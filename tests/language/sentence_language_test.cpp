@@ -142,10 +142,6 @@ void addPlanSentences(ShownSentences& shown) {
                 const PlanRequest request = planRequestOf(texts, "The region");
                 const PlanAnswer answer = solvePlan(request);
                 shown.add(placementWords(request.region, answer.best.placement));
-                shown.add(planStepsWords(request.region, answer.best.steps));
-                for (const PlanStep& step : answer.best.steps) {
-                    shown.add(planStepWords(request.region, step));
-                }
                 for (const MoveInAdvice& advice : answer.moveIn) {
                     shown.add(moveInWords(request.region, rule, advice));
                 }
@@ -293,7 +289,6 @@ TEST(SentenceLanguage, GermanReadsAsGerman) {
          "Der Angreifer hatte mehr Glück als bei 79 % der Angriffe."},
         {"The attacking troops must be a whole number from 1 to 10000, not \"2.5\".",
          "Die angreifenden Truppen müssen eine ganze Zahl von 1 bis 10000 sein, nicht „2.5“."},
-        {"Gate from North, Crown from Gate", "Gate von North aus, Crown von Gate aus"},
         {"after taking Crown, move in 1 troop and keep the rest in Gate for Marsh and Ash",
          "nach der Einnahme von Crown 1 Truppe nachrücken und den Rest in Gate für Marsh und Ash "
          "behalten"},

@@ -1,8 +1,9 @@
 // The page's languages. English is written in the sources: the texts of index.html and the
 // tr('...') calls of the modules. Every other language is one catalogue, lang/<code>.json,
 // that maps each English text to its own (gettext style), and one line of lang/languages.json,
-// which names it in its own words. Figures people read follow the language ("47,99 %");
-// what is written for programs (files, copies, the address) never passes through here.
+// which names it in its own words; the build makes both from the language's po/<code>.po.
+// Figures people read follow the language ("47,99 %"); what is written for programs (files,
+// copies, the address) never passes through here.
 //
 // A text the page shows is either static (in index.html: recorded once as the page opens and
 // set again on each change) or written by a module through showText or showAttribute, whose
@@ -51,6 +52,11 @@ async function loadLibraryWords() {
 /// readers' messages) in the language in use, its figures written the language's way; what the
 /// libraries have no translation for stays as it is.
 export function libraryWords(text) {
+  // A message of the libraries ({key, english, arguments, ...}) is rendered, never read back.
+  if (text !== null && typeof text === 'object' && 'key' in text) {
+    if (inUse === sourceLanguage || !libraryModule) return text.english;
+    return libraryModule.renderMessage(JSON.stringify(text), inUse);
+  }
   if (inUse === sourceLanguage || !libraryModule) return text;
   return libraryModule.inLanguage(String(text), inUse);
 }

@@ -346,7 +346,7 @@ export class PlanView {
     if (!this.region) return;
     const width = Math.max(240, Math.floor(this.drawing.clientWidth));
     const label = this.answer
-      ? tr('The region drawn with the plan\'s attacks: {steps}', { steps: libraryWords(this.answer.stepsText) })
+      ? tr('The region drawn with the plan\'s attacks: {steps}', { steps: this.answer.stepTexts.map(libraryWords).join(', ') })
       : tr('The region drawn: {names}', { names: this.region.territories.map((t) => t.name).join(', ') });
     drawRegion(this.drawing, this.region, this.answer && {
       steps: this.answer.plan,

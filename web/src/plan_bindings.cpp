@@ -382,10 +382,11 @@ val answerPlanForScript(const val& fields, const val& onProgress) {
         shown.set("chanceText", chanceText(answer.winProbability, notAll, answer.mayFail));
         shown.set("expectedText", quarn::formatDecimal(answer.expectedConquered, 3));
         shown.set("placementText", quarn::placementWords(region, answer.best.placement));
-        shown.set("stepsText", quarn::planStepsWords(region, answer.best.steps));
+        // Each step as a message, which the page renders in the language in use.
         val steps = val::array();
         for (const quarn::PlanStep& step : answer.best.steps) {
-            steps.call<void>("push", quarn::planStepWords(region, step));
+            steps.call<void>("push", val::global("JSON").call<val>(
+                                         "parse", quarn::messageJson(quarn::planStepMessage(region, step))));
         }
         shown.set("stepTexts", steps);
         val taken = val::array();

@@ -541,7 +541,7 @@ void PlanView::showAnswer(PlanRequest request, PlanAnswer answer) {
     QStringList steps;
     for (std::size_t k = 0; k < answer.best.steps.size(); ++k) {
         QString line =
-            tr("%1. %2").arg(k + 1).arg(readerWords(planStepWords(region, answer.best.steps[k])));
+            tr("%1. %2").arg(k + 1).arg(readerMessage(planStepMessage(region, answer.best.steps[k])));
         if (k < answer.moveIn.size()) {
             line += QStringLiteral(": ") +
                     readerWords(moveInWords(region, request.moveIn, answer.moveIn[k]));
@@ -549,7 +549,7 @@ void PlanView::showAnswer(PlanRequest request, PlanAnswer answer) {
         steps << line.toHtmlEscaped();
     }
     stepsLabel_->setText(steps.join(QStringLiteral("<br>")));
-    drawing_->setAccessibleDescription(readerWords(planStepsWords(region, answer.best.steps)));
+    drawing_->setAccessibleDescription(QString::fromStdString(planStepsWords(region, answer.best.steps, readerLanguageCode())));
     QStringList alternatives;
     for (const PlanChoice& other : answer.alternatives) {
         alternatives << tr("%1: %2")
@@ -557,7 +557,7 @@ void PlanView::showAnswer(PlanRequest request, PlanAnswer answer) {
                                      other.winProbability,
                                      shownComplement(1.0 - other.winProbability, answer.mayFail),
                                      ChanceStyle::Window))),
-                                 readerWords(planStepsWords(region, other.steps)))
+                                 QString::fromStdString(planStepsWords(region, other.steps, readerLanguageCode())))
                             .toHtmlEscaped();
     }
     alternativesLabel_->setText(

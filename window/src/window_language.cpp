@@ -162,4 +162,12 @@ QString readerWords(std::string_view words) {
     return QString::fromStdString(inLanguage(words, wordsLanguage().code()));
 }
 
+QString readerMessage(const Message& message) {
+    return QString::fromStdString(render(message, wordsLanguage().code()));
+}
+
+std::string readerLanguageCode() {
+    return std::string(wordsLanguage().code());
+}
+
 } // namespace quarn

@@ -35,8 +35,8 @@ struct MessageArgument {
 
 class Message {
   public:
-    /// A message whose English is `key` (a literal: the key is looked up in the catalogues).
-    constexpr explicit Message(std::string_view key) : key_(key) {}
+    /// A message whose English is `key`, the text looked up in the catalogues.
+    explicit Message(std::string_view key) : key_(key) {}
 
     /// A message that one English text says in two ways, told apart by `context` (gettext's
     /// msgctxt).
@@ -63,14 +63,24 @@ class Message {
     friend bool operator==(const Message&, const Message&);
 
   private:
-    std::string_view key_;
-    std::string_view context_;
-    std::string_view pluralKey_;
-    std::string_view countName_;
+    std::string key_;
+    std::string context_;
+    std::string pluralKey_;
+    std::string countName_;
     std::vector<MessageArgument> arguments_;
 
     friend std::string render(const Message& message, std::string_view languageCode);
+    friend std::string messageJson(const Message& message);
+    friend Message messageFromJson(std::string_view json);
 };
+
+/// The message as JSON, for a page to keep and render later: {"key", "context", "plural",
+/// "count", "english", "arguments": [{"name", "kind", "value"}]}; "kind" is "count", "figure",
+/// "text" or "message" (whose value is a message object).
+std::string messageJson(const Message& message);
+
+/// The message that messageJson wrote. Throws std::invalid_argument for any other text.
+Message messageFromJson(std::string_view json);
 
 /// The message in the language with `code` ("de", "de-DE"): its translation from the language's
 /// catalogue, or its English where the language or the entry is missing, with every place

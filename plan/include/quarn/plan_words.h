@@ -4,17 +4,23 @@
 // same in every front end.
 
 #include "quarn/chance_text.h"
+#include "quarn/message.h"
 #include "quarn/plan_solver.h"
 
 #include <string>
 
 namespace quarn {
 
-/// "Gate from North": a step of a plan.
-std::string planStepWords(const Region& region, const PlanStep& step);
+/// "Gate from North": a step of a plan, the territory taken and the one it is attacked from.
+Message planStepMessage(const Region& region, const PlanStep& step);
+
+/// planStepMessage in the language with `languageCode` ("en" for English).
+std::string planStepWords(const Region& region, const PlanStep& step,
+                          std::string_view languageCode = "en");
 
 /// The steps of a plan joined: "Gate from North, Crown from Gate".
-std::string planStepsWords(const Region& region, const std::vector<PlanStep>& steps);
+std::string planStepsWords(const Region& region, const std::vector<PlanStep>& steps,
+                           std::string_view languageCode = "en");
 
 /// The placement: "North +3, South +2"; "none" when nothing is placed.
 std::string placementWords(const Region& region, const std::vector<int>& placement);

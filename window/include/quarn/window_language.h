@@ -6,8 +6,12 @@
 // shown in it through readerWords and readerNumber. Files, the clipboard's copy formats and the
 // one-roll report never follow it.
 
+#include <quarn/message.h>
+
 #include <QString>
 #include <QStringList>
+
+#include <string>
 
 #include <string_view>
 
@@ -46,5 +50,11 @@ QString readerNumber(const QString& figure);
 /// language in use, with their figures written its way; English words without a translation
 /// stay as they are. Never for what is copied or saved: that stays English.
 QString readerWords(std::string_view words);
+
+/// A message of the libraries in the language in use.
+QString readerMessage(const Message& message);
+
+/// The code of the language in use for the libraries' messages ("en", "de").
+std::string readerLanguageCode();
 
 } // namespace quarn

@@ -1,0 +1,224 @@
+#include "quarn/message.h"
+#include "quarn/po_catalogue.h"
+#include "quarn/sentence_language.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace quarn;
+
+TEST(Message, RendersInEachLanguageWithItsArgumentsWrittenItsWay) {
+    Message step("{territory} from {from}");
+    step.text("territory", "Gate {from}").text("from", "Nörth");
+    Message chance("The defender holds: {#1}");
+    chance.figure("#1", "52.01 %");
+    const struct {
+        const char* name;
+        Message message;
+        const char* language;
+        std::string expected;
+    } cases[] = {
+        {"English is the key filled in", step, "en", "Gate {from} from Nörth"},
+        {"German from the catalogue, names as typed", step, "de", "Gate {from} von Nörth aus"},
+        {"a regional code takes its language", step, "de-AT", "Gate {from} von Nörth aus"},
+        {"a language without a catalogue is English", step, "fr", "Gate {from} from Nörth"},
+        {"a key without an entry stays English", Message("No such {thing}").count("thing", 3),
+         "de", "No such 3"},
+        {"a figure is written the language's way", Message("{a} and {b}")
+                                                       .figure("a", "47.99 %")
+                                                       .figure("b", "10,000"),
+         "de", "47,99 % and 10.000"},
+        {"a place without an argument is kept", Message("{a} and {b}").count("a", 1), "en",
+         "1 and {b}"},
+        {"a message inside a message is rendered in the same language",
+         Message("Plan: {step}").message("step", step), "de", "Plan: Gate {from} von Nörth aus"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(render(c.message, c.language), c.expected) << c.name;
+    }
+    EXPECT_EQ(step.english(), "Gate {from} from Nörth");
+}
+
+TEST(Message, TravelsAsJsonAndBack) {
+    Message inner("{territory} from {from}");
+    inner.text("territory", "\"Gate\"\n").text("from", "North");
+    Message outer = Message::plural("{count} step: {step}", "{count} steps: {step}", "count");
+    outer.count("count", 2).message("step", inner).figure("chance", "1.5 %");
+    const Message back = messageFromJson(messageJson(outer));
+    EXPECT_EQ(back, outer);
+    EXPECT_EQ(back.english(), "2 steps: \"Gate\"\n from North");
+    EXPECT_THROW(messageFromJson("{\"key\": 3}"), std::invalid_argument);
+    EXPECT_THROW(messageFromJson("not json"), std::invalid_argument);
+}
+
+// A PO file as translation tools write it: a header, contexts, lines that continue, escapes,
+// plural forms by a rule with three forms.
+constexpr const char* samplePo = R"po(# A comment
+msgid ""
+msgstr ""
+"Language: xx\n"
+"Plural-Forms: nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);\n"
+
+#, python-brace-format
+msgctxt "button"
+msgid "Plan"
+msgstr "Plan it"
+
+msgid "Plan"
+msgstr "The plan"
+
+msgid ""
+"A long \"text\"\n"
+"on two lines"
+msgstr "Ein langer \"Text\"\n\\zwei"
+
+msgid "{count} troop"
+msgid_plural "{count} troops"
+msgstr[0] "one"
+msgstr[1] "few"
+msgstr[2] "many"
+
+msgid "Untranslated"
+msgstr ""
+)po";
+
+TEST(PoCatalogue, ReadsWhatTranslationToolsWrite) {
+    const PoCatalogue catalogue = PoCatalogue::read(samplePo);
+    EXPECT_EQ(catalogue.header("Language"), "xx");
+    ASSERT_NE(catalogue.find("button", "Plan"), nullptr);
+    EXPECT_EQ(catalogue.find("button", "Plan")->translations.front(), "Plan it");
+    EXPECT_TRUE(catalogue.find("button", "Plan")->hasFlag("python-brace-format"));
+    EXPECT_EQ(catalogue.find("", "Plan")->translations.front(), "The plan");
+    ASSERT_NE(catalogue.find("", "A long \"text\"\non two lines"), nullptr);
+    EXPECT_EQ(catalogue.find("", "A long \"text\"\non two lines")->translations.front(),
+              "Ein langer \"Text\"\n\\zwei");
+    EXPECT_EQ(catalogue.find("", "Untranslated"), nullptr);
+    EXPECT_EQ(catalogue.find("", "{count} troop")->translations.size(), 3U);
+    const std::pair<long long, std::size_t> forms[] = {{1, 0},  {2, 1},  {4, 1},  {5, 2},
+                                                        {12, 2}, {22, 1}, {111, 2}, {0, 2}};
+    for (const auto& [count, form] : forms) {
+        EXPECT_EQ(catalogue.pluralForm(count), form) << count;
+    }
+}
+
+TEST(PoCatalogue, RefusesWhatIsNoPoFile) {
+    const char* const broken[] = {
+        "msgid \"a\"\n",                              // no msgstr
+        "msgid \"a\nmsgstr \"b\"\n",                  // a text that never ends
+        "msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"a\"\nmsgstr \"c\"\n", // twice
+        "msgid \"a\"\nmsgstr[1] \"b\"\n",             // forms out of order
+        "msgid \"a\"\nmsgstr \"\\q\"\n",              // an unknown escape
+        "msgstr \"\"\n\"Plural-Forms: nplurals=2; plural=(n !=;\\n\"\n", // a broken rule
+        "msgfoo \"a\"\n",
+    };
+    for (const char* text : broken) {
+        EXPECT_THROW(PoCatalogue::read(text), PoSyntaxError) << text;
+    }
+}
+
+// Every message the libraries can say, found where it is made: Message("..."),
+// Message::plural("...", "...", ...) and Message::inContext("...", "...").
+struct MessageKey {
+    std::string context;
+    std::string key;
+    std::string plural;
+    std::string where;
+};
+
+std::string unescaped(const std::string& literal) {
+    std::string text;
+    for (std::size_t k = 0; k < literal.size(); ++k) {
+        if (literal[k] == '\\' && k + 1 < literal.size()) {
+            const char next = literal[++k];
+            text += next == 'n' ? '\n' : next == 't' ? '\t' : next;
+        } else {
+            text += literal[k];
+        }
+    }
+    return text;
+}
+
+std::vector<MessageKey> messageKeysOfTheSources() {
+    const std::string literal = R"re("((?:[^"\\]|\\.)*)")re";
+    const std::regex plain("Message\\(\\s*" + literal);
+    const std::regex plural("Message::plural\\(\\s*" + literal + "\\s*,\\s*" + literal);
+    const std::regex context("Message::inContext\\(\\s*" + literal + "\\s*,\\s*" + literal);
+    std::vector<MessageKey> keys;
+    for (const char* folder : {"engine", "battle", "plan", "language", "cli"}) {
+        const std::filesystem::path root = std::filesystem::path(QUARN_SOURCE_DIR) / folder;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(root)) {
+            if (file.path().extension() != ".cpp" && file.path().extension() != ".h") {
+                continue;
+            }
+            std::ifstream in(file.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string source = text.str();
+            const std::string where = file.path().filename().string();
+            for (std::sregex_iterator m(source.begin(), source.end(), plain), end; m != end; ++m) {
+                keys.push_back({"", unescaped((*m)[1]), "", where});
+            }
+            for (std::sregex_iterator m(source.begin(), source.end(), plural), end; m != end;
+                 ++m) {
+                keys.push_back({"", unescaped((*m)[1]), unescaped((*m)[2]), where});
+            }
+            for (std::sregex_iterator m(source.begin(), source.end(), context), end; m != end;
+                 ++m) {
+                keys.push_back({unescaped((*m)[1]), unescaped((*m)[2]), "", where});
+            }
+        }
+    }
+    return keys;
+}
+
+std::multiset<std::string> placesOf(const std::string& text) {
+    std::multiset<std::string> places;
+    static const std::regex place("\\{(\\w+)\\}");
+    for (std::sregex_iterator m(text.begin(), text.end(), place), end; m != end; ++m) {
+        places.insert((*m)[1]);
+    }
+    return places;
+}
+
+// Each language's PO file has every message the libraries can say, translated, with the same
+// places as its English: a message missing from a catalogue would reach its readers in English.
+TEST(Catalogues, HoldEveryMessageWithItsPlaces) {
+    const std::vector<MessageKey> keys = messageKeysOfTheSources();
+    ASSERT_FALSE(keys.empty());
+    std::ifstream linguas(std::filesystem::path(QUARN_SOURCE_DIR) / "po" / "LINGUAS");
+    std::string code;
+    int languages = 0;
+    while (linguas >> code) {
+        if (code.starts_with('#')) {
+            std::getline(linguas, code);
+            continue;
+        }
+        ++languages;
+        std::ifstream in(std::filesystem::path(QUARN_SOURCE_DIR) / "po" / (code + ".po"));
+        std::stringstream text;
+        text << in.rdbuf();
+        const PoCatalogue catalogue = PoCatalogue::read(text.str());
+        for (const MessageKey& key : keys) {
+            const PoEntry* entry = catalogue.find(key.context, key.key);
+            ASSERT_NE(entry, nullptr) << code << ".po has no entry for \"" << key.key << "\" ("
+                                      << key.where << ")";
+            EXPECT_EQ(entry->englishPlural, key.plural) << key.key;
+            for (const std::string& translation : entry->translations) {
+                EXPECT_EQ(placesOf(translation), placesOf(key.key))
+                    << code << ".po: \"" << translation << "\" for \"" << key.key << "\"";
+            }
+        }
+    }
+    EXPECT_GT(languages, 0);
+}
+
+} // namespace
