@@ -20,9 +20,12 @@ const MessageArgument* argumentNamed(const std::vector<MessageArgument>& argumen
 
 std::string argumentText(const MessageArgument& argument, std::string_view languageCode) {
     switch (argument.kind) {
-    case MessageArgument::Kind::Count: return std::to_string(argument.count);
-    case MessageArgument::Kind::Figure: return figureInLanguage(argument.text, languageCode);
-    case MessageArgument::Kind::Text: return argument.text;
+    case MessageArgument::Kind::Count:
+        return std::to_string(argument.count);
+    case MessageArgument::Kind::Figure:
+        return figureInLanguage(argument.text, languageCode);
+    case MessageArgument::Kind::Text:
+        return argument.text;
     case MessageArgument::Kind::Message:
         return argument.message ? render(*argument.message, languageCode) : std::string();
     }
@@ -151,8 +154,8 @@ bool operator==(const Message& a, const Message& b) {
     for (std::size_t k = 0; k < a.arguments_.size(); ++k) {
         const MessageArgument& x = a.arguments_[k];
         const MessageArgument& y = b.arguments_[k];
-        const bool sameMessage = x.message == y.message ||
-                                 (x.message && y.message && *x.message == *y.message);
+        const bool sameMessage =
+            x.message == y.message || (x.message && y.message && *x.message == *y.message);
         if (x.name != y.name || x.kind != y.kind || x.count != y.count || x.text != y.text ||
             !sameMessage) {
             return false;

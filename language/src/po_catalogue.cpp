@@ -37,12 +37,23 @@ std::string unquoted(std::string_view quoted, std::size_t line) {
                 fail(line, "a text ends in a lone backslash");
             }
             switch (quoted[++k]) {
-            case 'n': c = '\n'; break;
-            case 't': c = '\t'; break;
-            case 'r': c = '\r'; break;
-            case '"': c = '"'; break;
-            case '\\': c = '\\'; break;
-            default: fail(line, "unknown escape \\" + std::string(1, quoted[k]));
+            case 'n':
+                c = '\n';
+                break;
+            case 't':
+                c = '\t';
+                break;
+            case 'r':
+                c = '\r';
+                break;
+            case '"':
+                c = '"';
+                break;
+            case '\\':
+                c = '\\';
+                break;
+            default:
+                fail(line, "unknown escape \\" + std::string(1, quoted[k]));
             }
         }
         text += c;

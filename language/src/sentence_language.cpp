@@ -134,8 +134,7 @@ bool matches(const std::vector<Token>& tokens, std::size_t index, std::string_vi
     }
     const std::string_view next = tokens[index + 1].literal;
     for (std::size_t end = text.find(next, token.typed ? at : at + 1);
-         end != std::string_view::npos && triesLeft > 0;
-         end = text.find(next, end + 1)) {
+         end != std::string_view::npos && triesLeft > 0; end = text.find(next, end + 1)) {
         if (fits(end) && matches(tokens, index + 1, text, end, captures, triesLeft)) {
             return true;
         }

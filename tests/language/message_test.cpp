@@ -31,12 +31,11 @@ TEST(Message, RendersInEachLanguageWithItsArgumentsWrittenItsWay) {
         {"German from the catalogue, names as typed", step, "de", "Gate {from} von Nörth aus"},
         {"a regional code takes its language", step, "de-AT", "Gate {from} von Nörth aus"},
         {"a language without a catalogue is English", step, "fr", "Gate {from} from Nörth"},
-        {"a key without an entry stays English", Message("No such {thing}").count("thing", 3),
-         "de", "No such 3"},
-        {"a figure is written the language's way", Message("{a} and {b}")
-                                                       .figure("a", "47.99 %")
-                                                       .figure("b", "10,000"),
-         "de", "47,99 % and 10.000"},
+        {"a key without an entry stays English", Message("No such {thing}").count("thing", 3), "de",
+         "No such 3"},
+        {"a figure is written the language's way",
+         Message("{a} and {b}").figure("a", "47.99 %").figure("b", "10,000"), "de",
+         "47,99 % and 10.000"},
         {"a place without an argument is kept", Message("{a} and {b}").count("a", 1), "en",
          "1 and {b}"},
         {"a message inside a message is rendered in the same language",
@@ -103,8 +102,8 @@ TEST(PoCatalogue, ReadsWhatTranslationToolsWrite) {
               "Ein langer \"Text\"\n\\zwei");
     EXPECT_EQ(catalogue.find("", "Untranslated"), nullptr);
     EXPECT_EQ(catalogue.find("", "{count} troop")->translations.size(), 3U);
-    const std::pair<long long, std::size_t> forms[] = {{1, 0},  {2, 1},  {4, 1},  {5, 2},
-                                                        {12, 2}, {22, 1}, {111, 2}, {0, 2}};
+    const std::pair<long long, std::size_t> forms[] = {{1, 0},  {2, 1},  {4, 1},   {5, 2},
+                                                       {12, 2}, {22, 1}, {111, 2}, {0, 2}};
     for (const auto& [count, form] : forms) {
         EXPECT_EQ(catalogue.pluralForm(count), form) << count;
     }
@@ -112,11 +111,11 @@ TEST(PoCatalogue, ReadsWhatTranslationToolsWrite) {
 
 TEST(PoCatalogue, RefusesWhatIsNoPoFile) {
     const char* const broken[] = {
-        "msgid \"a\"\n",                              // no msgstr
-        "msgid \"a\nmsgstr \"b\"\n",                  // a text that never ends
-        "msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"a\"\nmsgstr \"c\"\n", // twice
-        "msgid \"a\"\nmsgstr[1] \"b\"\n",             // forms out of order
-        "msgid \"a\"\nmsgstr \"\\q\"\n",              // an unknown escape
+        "msgid \"a\"\n",                                                 // no msgstr
+        "msgid \"a\nmsgstr \"b\"\n",                                     // a text that never ends
+        "msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"a\"\nmsgstr \"c\"\n",      // twice
+        "msgid \"a\"\nmsgstr[1] \"b\"\n",                                // forms out of order
+        "msgid \"a\"\nmsgstr \"\\q\"\n",                                 // an unknown escape
         "msgstr \"\"\n\"Plural-Forms: nplurals=2; plural=(n !=;\\n\"\n", // a broken rule
         "msgfoo \"a\"\n",
     };
@@ -167,8 +166,7 @@ std::vector<MessageKey> messageKeysOfTheSources() {
             for (std::sregex_iterator m(source.begin(), source.end(), plain), end; m != end; ++m) {
                 keys.push_back({"", unescaped((*m)[1]), "", where});
             }
-            for (std::sregex_iterator m(source.begin(), source.end(), plural), end; m != end;
-                 ++m) {
+            for (std::sregex_iterator m(source.begin(), source.end(), plural), end; m != end; ++m) {
                 keys.push_back({"", unescaped((*m)[1]), unescaped((*m)[2]), where});
             }
             for (std::sregex_iterator m(source.begin(), source.end(), context), end; m != end;
@@ -209,8 +207,8 @@ TEST(Catalogues, HoldEveryMessageWithItsPlaces) {
         const PoCatalogue catalogue = PoCatalogue::read(text.str());
         for (const MessageKey& key : keys) {
             const PoEntry* entry = catalogue.find(key.context, key.key);
-            ASSERT_NE(entry, nullptr) << code << ".po has no entry for \"" << key.key << "\" ("
-                                      << key.where << ")";
+            ASSERT_NE(entry, nullptr)
+                << code << ".po has no entry for \"" << key.key << "\" (" << key.where << ")";
             EXPECT_EQ(entry->englishPlural, key.plural) << key.key;
             for (const std::string& translation : entry->translations) {
                 EXPECT_EQ(placesOf(translation), placesOf(key.key))

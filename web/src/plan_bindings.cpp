@@ -385,8 +385,9 @@ val answerPlanForScript(const val& fields, const val& onProgress) {
         // Each step as a message, which the page renders in the language in use.
         val steps = val::array();
         for (const quarn::PlanStep& step : answer.best.steps) {
-            steps.call<void>("push", val::global("JSON").call<val>(
-                                         "parse", quarn::messageJson(quarn::planStepMessage(region, step))));
+            steps.call<void>(
+                "push", val::global("JSON").call<val>(
+                            "parse", quarn::messageJson(quarn::planStepMessage(region, step))));
         }
         shown.set("stepTexts", steps);
         val taken = val::array();

@@ -66,8 +66,7 @@ QStringList namesIn(const QString& list) {
 }
 
 // Every way planning can end becomes a value, so that nothing thrown reaches Qt's event loop.
-PlanOutcome planSafely(const Planner& planner, const PlanRequest& request,
-                       RunProgress* progress) {
+PlanOutcome planSafely(const Planner& planner, const PlanRequest& request, RunProgress* progress) {
     try {
         return planner(request, progress);
     } catch (const RunCancelled&) {
@@ -540,8 +539,8 @@ void PlanView::showAnswer(PlanRequest request, PlanAnswer answer) {
     summaryLabel_->setText(summary);
     QStringList steps;
     for (std::size_t k = 0; k < answer.best.steps.size(); ++k) {
-        QString line =
-            tr("%1. %2").arg(k + 1).arg(readerMessage(planStepMessage(region, answer.best.steps[k])));
+        QString line = tr("%1. %2").arg(k + 1).arg(
+            readerMessage(planStepMessage(region, answer.best.steps[k])));
         if (k < answer.moveIn.size()) {
             line += QStringLiteral(": ") +
                     readerWords(moveInWords(region, request.moveIn, answer.moveIn[k]));
@@ -549,7 +548,8 @@ void PlanView::showAnswer(PlanRequest request, PlanAnswer answer) {
         steps << line.toHtmlEscaped();
     }
     stepsLabel_->setText(steps.join(QStringLiteral("<br>")));
-    drawing_->setAccessibleDescription(QString::fromStdString(planStepsWords(region, answer.best.steps, readerLanguageCode())));
+    drawing_->setAccessibleDescription(
+        QString::fromStdString(planStepsWords(region, answer.best.steps, readerLanguageCode())));
     QStringList alternatives;
     for (const PlanChoice& other : answer.alternatives) {
         alternatives << tr("%1: %2")
@@ -557,7 +557,8 @@ void PlanView::showAnswer(PlanRequest request, PlanAnswer answer) {
                                      other.winProbability,
                                      shownComplement(1.0 - other.winProbability, answer.mayFail),
                                      ChanceStyle::Window))),
-                                 QString::fromStdString(planStepsWords(region, other.steps, readerLanguageCode())))
+                                 QString::fromStdString(
+                                     planStepsWords(region, other.steps, readerLanguageCode())))
                             .toHtmlEscaped();
     }
     alternativesLabel_->setText(

@@ -29,7 +29,7 @@ struct MessageArgument {
     std::string name;
     Kind kind = Kind::Text;
     std::int64_t count = 0;
-    std::string text;                  ///< a figure or a text
+    std::string text; ///< a figure or a text
     std::shared_ptr<const Message> message;
 };
 
