@@ -29,12 +29,14 @@ emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DQUARN_INSTALL_LIBRARIES=OFF -DQUARN_WERROR=ON -DCMAKE_CXX_FLAGS=-fexceptions >&2
 cmake --build "$build" --target quarn-odds-web quarn-words-web -j 2 >&2
 
-# The site: the page's files and the module; the service worker's cache is named after the
+# The site: the page's files, its catalogues made from the PO files (lang/<code>.json for each
+# language of po/LINGUAS) and the module; the service worker's cache is named after the
 # content, so that a new site replaces the cached one.
 site="$build/site"
 rm -rf "$site"
 mkdir -p "$site"
 cp -r web/site/. "$site/"
+node web/tools/catalogues.mjs po "$site"
 cp "$build/web/quarn-odds.mjs" "$build/web/quarn-odds.wasm" "$build/web/quarn-words.mjs" \
   "$build/web/quarn-words.wasm" "$site/"
 node web/tools/die-icon.mjs "$site" 192 512

@@ -15,7 +15,8 @@ const files = [
 
 const fresh = (file) => new Request(file, { cache: 'reload' });
 
-// The catalogues: lang/<code>.json for each language but English, the sources' own.
+// The catalogues, which the build makes from the PO files: lang/<code>.json for each language
+// but English, the sources' own.
 async function catalogueFiles() {
   const languages = await (await fetch(fresh('lang/languages.json'))).json();
   return languages.map(([code]) => code).filter((code) => code !== 'en').map((code) => `lang/${code}.json`);

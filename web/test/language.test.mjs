@@ -4,20 +4,24 @@
 // The catalogue's messages are collected from two places: index.html's texts as the page itself
 // records them to translate (language.js' staticMessages, read in the browser), and the string
 // literal of every tr( call of the modules (messages.mjs, which fails on a call without one).
+// The catalogues are the built site's, made from po/<code>.po by web/tools/catalogues.mjs.
 // QUARN_WEB_SITE: the built site (scripts/web.sh build); QUARN_ODDS_CLI: the native program.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readFile } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { launchBrowser } from './browser.mjs';
 import { chanceShown, watchConsole } from './page-watch.mjs';
 import { sourceMessages } from './messages.mjs';
 import { serveFolder } from '../tools/serve.mjs';
+import { pageCatalogue, pageTexts, readLinguas, readPo } from '../tools/catalogues.mjs';
 
 const site = process.env.QUARN_WEB_SITE ?? 'build/web/site';
 const nativeProgram = process.env.QUARN_ODDS_CLI ?? 'build/release/app/quarn-odds-cli';
 const sources = new URL('../site', import.meta.url).pathname;
+const poFolder = new URL('../../po', import.meta.url).pathname;
 const limit = { timeout: 180000 };
 
 let server;
@@ -42,7 +46,7 @@ async function open(address, locale = 'en-US') {
   return page;
 }
 
-const languages = JSON.parse(await readFile(path.join(sources, 'lang', 'languages.json'), 'utf8'));
+const languages = JSON.parse(await readFile(path.join(site, 'lang', 'languages.json'), 'utf8'));
 const places = (text) => [...text.matchAll(/\{\w+\}/g)].map(([place]) => place).sort();
 
 test('every message of the page has its translation in each catalogue, and none is left over', limit, async () => {
@@ -53,7 +57,7 @@ test('every message of the page has its translation in each catalogue, and none 
   const used = new Set([...staticMessages, ...(await sourceMessages(sources)).map(({ message }) => message)]);
   assert.ok(used.has('Whole battle') && used.has('Cancelled. Press Calculate to work the battle out.'));
   for (const [code] of languages.filter(([code]) => code !== 'en')) {
-    const catalogue = JSON.parse(await readFile(path.join(sources, 'lang', `${code}.json`), 'utf8'));
+    const catalogue = JSON.parse(await readFile(path.join(site, 'lang', `${code}.json`), 'utf8'));
     assert.deepEqual([...used].filter((message) => !(message in catalogue)), [], `${code}: messages without a translation`);
     assert.deepEqual(Object.keys(catalogue).filter((message) => !used.has(message)), [], `${code}: translations of no message`);
     for (const [english, translated] of Object.entries(catalogue)) {
@@ -61,6 +65,131 @@ test('every message of the page has its translation in each catalogue, and none 
       assert.deepEqual(places(translated), places(english), `${code}: "${english}" fills other places`);
     }
   }
+});
+
+// A PO file with one entry of each kind the page's catalogue takes or leaves out.
+const poFixture = String.raw`# The header, then the entries.
+msgid ""
+msgstr ""
+"Language: xx\n"
+"X-Language-Name: Xisch\n"
+
+msgid "Whole battle"
+msgstr "Ganze Schlacht"
+
+#, python-brace-format
+msgid ""
+"Working out {count} "
+"battles..."
+msgstr "{count} Schlachten "
+"\"werden\"\tberechnet\\n\n"
+
+msgctxt "button"
+msgid "Plan"
+msgstr "Planen"
+
+msgctxt "quarn::PlanView|"
+msgid "Plan"
+msgstr "Plan des Fensters"
+
+#, quarn-pattern
+msgid "Chance"
+msgstr "Chance"
+
+#, quarn-pattern
+msgid "Overflow"
+msgstr "Überlauf"
+
+#. A message of the libraries, which the page does not show as it is.
+#, python-brace-format
+msgid "{territory} from {from}"
+msgstr "{territory} von {from} aus"
+
+msgid "Not yet translated"
+msgstr ""
+
+msgid "One territory"
+msgid_plural "{count} territories"
+msgstr[0] "Ein Gebiet"
+msgstr[1] "{count} Gebiete"
+msgctxt "next"
+msgid "Right after, with no blank line"
+msgstr "Gleich danach"
+
+#~ msgid "Gone"
+#~ msgstr "Weg"
+`;
+
+test('the page\'s catalogue of a PO file: the translated entries the page shows, without plurals', () => {
+  const po = readPo(poFixture);
+  assert.equal(po.header['X-Language-Name'], 'Xisch');
+  assert.equal(po.entries.length, 10);
+  assert.deepEqual(po.entries.find(({ englishPlural }) => englishPlural)?.translations, ['Ein Gebiet', '{count} Gebiete']);
+  // Every text of the page's but "Overflow" and "{territory} from {from}", which are the
+  // libraries' only, and "Plan" without its context, which the page does not show.
+  const shown = new Set(['Whole battle', 'Working out {count} battles...', 'button|Plan', 'Chance', 'Not yet translated',
+    'One territory', 'next|Right after, with no blank line', 'Gone']);
+  assert.deepEqual(pageCatalogue(po, shown), {
+    'Whole battle': 'Ganze Schlacht',
+    'Working out {count} battles...': '{count} Schlachten "werden"\tberechnet\\n\n',
+    'button|Plan': 'Planen',
+    Chance: 'Chance',
+    'next|Right after, with no blank line': 'Gleich danach',
+  });
+  assert.deepEqual(readLinguas('# Languages\nde fr\n\npt_BR # Brazil\n'), ['de', 'fr', 'pt_BR']);
+});
+
+test('the texts of a page: index.html\'s and its modules\' tr() messages, as catalogue keys', async () => {
+  const folder = await mkdtemp(path.join(tmpdir(), 'quarn-page-'));
+  try {
+    await writeFile(path.join(folder, 'index.html'), `<!doctype html><html lang="en"><head>
+<meta name="description" content="Exact  odds &amp; more"><title translate="no">Quarn Odds</title></head>
+<body><h2 id="caption">How the
+  battle ends</h2><input type="number" aria-label="Attacking troops" placeholder="10, or a chain">
+<button type="submit" data-context="button">Plan</button></body></html>`);
+    await writeFile(path.join(folder, 'view.js'), "show(tr('{count} troops', { count }));\n// tr('In a comment')\n");
+    const texts = await pageTexts(folder);
+    for (const text of ['Exact odds & more', 'How the battle ends', 'Attacking troops', '10, or a chain', 'button|Plan', '{count} troops']) {
+      assert.ok(texts.has(text), text);
+    }
+    for (const text of ['Plan', 'number', 'caption', 'In a comment']) assert.ok(!texts.has(text), text);
+  } finally {
+    await rm(folder, { recursive: true });
+  }
+});
+
+test('a PO file that is not one is refused, naming the line', () => {
+  const cases = [
+    // [PO text, what the error says]
+    ['msgid "a"\nmsgstr "b\\q"\n', /^x\.po:2: an unknown escape \\q$/],
+    ['msgid "a"\nmsgstr "b"\n"c\n', /^x\.po:3: a text must be between double quotes$/],
+    ['"a"\n', /^x\.po:1: a text that continues no keyword$/],
+    ['msgid "a"\nmsgstr[1] "b"\n', /^x\.po:2: the plural forms must come in order/],
+    ['msgid "a"\nmsgstr "b"\n\nmsgid "a"\nmsgstr "c"\n', /^x\.po: the entry "a" is there twice$/],
+    ['msgid "a"\n', /^x\.po: the entry "a" has no msgstr$/],
+    ['msgid "a"\nmsgtxt "b"\n', /^x\.po:2: an unknown keyword msgtxt$/],
+  ];
+  for (const [text, error] of cases) assert.throws(() => readPo(text, 'x.po'), { message: error }, text);
+});
+
+test('the built catalogues are po/LINGUAS\'s languages, with what po/<code>.po says', async () => {
+  const codes = readLinguas(await readFile(path.join(poFolder, 'LINGUAS'), 'utf8'));
+  assert.deepEqual(languages.map(([code]) => code), ['en', ...codes]);
+  assert.deepEqual(languages.find(([code]) => code === 'de'), ['de', 'Deutsch']);
+  const german = JSON.parse(await readFile(path.join(site, 'lang', 'de.json'), 'utf8'));
+  const po = readPo(await readFile(path.join(poFolder, 'de.po'), 'utf8'));
+  const said = (context, english) => po.entries.find((entry) => entry.context === context && entry.english === english).translations[0];
+  const known = [
+    // [key, context, English]: a text of the page's, one with a context, one the libraries share
+    ['Whole battle', null, 'Whole battle'],
+    ['button|Plan', 'button', 'Plan'],
+    ['Chance of conquest', null, 'Chance of conquest'],
+  ];
+  for (const [key, context, english] of known) assert.equal(german[key], said(context, english), key);
+  assert.deepEqual([german['Whole battle'], german['button|Plan']], ['Ganze Schlacht', 'Planen']);
+  // The window's entries and the libraries' own stay out.
+  assert.ok(Object.keys(german).every((key) => !key.includes('::')));
+  assert.ok(po.entries.some((entry) => entry.english === 'Overflow') && !('Overflow' in german));
 });
 
 test('the page speaks the address\'s language, else the browser\'s, else English', limit, async () => {
