@@ -3,19 +3,14 @@
 # file a .ts file, lupdate reads the sources into it, and what comes out must hold no unfinished
 # message and as many of the window's messages as the PO file.
 # Usage: cmake -DLUPDATE=... -DLCONVERT=... -DSOURCE_DIR=<project> -DWORK_DIR=<folder>
+#              "-DLANGUAGES=de;fr" (the codes of po/LINGUAS)
 #              -P translations_complete.cmake
 
-file(STRINGS "${SOURCE_DIR}/po/LINGUAS" lines REGEX "^[^#]")
-set(languages)
-foreach(line IN LISTS lines)
-  string(REGEX MATCHALL "[^ \t]+" codes "${line}")
-  list(APPEND languages ${codes})
-endforeach()
-if(NOT languages)
-  message(FATAL_ERROR "no language in ${SOURCE_DIR}/po/LINGUAS")
+if(NOT LANGUAGES)
+  message(FATAL_ERROR "no language given: po/LINGUAS lists none")
 endif()
 file(MAKE_DIRECTORY "${WORK_DIR}")
-foreach(language IN LISTS languages)
+foreach(language IN LISTS LANGUAGES)
   set(catalogue "${SOURCE_DIR}/po/${language}.po")
   set(copy "${WORK_DIR}/${language}.ts")
   file(REMOVE "${copy}")
