@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -146,11 +147,49 @@ std::string unescaped(const std::string& literal) {
     return text;
 }
 
+// Reads the string literals that follow `opener` at `at` (separated by commas and blanks), as
+// many as `count`; false when the call does not start with that many literals. A scanner rather
+// than std::regex: GCC 12 warns inside <regex> under the sanitizers' optimisation.
+bool literalsAt(const std::string& source, std::size_t at, int count,
+                std::vector<std::string>& literals) {
+    literals.clear();
+    std::size_t k = at;
+    const auto skipBlanks = [&] {
+        while (k < source.size() && std::isspace(static_cast<unsigned char>(source[k])) != 0) {
+            ++k;
+        }
+    };
+    for (int n = 0; n < count; ++n) {
+        skipBlanks();
+        if (n > 0) {
+            if (k >= source.size() || source[k] != ',') {
+                return false;
+            }
+            ++k;
+            skipBlanks();
+        }
+        if (k >= source.size() || source[k] != '"') {
+            return false;
+        }
+        std::string literal;
+        for (++k; k < source.size() && source[k] != '"'; ++k) {
+            if (source[k] == '\\' && k + 1 < source.size()) {
+                literal += source[k++];
+            }
+            literal += source[k];
+        }
+        ++k;
+        literals.push_back(unescaped(literal));
+    }
+    return true;
+}
+
 std::vector<MessageKey> messageKeysOfTheSources() {
-    const std::string literal = R"re("((?:[^"\\]|\\.)*)")re";
-    const std::regex plain("Message\\(\\s*" + literal);
-    const std::regex plural("Message::plural\\(\\s*" + literal + "\\s*,\\s*" + literal);
-    const std::regex context("Message::inContext\\(\\s*" + literal + "\\s*,\\s*" + literal);
+    struct Opener {
+        std::string text;
+        int literals;
+    };
+    const Opener openers[] = {{"Message(", 1}, {"Message::plural(", 2}, {"Message::inContext(", 2}};
     std::vector<MessageKey> keys;
     for (const char* folder : {"engine", "battle", "plan", "language", "cli"}) {
         const std::filesystem::path root = std::filesystem::path(QUARN_SOURCE_DIR) / folder;
@@ -163,15 +202,26 @@ std::vector<MessageKey> messageKeysOfTheSources() {
             text << in.rdbuf();
             const std::string source = text.str();
             const std::string where = file.path().filename().string();
-            for (std::sregex_iterator m(source.begin(), source.end(), plain), end; m != end; ++m) {
-                keys.push_back({"", unescaped((*m)[1]), "", where});
-            }
-            for (std::sregex_iterator m(source.begin(), source.end(), plural), end; m != end; ++m) {
-                keys.push_back({"", unescaped((*m)[1]), unescaped((*m)[2]), where});
-            }
-            for (std::sregex_iterator m(source.begin(), source.end(), context), end; m != end;
-                 ++m) {
-                keys.push_back({unescaped((*m)[1]), unescaped((*m)[2]), "", where});
+            std::vector<std::string> found;
+            for (const Opener& opener : openers) {
+                for (std::size_t at = source.find(opener.text); at != std::string::npos;
+                     at = source.find(opener.text, at + 1)) {
+                    // "Message(" inside "SomeMessage(" is another name.
+                    const bool partOfName =
+                        at > 0 && (std::isalnum(static_cast<unsigned char>(source[at - 1])) != 0 ||
+                                   source[at - 1] == '_');
+                    if (partOfName ||
+                        !literalsAt(source, at + opener.text.size(), opener.literals, found)) {
+                        continue;
+                    }
+                    if (opener.text == "Message(") {
+                        keys.push_back({"", found[0], "", where});
+                    } else if (opener.text == "Message::plural(") {
+                        keys.push_back({"", found[0], found[1], where});
+                    } else {
+                        keys.push_back({found[0], found[1], "", where});
+                    }
+                }
             }
         }
     }
@@ -180,9 +230,19 @@ std::vector<MessageKey> messageKeysOfTheSources() {
 
 std::multiset<std::string> placesOf(const std::string& text) {
     std::multiset<std::string> places;
-    static const std::regex place("\\{(\\w+)\\}");
-    for (std::sregex_iterator m(text.begin(), text.end(), place), end; m != end; ++m) {
-        places.insert((*m)[1]);
+    for (std::size_t open = text.find('{'); open != std::string::npos;
+         open = text.find('{', open + 1)) {
+        const std::size_t close = text.find('}', open);
+        if (close == std::string::npos) {
+            break;
+        }
+        const std::string name = text.substr(open + 1, close - open - 1);
+        const bool word = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+        });
+        if (word) {
+            places.insert(name);
+        }
     }
     return places;
 }
