@@ -23,7 +23,7 @@ BattleAnswer answerBattleQuestion(const BattleQuestion& question, RunProgress* p
     }
     checkBattleRequest(question.request);
     // One set of dice for every pass, so that each configuration is counted once.
-    const BattleDice dice(question.dice);
+    const BattleDice dice(question.dice, question.rules);
     const BattleRequest& request = question.request;
 
     // Each pass gets a share of the progress by its bound of work.

@@ -20,8 +20,9 @@ struct BattleDice::Cache {
         entries;
 };
 
-BattleDice::BattleDice(WindowContent content)
-    : content_(std::move(content)), attackerDice_(quarn::attackerDiceInUse(content_)),
+BattleDice::BattleDice(WindowContent content, BattleRules rules)
+    : content_(std::move(content)), rules_(std::move(rules)),
+      attackerDice_(quarn::attackerDiceInUse(content_)),
       defenderDice_(quarn::defenderDiceInUse(content_)), cache_(std::make_unique<Cache>()) {}
 
 BattleDice::~BattleDice() = default;
@@ -46,9 +47,9 @@ const RollChances& BattleDice::chances(int attackerDice, int defenderDice,
                                                            defenderDice)];
     if (!entry) {
         try {
-            entry.emplace(
-                std::in_place_index<0>,
-                rollChances(contentWithDiceThrown(content_, attackerDice, defenderDice), progress));
+            entry.emplace(std::in_place_index<0>,
+                          rollChances(contentWithDiceThrown(content_, attackerDice, defenderDice),
+                                      rules_, progress));
         } catch (const BattleFailure& failure) {
             entry.emplace(std::in_place_index<1>, failure);
         }

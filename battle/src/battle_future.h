@@ -42,7 +42,11 @@ template <class After> Future afterRoll(const RollChances& rolls, After after) {
             }
         }
     };
-    if (rolls.troopMode == TroopMode::TwoTroops) {
+    if (rolls.threeTroops) {
+        for (int lost = 0; lost <= 3; ++lost) {
+            add(rolls.attackerLosesOfThree[static_cast<std::size_t>(lost)], after(lost, 3 - lost));
+        }
+    } else if (rolls.troopMode == TroopMode::TwoTroops) {
         add(rolls.attackerTakesTwo, after(0, 2));
         add(rolls.splits, after(1, 1));
         add(rolls.defenderTakesTwo, after(2, 0));

@@ -1,5 +1,6 @@
 #include "quarn/battle_odds.h"
 
+#include "balanced_battle.h"
 #include "chain_values.h"
 #include "configuration_table.h"
 #include "defender_columns.h"
@@ -19,9 +20,10 @@ namespace {
 struct TerritoryRows {
     int defenders = 0;
     int destroyedBefore = 0; // defending troops of the territories before this one
-    std::array<std::vector<double>, 3> chance;
+    // By attackers % 4: rows a to a - 3 (a - 3 with three troops at stake).
+    std::array<std::vector<double>, 4> chance;
     // Whether a state is reached with a chance above 0, even one too small for a double.
-    std::array<std::vector<std::uint8_t>, 3> reached;
+    std::array<std::vector<std::uint8_t>, 4> reached;
 };
 
 // Whether every configuration of dice that a state of the battle may use has its chances;
@@ -81,13 +83,13 @@ BattleResult fight(const BattleDice& dice, const BattleRequest& request, RunProg
         territory.defenders = request.defenders[k];
         territory.destroyedBefore = destroyedBefore;
         destroyedBefore += territory.defenders;
-        for (std::size_t slot = 0; slot < 3; ++slot) {
+        for (std::size_t slot = 0; slot < 4; ++slot) {
             territory.chance[slot].assign(static_cast<std::size_t>(territory.defenders) + 1, 0.0);
             territory.reached[slot].assign(static_cast<std::size_t>(territory.defenders) + 1, 0);
         }
     }
 
-    const auto slotOf = [](int troops) { return static_cast<std::size_t>(troops % 3); };
+    const auto slotOf = [](int troops) { return static_cast<std::size_t>(troops % 4); };
     {
         TerritoryRows& first = territories.front();
         const auto start = static_cast<std::size_t>(first.defenders);
@@ -130,8 +132,9 @@ BattleResult fight(const BattleDice& dice, const BattleRequest& request, RunProg
         for (int a = attackers; a >= 1; --a) {
             detail::reportProgress(progress, attackers - a, attackers);
             const std::size_t now = slotOf(a);
-            const std::size_t less1 = slotOf(a + 2); // row a - 1
-            const std::size_t less2 = slotOf(a + 1); // row a - 2
+            const std::size_t less1 = slotOf(a + 3); // row a - 1
+            const std::size_t less2 = slotOf(a + 2); // row a - 2
+            const std::size_t less3 = slotOf(a + 1); // row a - 3
             detail::RowConfigurations configurations(table, a);
             for (std::size_t k = 0; k < territoryCount; ++k) {
                 TerritoryRows& territory = territories[k];
@@ -141,6 +144,8 @@ BattleResult fight(const BattleDice& dice, const BattleRequest& request, RunProg
                 std::uint8_t* const reached1 = territory.reached[less1].data();
                 double* const chance2 = territory.chance[less2].data();
                 std::uint8_t* const reached2 = territory.reached[less2].data();
+                double* const chance3 = territory.chance[less3].data();
+                std::uint8_t* const reached3 = territory.reached[less3].data();
                 const auto move = [&](double* to, std::uint8_t* toReached, double p, double share) {
                     if constexpr (track) {
                         if (share > 0.0) {
@@ -166,13 +171,19 @@ BattleResult fight(const BattleDice& dice, const BattleRequest& request, RunProg
                     if (p == 0.0 && !track) {
                         continue;
                     }
-                    chance[d] = 0.0; // the slot is reused for row a - 3
+                    chance[d] = 0.0; // the slot is reused for row a - 4
                     if (a <= stopAt) {
                         end(k, a, static_cast<int>(d), p);
                         continue;
                     }
                     const RollChances& rolls = configurations.chancesAt(static_cast<int>(d));
-                    if (rolls.troopMode == TroopMode::TwoTroops) {
+                    if (rolls.threeTroops) {
+                        const auto& loses = rolls.attackerLosesOfThree;
+                        move(chance + (d - 3), reached + (d - 3), p, loses[0]);
+                        move(chance1 + (d - 2), reached1 + (d - 2), p, loses[1]);
+                        move(chance2 + (d - 1), reached2 + (d - 1), p, loses[2]);
+                        move(chance3 + d, reached3 + d, p, loses[3]);
+                    } else if (rolls.troopMode == TroopMode::TwoTroops) {
                         move(chance + (d - 2), reached + (d - 2), p, rolls.attackerTakesTwo);
                         move(chance1 + (d - 1), reached1 + (d - 1), p, rolls.splits);
                         move(chance2 + d, reached2 + d, p, rolls.defenderTakesTwo);
@@ -254,6 +265,14 @@ BattleResult fight(const BattleDice& dice, const BattleRequest& request, RunProg
 
 BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
                          RunProgress* progress) {
+    if (dice.rules().balance) {
+        return detail::fightBalanced(dice, request, progress);
+    }
+    return detail::fightExact(dice, request, progress);
+}
+
+BattleResult detail::fightExact(const BattleDice& dice, const BattleRequest& request,
+                                RunProgress* progress) {
     checkBattleRequest(request);
     bool tracked = false;
     bool underflowed = false;
@@ -279,6 +298,29 @@ std::vector<double> conquestChanceByAttackers(const BattleDice& dice,
         detail::checkAttackers(maxAttackers);
     }
     std::vector<double> chances(static_cast<std::size_t>(maxAttackers) + 1, 0.0);
+    if (dice.rules().balance) {
+        detail::checkBalanced(dice, stopAt);
+        const BalanceRule& rule = *dice.rules().balance;
+        if (defenders.size() == 1) {
+            // One battle: its balanced chance is a function of its exact chances.
+            detail::ChainValues conquest(dice, defenders, stopAt, detail::BattleEnd::Conquest,
+                                         progress);
+            detail::ChainValues hold(dice, defenders, stopAt, detail::BattleEnd::Hold, progress);
+            for (int a = 1; a <= maxAttackers; ++a) {
+                detail::reportProgress(progress, a - 1, maxAttackers);
+                const double p = conquest.nextAttacker().chance;
+                chances[static_cast<std::size_t>(a)] =
+                    balancedChances(p, hold.nextAttacker().chance, rule).conquest;
+            }
+        } else {
+            detail::BalancedChain chain(dice, defenders, progress);
+            for (int a = 1; a <= maxAttackers; ++a) {
+                chances[static_cast<std::size_t>(a)] = chain.chances(a).conquest;
+            }
+        }
+        detail::reportProgress(progress, 1.0, 1.0);
+        return chances;
+    }
     detail::ChainValues values(dice, defenders, stopAt, detail::BattleEnd::Conquest, progress);
     for (int a = 1; a <= maxAttackers; ++a) {
         detail::reportProgress(progress, a - 1, maxAttackers);
@@ -297,6 +339,21 @@ std::vector<double> conquestChanceByDefenders(const BattleDice& dice, int attack
         detail::checkDefenders(most);
     }
     std::vector<double> chances(static_cast<std::size_t>(maxDefenders) + 1, 1.0);
+    if (dice.rules().balance) {
+        detail::checkBalanced(dice, stopAt);
+        detail::DefenderColumns conquest(dice, attackers, stopAt, detail::BattleEnd::Conquest,
+                                         progress, false);
+        detail::DefenderColumns hold(dice, attackers, stopAt, detail::BattleEnd::Hold, progress,
+                                     false);
+        for (int d = 1; d <= maxDefenders; ++d) {
+            detail::reportProgress(progress, d - 1, maxDefenders);
+            const double p = conquest.nextDefender().chance;
+            chances[static_cast<std::size_t>(d)] =
+                balancedChances(p, hold.nextDefender().chance, *dice.rules().balance).conquest;
+        }
+        detail::reportProgress(progress, 1.0, 1.0);
+        return chances;
+    }
     detail::DefenderColumns columns(dice, attackers, stopAt, detail::BattleEnd::Conquest, progress,
                                     false);
     for (int d = 1; d <= maxDefenders; ++d) {

@@ -19,10 +19,11 @@ ChainValues::ChainValues(const BattleDice& dice, std::span<const int> defenders,
 
 Future ChainValues::nextAttacker() {
     const int a = ++attackers_;
-    const auto slotOf = [](int troops) { return static_cast<std::size_t>(troops % 3); };
+    const auto slotOf = [](int troops) { return static_cast<std::size_t>(troops % 4); };
     const std::size_t now = slotOf(a);
-    const std::size_t less1 = slotOf(a + 2); // row a - 1
-    const std::size_t less2 = slotOf(a + 1); // row a - 2
+    const std::size_t less1 = slotOf(a + 3); // row a - 1
+    const std::size_t less2 = slotOf(a + 2); // row a - 2
+    const std::size_t less3 = slotOf(a + 1); // row a - 3
 
     // The row's configurations by min(defenders, 3), looked up when a state first needs one.
     std::array<bool, 4> looked{};
@@ -33,6 +34,7 @@ Future ChainValues::nextAttacker() {
         std::vector<Future>& row = territory.rows[now];
         const std::vector<Future>& row1 = territory.rows[less1];
         const std::vector<Future>& row2 = territory.rows[less2];
+        const std::vector<Future>& row3 = territory.rows[less3];
 
         // Conquered: the whole chain, or the next territory attacked with a - 1 troops.
         if (k + 1 == territories_.size()) {
@@ -62,8 +64,10 @@ Future ChainValues::nextAttacker() {
                 continue;
             }
             row[d] = afterRoll(*rolls, [&](int attackersLost, int defendersLost) {
-                const std::vector<Future>& from =
-                    attackersLost == 0 ? row : (attackersLost == 1 ? row1 : row2);
+                const std::vector<Future>& from = attackersLost == 0   ? row
+                                                  : attackersLost == 1 ? row1
+                                                  : attackersLost == 2 ? row2
+                                                                       : row3;
                 return from[d - static_cast<std::size_t>(defendersLost)];
             });
         }

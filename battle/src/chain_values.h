@@ -12,8 +12,9 @@ namespace quarn::detail {
 /// The future of every state of a chain, worked out for one more attacking troop at a time:
 /// row a holds, for each territory k and d defenders left in it, the future with a troops in
 /// the territory attacking k (the chance of conquering territories k to the last, or of the
-/// attack ending before). Row a needs only rows a - 1 and a - 2, so three rows per territory
-/// are kept. A conquest of territory k with a troops continues in territory k + 1 with a - 1.
+/// attack ending before). Row a needs only rows a - 1 to a - 3 (a - 3 only with three troops at
+/// stake), so four rows per territory are kept. A conquest of territory k with a troops continues
+/// in territory k + 1 with a - 1.
 class ChainValues {
   public:
     ChainValues(const BattleDice& dice, std::span<const int> defenders, int stopAt,
@@ -30,7 +31,7 @@ class ChainValues {
   private:
     struct Territory {
         int defenders = 0;
-        std::array<std::vector<Future>, 3> rows;
+        std::array<std::vector<Future>, 4> rows;
     };
 
     ConfigurationTable table_;

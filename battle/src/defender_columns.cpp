@@ -6,7 +6,7 @@ namespace quarn::detail {
 namespace {
 
 std::size_t slotOf(int troops) noexcept {
-    return static_cast<std::size_t>(troops % 3);
+    return static_cast<std::size_t>(troops % 4);
 }
 
 // The chance after one roll from a attackers, in the order and with the skips of afterRoll, so
@@ -132,7 +132,9 @@ bool DefenderColumns::everyConfigurationCounts() {
     }
     for (int a = stopAt_ + 1; a <= std::min(attackers_, stopAt_ + 6); ++a) {
         for (int d = 1; d <= 3; ++d) {
-            if (table_.lookup(table_.indexOf(a, d)) == nullptr) {
+            const RollChances* chances = table_.lookup(table_.indexOf(a, d));
+            // The plain columns keep two columns back only.
+            if (chances == nullptr || chances->threeTroops) {
                 return false;
             }
         }
@@ -208,8 +210,9 @@ Future DefenderColumns::nextPlain() {
 Future DefenderColumns::nextFuture() {
     const int d = ++defenders_;
     std::vector<Future>& column = columns_[slotOf(d)];
-    const std::vector<Future>& column1 = columns_[slotOf(d + 2)]; // d - 1
-    const std::vector<Future>& column2 = columns_[slotOf(d + 1)]; // d - 2
+    const std::vector<Future>& column1 = columns_[slotOf(d + 3)]; // d - 1
+    const std::vector<Future>& column2 = columns_[slotOf(d + 2)]; // d - 2
+    const std::vector<Future>& column3 = columns_[slotOf(d + 1)]; // d - 3
     std::array<bool, 6> looked{};
     std::array<int, 6> indexes{};
     std::array<const RollChances*, 6> chances{};
@@ -232,8 +235,10 @@ Future DefenderColumns::nextFuture() {
             continue;
         }
         column[a] = afterRoll(*rolls, [&](int attackersLost, int defendersLost) {
-            const std::vector<Future>& from =
-                defendersLost == 0 ? column : (defendersLost == 1 ? column1 : column2);
+            const std::vector<Future>& from = defendersLost == 0   ? column
+                                              : defendersLost == 1 ? column1
+                                              : defendersLost == 2 ? column2
+                                                                   : column3;
             return from[a - static_cast<std::size_t>(attackersLost)];
         });
     }

@@ -10,9 +10,11 @@ namespace quarn::detail {
 
 /// The future of every state against one territory, worked out for one more defending troop at
 /// a time: column d holds, for each number of attackers a up to `attackers`, the future of a
-/// attackers against d defenders. Column d needs only columns d - 1 and d - 2.
+/// attackers against d defenders. Column d needs only columns d - 1 and d - 2 (and d - 3 with
+/// three troops at stake).
 ///
-/// When every configuration of dice the columns may use counts and no caller needs to know
+/// When every configuration of dice the columns may use counts, none has three troops at stake,
+/// and no caller needs to know
 /// whether a chance of exactly 0 is possible, the columns hold plain chances and are worked out
 /// two at a time: each column's chance of a attackers waits for its own chance of a - 2 (or
 /// a - 1), and four columns side by side keep the processor busy while it waits. The figures are
@@ -41,7 +43,7 @@ class DefenderColumns {
     int stopAt_;
     BattleEnd sought_;
     int defenders_ = 0;
-    std::array<std::vector<Future>, 3> columns_;
+    std::array<std::vector<Future>, 4> columns_; // by d % 4: d - 3 for three troops at stake
     bool plain_ = false;
     std::array<std::vector<double>, 6> plainColumns_; // by d % 6
     int plainDone_ = 0;                               // the last column worked out

@@ -1,5 +1,6 @@
 #include "quarn/odds_table.h"
 
+#include "balanced_battle.h"
 #include "battle_future.h"
 #include "configuration_table.h"
 #include "quarn/army_limits.h"
@@ -47,6 +48,9 @@ void checkOddsTableRequest(const OddsTableRequest& request) {
 OddsTable computeOddsTable(const BattleDice& dice, const OddsTableRequest& request,
                            RunProgress* progress) {
     checkOddsTableRequest(request);
+    if (dice.rules().balance) {
+        detail::checkBalanced(dice, request.stopAt);
+    }
     OddsTable table;
     table.attackers = request.attackers;
     table.defenders = request.defenders;
@@ -61,13 +65,13 @@ OddsTable computeOddsTable(const BattleDice& dice, const OddsTableRequest& reque
     const int stopAt = request.stopAt;
 
     // Column d holds the future of every number of attackers against d defenders, as in the
-    // defender's troops-needed search; column d needs only columns d - 1 and d - 2. Both ends
+    // defender's troops-needed search; column d needs only columns d - 1 to d - 3. Both ends
     // are worked out, each on its own, so that a chance close to 1 is 1 minus a small chance
     // that a double holds with all its digits.
     const auto size = static_cast<std::size_t>(mostAttackers) + 1;
     constexpr std::array<detail::BattleEnd, 2> ends{detail::BattleEnd::Conquest,
                                                     detail::BattleEnd::Hold};
-    std::array<std::array<std::vector<detail::Future>, 3>, 2> columns;
+    std::array<std::array<std::vector<detail::Future>, 4>, 2> columns; // by d % 4
     for (std::size_t end = 0; end < ends.size(); ++end) {
         for (std::vector<detail::Future>& column : columns[end]) {
             column.assign(size, detail::Future{});
@@ -78,7 +82,7 @@ OddsTable computeOddsTable(const BattleDice& dice, const OddsTableRequest& reque
     }
 
     detail::ConfigurationTable configurations(dice, progress);
-    const auto slotOf = [](int troops) { return static_cast<std::size_t>(troops % 3); };
+    const auto slotOf = [](int troops) { return static_cast<std::size_t>(troops % 4); };
     for (int d = 1; d <= mostDefenders; ++d) {
         detail::reportProgress(progress, d - 1, mostDefenders);
         std::array<bool, 6> looked{};
@@ -86,8 +90,9 @@ OddsTable computeOddsTable(const BattleDice& dice, const OddsTableRequest& reque
         std::array<const RollChances*, 6> chances{};
         for (std::size_t end = 0; end < ends.size(); ++end) {
             std::vector<detail::Future>& column = columns[end][slotOf(d)];
-            const std::vector<detail::Future>& column1 = columns[end][slotOf(d + 2)]; // d - 1
-            const std::vector<detail::Future>& column2 = columns[end][slotOf(d + 1)]; // d - 2
+            const std::vector<detail::Future>& column1 = columns[end][slotOf(d + 3)]; // d - 1
+            const std::vector<detail::Future>& column2 = columns[end][slotOf(d + 2)]; // d - 2
+            const std::vector<detail::Future>& column3 = columns[end][slotOf(d + 1)]; // d - 3
             for (std::size_t a = 0; a < size; ++a) {
                 if (static_cast<int>(a) <= stopAt) {
                     column[a] = detail::endedIn(detail::BattleEnd::Hold, ends[end]);
@@ -106,8 +111,10 @@ OddsTable computeOddsTable(const BattleDice& dice, const OddsTableRequest& reque
                     continue;
                 }
                 column[a] = detail::afterRoll(*rolls, [&](int attackersLost, int defendersLost) {
-                    const std::vector<detail::Future>& from =
-                        defendersLost == 0 ? column : (defendersLost == 1 ? column1 : column2);
+                    const std::vector<detail::Future>& from = defendersLost == 0   ? column
+                                                              : defendersLost == 1 ? column1
+                                                              : defendersLost == 2 ? column2
+                                                                                   : column3;
                     return from[a - static_cast<std::size_t>(attackersLost)];
                 });
             }
@@ -124,6 +131,12 @@ OddsTable computeOddsTable(const BattleDice& dice, const OddsTableRequest& reque
                 }
                 table.winProbability[r][c] = conquest.chance;
                 table.holdProbability[r][c] = columns[1][slotOf(d)][a].chance;
+                if (dice.rules().balance) {
+                    const BalancedChances balanced = balancedChances(
+                        conquest.chance, columns[1][slotOf(d)][a].chance, *dice.rules().balance);
+                    table.winProbability[r][c] = balanced.conquest;
+                    table.holdProbability[r][c] = balanced.hold;
+                }
             }
         }
     }

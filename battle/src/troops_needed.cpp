@@ -1,5 +1,6 @@
 #include "quarn/troops_needed.h"
 
+#include "balanced_battle.h"
 #include "battle_future.h"
 #include "chain_values.h"
 #include "configuration_table.h"
@@ -64,6 +65,32 @@ class Thresholds {
     bool needsPossible_ = false;
 };
 
+// The smallest troops, one more at a time up to maxArmySize, whose balanced chance (`next`
+// gives it for the next number of troops) reaches each chance.
+template <class Next>
+std::vector<std::optional<int>> balancedNeeded(std::span<const double> chances,
+                                               RunProgress* progress, Next next) {
+    for (const double chance : chances) {
+        detail::checkChance(chance);
+    }
+    std::vector<std::optional<int>> answers(chances.size());
+    for (int troops = 1; troops <= maxArmySize && !chances.empty(); ++troops) {
+        detail::reportProgress(progress, troops - 1, maxArmySize);
+        const double chance = next();
+        bool all = true;
+        for (std::size_t i = 0; i < chances.size(); ++i) {
+            if (!answers[i] && chance >= chances[i]) {
+                answers[i] = troops;
+            }
+            all = all && answers[i].has_value();
+        }
+        if (all) {
+            break;
+        }
+    }
+    return answers;
+}
+
 } // namespace
 
 std::vector<std::optional<int>> attackersNeededForChances(const BattleDice& dice,
@@ -72,6 +99,23 @@ std::vector<std::optional<int>> attackersNeededForChances(const BattleDice& dice
                                                           int stopAt, RunProgress* progress) {
     detail::checkDefenders(defenders);
     detail::checkStopAt(stopAt);
+    if (dice.rules().balance) {
+        detail::checkBalanced(dice, stopAt);
+        const BalanceRule& rule = *dice.rules().balance;
+        if (defenders.size() == 1) {
+            detail::ChainValues conquest(dice, defenders, stopAt, detail::BattleEnd::Conquest,
+                                         progress);
+            detail::ChainValues hold(dice, defenders, stopAt, detail::BattleEnd::Hold, progress);
+            return balancedNeeded(chances, progress, [&] {
+                const double p = conquest.nextAttacker().chance;
+                return balancedChances(p, hold.nextAttacker().chance, rule).conquest;
+            });
+        }
+        detail::BalancedChain chain(dice, defenders, progress);
+        int attackers = 0;
+        return balancedNeeded(chances, progress,
+                              [&] { return chain.chances(++attackers).conquest; });
+    }
     Thresholds thresholds(detail::BattleEnd::Conquest, chances);
     std::optional<detail::ChainValues> conquest;
     std::optional<detail::ChainValues> hold;
@@ -103,6 +147,17 @@ std::vector<std::optional<int>> defendersNeededForChances(const BattleDice& dice
                                                           int stopAt, RunProgress* progress) {
     detail::checkAttackers(attackers);
     detail::checkStopAt(stopAt);
+    if (dice.rules().balance) {
+        detail::checkBalanced(dice, stopAt);
+        detail::DefenderColumns conquest(dice, attackers, stopAt, detail::BattleEnd::Conquest,
+                                         progress, false);
+        detail::DefenderColumns hold(dice, attackers, stopAt, detail::BattleEnd::Hold, progress,
+                                     false);
+        return balancedNeeded(chances, progress, [&] {
+            const double p = conquest.nextDefender().chance;
+            return balancedChances(p, hold.nextDefender().chance, *dice.rules().balance).hold;
+        });
+    }
     Thresholds thresholds(detail::BattleEnd::Hold, chances);
     std::optional<detail::DefenderColumns> conquest;
     std::optional<detail::DefenderColumns> hold;

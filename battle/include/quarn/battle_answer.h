@@ -5,6 +5,7 @@
 // that each configuration of dice is counted once.
 
 #include "quarn/battle_odds.h"
+#include "quarn/battle_rules.h"
 #include "quarn/battle_settings.h"
 #include "quarn/run_progress.h"
 
@@ -14,10 +15,11 @@
 
 namespace quarn {
 
-/// One whole battle: the calculator's content for the dice and the battle asked.
+/// One whole battle: the calculator's content for the dice, the battle asked and its rules.
 struct BattleQuestion {
     WindowContent dice;
     BattleRequest request;
+    BattleRules rules{};
 };
 
 /// The chances of the troops-needed table, from the lowest.

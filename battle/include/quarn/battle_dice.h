@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quarn/battle_rules.h"
 #include "quarn/battle_settings.h"
 #include "quarn/roll_chances.h"
 #include "quarn/run_progress.h"
@@ -17,13 +18,14 @@ class BattleDice {
     static constexpr int maxAttackerDice = 4;
     static constexpr int maxDefenderDice = 3;
 
-    /// Keeps a copy of the content; reads nothing yet, so never fails.
-    explicit BattleDice(WindowContent content);
+    /// Keeps a copy of the content and the rules; reads nothing yet, so never fails.
+    explicit BattleDice(WindowContent content, BattleRules rules = {});
     ~BattleDice();
     BattleDice(const BattleDice&) = delete;
     BattleDice& operator=(const BattleDice&) = delete;
 
     const WindowContent& content() const noexcept { return content_; }
+    const BattleRules& rules() const noexcept { return rules_; }
     int attackerDiceInUse() const noexcept { return attackerDice_; }
     int defenderDiceInUse() const noexcept { return defenderDice_; }
 
@@ -33,15 +35,16 @@ class BattleDice {
     int attackerDiceThrown(int attackers) const noexcept;
     int defenderDiceThrown(int defenders) const noexcept;
 
-    /// The chances of one roll with these numbers of dice thrown, counted on first use.
-    /// Throws BattleFailure{InvalidRequest} for counts outside 0..dice in use, and what
-    /// rollChances throws (a failure is kept and thrown again on the next call).
+    /// The chances of one roll with these numbers of dice thrown under the rules, counted on
+    /// first use. Throws BattleFailure{InvalidRequest} for counts outside 0..dice in use, and
+    /// what rollChances throws (a failure is kept and thrown again on the next call).
     const RollChances& chances(int attackerDice, int defenderDice,
                                RunProgress* progress = nullptr) const;
 
   private:
     struct Cache;
     WindowContent content_;
+    BattleRules rules_;
     int attackerDice_;
     int defenderDice_;
     std::unique_ptr<Cache> cache_;

@@ -2,6 +2,7 @@
 
 #include "quarn/army_limits.h"
 #include "quarn/battle_dice.h"
+#include "quarn/battle_rules.h"
 #include "quarn/run_progress.h"
 
 #include <cstddef>
@@ -73,18 +74,52 @@ struct BattleResult {
     std::vector<BattleEnding> endings;
 };
 
+/// The most states that the battles of one balanced chain (fightBattle), or of the balanced
+/// chains of a search or a curve by attackers, may work out: a few seconds of work.
+inline constexpr double maxBalancedChainStates = 2e9;
+
 /// The largest number of elements of BattleResult::attackerEnds kept in full.
 inline constexpr std::size_t attackerEndsFullSize = 4'000'000;
+
+/// The chances of a balanced battle's two sides.
+struct BalancedChances {
+    double conquest = 0.0;
+    double hold = 0.0;
+};
+
+/// The balanced chances of conquest and of holding of one battle whose exact chances are
+/// `conquest` and `hold` (adding up to 1): the four steps of applyBalance, of which only the
+/// cutoff, the win power and the trim change a side's chance.
+BalancedChances balancedChances(double conquest, double hold, const BalanceRule& rule) noexcept;
+
+/// The ends of one battle, reshaped in place by `rule`, in four steps that each keep the chances
+/// a distribution. `chances` lists the ends from the best for the attacker to the best for the
+/// defender, the first `conquests` of them conquests; `possible` says which can happen (a chance
+/// too small for a double included) and is updated with the ends the rule removes.
+/// 1. Cutoff: when the chance of conquest is at most rule.cutoff, every conquest is removed and
+///    the holds are divided by their sum; when the chance of holding is, the other way round.
+/// 2. Win power: with p the chance of conquest and q = 1 - p, the conquests are scaled to
+///    p^w / (p^w + q^w) and the holds to q^w / (p^w + q^w), w = rule.winPower.
+/// 3. Trim: rule.trim of chance is removed from each end of the order (whole ends first, then
+///    part of the end where it is reached), and every end is divided by what remains.
+/// 4. Outcome power: each end's chance is raised to rule.outcomePower and rescaled within its
+///    side, keeping each side's chance.
+void applyBalance(std::span<double> chances, std::vector<bool>& possible, std::size_t conquests,
+                  const BalanceRule& rule);
 
 /// Throws BattleFailure{InvalidRequest} unless 1 <= attackers <= maxArmySize, the chain has at
 /// least one territory, each territory 1..maxArmySize defenders, the chain at most maxArmySize
 /// in all, and stopAt >= 1.
 void checkBattleRequest(const BattleRequest& request);
 
-/// Fights the request on the dice. Throws BattleFailure{InvalidRequest} as checkBattleRequest,
-/// BattleFailure for a configuration of dice the battle reaches (with a chance above 0) that
-/// has no roll or fails to count, and RunCancelled when `progress` asks to stop; reports the
-/// share of the work done through `progress`.
+/// Fights the request on the dice. When the dice's rules balance battles, each battle's ends are
+/// reshaped by applyBalance (a chain's next battle starting from the balanced survivors, each
+/// number of them a battle of its own); such a request must stop at 1, and a chain's work (its
+/// battles from every number of survivors) at most maxBalancedChainStates states, or it throws
+/// BattleFailure{InvalidRequest} before any work. Throws BattleFailure{InvalidRequest} as
+/// checkBattleRequest, BattleFailure for a configuration of dice the battle reaches (with a chance
+/// above 0) that has no roll or fails to count, and RunCancelled when `progress` asks to stop;
+/// reports the share of the work done through `progress`.
 BattleResult fightBattle(const BattleDice& dice, const BattleRequest& request,
                          RunProgress* progress = nullptr);
 

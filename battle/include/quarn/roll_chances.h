@@ -1,15 +1,19 @@
 #pragma once
 
+#include "quarn/battle_rules.h"
 #include "quarn/battle_settings.h"
 #include "quarn/roll_enumeration.h"
 #include "quarn/run_progress.h"
+
+#include <array>
 
 namespace quarn {
 
 /// The chances of one roll's outcomes for one configuration of dice thrown. In a two-troop
 /// configuration only attackerTakesTwo, splits and defenderTakesTwo are nonzero; in a one-troop
-/// configuration only attackerWins and defenderWins. Each is its count of rolls divided by all
-/// rolls, so together they add up to 1 (up to rounding).
+/// configuration only attackerWins and defenderWins; with three troops at stake (threeTroops)
+/// only attackerLosesOfThree. Each is its count of rolls divided by all rolls, so together they
+/// add up to 1 (up to rounding).
 struct RollChances {
     TroopMode troopMode = TroopMode::OneTroop;
     double attackerWins = 0.0;     ///< one troop at stake: the defender loses it
@@ -17,6 +21,11 @@ struct RollChances {
     double attackerTakesTwo = 0.0; ///< the defender loses two
     double splits = 0.0;           ///< each side loses one
     double defenderTakesTwo = 0.0; ///< the attacker loses two
+    /// Three troops at stake (every pair compared, both sides throwing three dice or more): then
+    /// troopMode says nothing and attackerLosesOfThree[k] is the chance that the attacker loses
+    /// k troops and the defender 3 - k.
+    bool threeTroops = false;
+    std::array<double, 4> attackerLosesOfThree{};
 
     friend bool operator==(const RollChances&, const RollChances&) = default;
 };
@@ -45,5 +54,15 @@ OddsTally tallyWithDiceThrown(const WindowContent& content, int attackerDice, in
 /// BattleFailure{NoRoll} when the content has no roll, BattleFailure{Overflow or DivisionByZero}
 /// when reading or counting fails as Run would, and RunCancelled when `progress` asks to stop.
 RollChances rollChances(const WindowContent& content, RunProgress* progress = nullptr);
+
+/// The chances of one roll of the content under `rules`: rollChances when the rules decide rolls
+/// as the one-roll calculator does; otherwise every roll of each side is enumerated from its
+/// dice's faces (as Run visits them) and every ranked roll of one side compared with every one
+/// of the other, exactly. The troops at stake are min(3, the dice each side throws) under every
+/// pair compared, else as the content says. Throws as rollChances, and BattleFailure{
+/// InvalidRequest} before any work when a side has more than maxRuleRollsPerSide rolls or the
+/// distinct ranked rolls of both sides make more than maxRuleRollPairs pairs.
+RollChances rollChances(const WindowContent& content, const BattleRules& rules,
+                        RunProgress* progress = nullptr);
 
 } // namespace quarn
