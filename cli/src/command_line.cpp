@@ -6,6 +6,8 @@
 #include "quarn/dice_presets.h"
 #include "quarn/dice_text.h"
 #include "quarn/luck_words.h"
+#include "quarn/message.h"
+#include "quarn/number_text.h"
 #include "quarn/odds_report.h"
 #include "quarn/odds_table_text.h"
 #include "quarn/outcome_counting.h"
@@ -24,6 +26,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -117,6 +121,24 @@ struct Options {
     std::optional<std::string> conquered;
     std::optional<std::string> settings;
     std::optional<std::string> preset;
+    std::optional<std::string> ties;
+    bool balanced = false;
+    std::optional<std::string> balance;
+    BattleRules rules; // read from the three above and --troops
+};
+
+// A rule of whole battles given where it does not read or does not apply: the option and one
+// sentence.
+class RuleOptionError : public std::exception {
+  public:
+    RuleOptionError(std::string option, Message sentence)
+        : option_(std::move(option)), english_(sentence.english()) {}
+    const std::string& option() const noexcept { return option_; }
+    const char* what() const noexcept override { return english_.c_str(); }
+
+  private:
+    std::string option_;
+    std::string english_;
 };
 
 enum class Command { Roll, Battle, Needed, Luck, Table, Plan };
@@ -171,6 +193,17 @@ void takeSettingsAndPreset(Options& options, Command command) {
     dice.troops = dice.troops ? dice.troops : base.troops;
 }
 
+// Balanced battles, for the commands that fight whole battles to the last troop.
+void addBalanceOptions(CLI::App& command, Options& options) {
+    command.add_flag("--balanced", options.balanced,
+                     "Reshape each battle's ends as balanced battles do (cutoff 5%, win power "
+                     "1.3, trim 10%, outcome power 1.8)");
+    command
+        .add_option("--balance", options.balance,
+                    "Balanced battles with these figures: cutoff, win power, trim, outcome power")
+        ->type_name("C,P,T,O");
+}
+
 void addStopAtOption(CLI::App& command, Options& options) {
     command
         .add_option("--stop-at", options.stopAt,
@@ -209,8 +242,16 @@ void addDiceOptions(CLI::App& command, Options& options) {
         .add_option("--defender-add", options.dice.defenderAdd,
                     "Amounts added to the defender's highest and second-highest die (default 0,0)")
         ->type_name("HIGHEST,SECOND");
-    command.add_option("--troops", options.dice.troops, "Troops at stake in a roll (default 2)")
-        ->type_name("1|2");
+    command
+        .add_option("--troops", options.dice.troops,
+                    "Troops at stake in a roll (default 2); 3 compares every pair of dice, up to "
+                    "three, in whole battles")
+        ->type_name("1|2|3");
+    command
+        .add_option("--ties", options.ties,
+                    "Who takes a compared pair of equal values in whole battles (default "
+                    "defender)")
+        ->type_name("attacker|defender");
     command.add_flag("--json", options.json, "Print one JSON object");
     addSetupOptions(command, options);
 }
@@ -230,6 +271,99 @@ const std::string& required(const std::optional<std::string>& value, const char*
 
 int stopAtOf(const Options& options) {
     return options.stopAt ? readStopAt(*options.stopAt) : 1;
+}
+
+std::string trimmedText(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
+// The figures of --balance: four numbers separated by commas, each read whole.
+BalanceRule balanceOf(const std::string& text) {
+    std::vector<double> figures;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        std::string figure = text.substr(start, comma - start);
+        figure.erase(0, figure.find_first_not_of(' '));
+        figure.erase(figure.find_last_not_of(' ') + 1);
+        double value = 0.0;
+        const auto [end, error] = readDouble(figure.data(), figure.data() + figure.size(), value);
+        if (figure.empty() || error != std::errc{} || end != figure.data() + figure.size()) {
+            throw RuleOptionError(
+                "--balance",
+                Message("The balance takes four numbers separated by commas (cutoff, win power, "
+                        "trim, outcome power), not \"{typed}\".")
+                    .text("typed", shownText(text)));
+        }
+        figures.push_back(value);
+        start = comma + 1;
+    }
+    if (figures.size() != 4) {
+        throw RuleOptionError(
+            "--balance",
+            Message("The balance takes four numbers separated by commas (cutoff, win power, "
+                    "trim, outcome power), not \"{typed}\".")
+                .text("typed", shownText(text)));
+    }
+    const BalanceRule rule{figures[0], figures[1], figures[2], figures[3]};
+    const auto share = [](double value) { return value >= 0.0 && value < 0.5; };
+    const auto power = [](double value) { return value > 0.0 && std::isfinite(value); };
+    if (!share(rule.cutoff) || !share(rule.trim) || !power(rule.winPower) ||
+        !power(rule.outcomePower)) {
+        throw RuleOptionError(
+            "--balance",
+            Message("The balance's cutoff and trim must be at least 0 and below 0.5 and its "
+                    "powers above 0, not \"{typed}\".")
+                .text("typed", shownText(text)));
+    }
+    return rule;
+}
+
+// The rules of whole battles the options give; "--troops 3" becomes every pair compared over
+// the calculator's two troops.
+BattleRules rulesOf(Options& options, Command command) {
+    BattleRules rules;
+    if (options.dice.troops && trimmedText(*options.dice.troops) == "3") {
+        if (command == Command::Roll) {
+            throw RuleOptionError(
+                "--troops", Message("The one-roll calculator compares one or two pairs of dice: "
+                                    "3 troops at stake are for whole battles only."));
+        }
+        rules.everyPair = true;
+        options.dice.troops = "2";
+    }
+    if (options.ties) {
+        const std::string ties = trimmedText(*options.ties);
+        if (ties != "attacker" && ties != "defender") {
+            throw RuleOptionError("--ties",
+                                  Message("Ties go to the \"attacker\" or the \"defender\", not "
+                                          "\"{typed}\".")
+                                      .text("typed", shownText(*options.ties)));
+        }
+        if (command == Command::Roll && ties == "attacker") {
+            throw RuleOptionError(
+                "--ties", Message("The one-roll calculator gives ties to the defender: ties to "
+                                  "the attacker are for whole battles only."));
+        }
+        rules.ties = ties == "attacker" ? TieRule::Attacker : TieRule::Defender;
+    }
+    if (options.balance) {
+        rules.balance = balanceOf(*options.balance);
+    } else if (options.balanced) {
+        rules.balance = BalanceRule{};
+    }
+    const std::string stopAt = trimmedText(options.stopAt.value_or("1"));
+    if (rules.balance && stopAt != "1" && readStopAt(stopAt) > 1) {
+        throw RuleOptionError("--balanced",
+                              Message("A balanced battle attacks to the last troop, so it cannot "
+                                      "stop at {stop}.")
+                                  .count("stop", readStopAt(stopAt)));
+    }
+    return rules;
 }
 
 // The dice of a whole battle: each side needs a die.
@@ -275,7 +409,7 @@ BattleRequest battleRequestOf(const Options& options) {
 CommandLineStatus battle(const Options& options, std::ostream& out) {
     refuseJsonWithCsv(options);
     const BattleRequest request = battleRequestOf(options);
-    const BattleDice dice(battleDiceOf(options));
+    const BattleDice dice(battleDiceOf(options), options.rules);
     const BattleResult result = fightBattle(dice, request);
     out << (options.json  ? detail::battleJson(request, result)
             : options.csv ? detail::battleCsv(result)
@@ -290,7 +424,7 @@ CommandLineStatus luck(const Options& options, std::ostream& out) {
                            options.conquered},
                           request.defenders.size());
     checkAttackOutcome(request, outcome); // an impossible outcome before any work
-    const BattleDice dice(battleDiceOf(options));
+    const BattleDice dice(battleDiceOf(options), options.rules);
     const BattleLuck result = battleLuck(dice, request, outcome);
     out << (options.json ? detail::luckJson(request, outcome, result)
                          : detail::luckText(request, outcome, result));
@@ -302,7 +436,7 @@ CommandLineStatus table(const Options& options, std::ostream& out) {
     const OddsTableRequest request = readOddsTableRequest(
         required(options.attackers, "--attackers"), required(options.defenders, "--defenders"),
         options.stopAt.value_or("1"));
-    const BattleDice dice(battleDiceOf(options));
+    const BattleDice dice(battleDiceOf(options), options.rules);
     const OddsTable result = computeOddsTable(dice, request);
     out << (options.json  ? detail::tableJson(result)
             : options.csv ? writeOddsTableCsv(result)
@@ -319,7 +453,7 @@ CommandLineStatus needed(const Options& options, std::ostream& out) {
     answer.defendersView = options.attackers.has_value();
     answer.chance = readChance(required(options.chance, "--chance"));
     answer.stopAt = stopAtOf(options);
-    const BattleDice dice(battleDiceOf(options));
+    const BattleDice dice(battleDiceOf(options), options.rules);
     BattleRequest request;
     request.stopAt = answer.stopAt;
     if (answer.defendersView) {
@@ -375,6 +509,7 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
         app.add_subcommand("battle", "The odds of a whole battle, or of a chain of territories");
     addBattleOptions(*battleCommand, options);
     addDiceOptions(*battleCommand, options);
+    addBalanceOptions(*battleCommand, options);
     battleCommand->add_flag("--csv", options.csv,
                             "Print every end of the attack as CSV: territories conquered, "
                             "attacking troops left, defenders left, chance");
@@ -397,6 +532,7 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
         ->type_name("P");
     addStopAtOption(*neededCommand, options);
     addDiceOptions(*neededCommand, options);
+    addBalanceOptions(*neededCommand, options);
 
     CLI::App* luckCommand = app.add_subcommand(
         "luck", "How lucky the attacker was: how an attack ended against all it could have");
@@ -415,6 +551,7 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
                      "none for one territory)")
         ->type_name("K");
     addDiceOptions(*luckCommand, options);
+    addBalanceOptions(*luckCommand, options);
     luckCommand->footer(
         "Example: 10 troops took a territory of 10 and kept 5; how lucky was that?\n"
         "  quarn-odds-cli luck --attackers 10 --defenders 10 --attacker-left 5");
@@ -432,6 +569,7 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
         ->type_name("LIST");
     addStopAtOption(*tableCommand, options);
     addDiceOptions(*tableCommand, options);
+    addBalanceOptions(*tableCommand, options);
     tableCommand->add_flag("--csv", options.csv, "Print the table as CSV");
     tableCommand->footer(
         "Example: every army from 1 to 30 on each side, eight-sided attacker dice\n"
@@ -498,6 +636,12 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
                                 : planCommand->parsed()   ? Command::Plan
                                                           : Command::Table;
         takeSettingsAndPreset(options, command);
+        options.rules = rulesOf(options, command);
+        if (command == Command::Plan && options.rules != BattleRules{}) {
+            throw RuleOptionError(
+                "--troops", Message("The planner takes neither every pair compared nor ties to "
+                                    "the attacker: its territories' dice are set by region."));
+        }
         switch (command) {
         case Command::Roll:
             return roll(options, out, err);
@@ -516,6 +660,9 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
         return CommandLineStatus::BadInput;
     } catch (const CommandLineError& error) {
         err << programName << ": " << error.what() << '\n';
+        return CommandLineStatus::BadInput;
+    } catch (const RuleOptionError& error) {
+        err << programName << ": " << error.option() << ": " << error.what() << '\n';
         return CommandLineStatus::BadInput;
     } catch (const PlanTextError& error) {
         err << programName << ": " << error.message() << '\n';
