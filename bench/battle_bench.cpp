@@ -22,6 +22,20 @@ void battle(benchmark::State& state, int attackers, std::vector<int> defenders) 
     }
 }
 
+// The same battle under the online edition's rules, balanced or not: a balanced battle costs the
+// battle plus a pass over its ends.
+void battleUnderRules(benchmark::State& state, int attackers, int defenders, bool balanced) {
+    BattleRules rules;
+    rules.everyPair = true;
+    if (balanced) {
+        rules.balance = BalanceRule{};
+    }
+    for (auto _ : state) {
+        const BattleDice dice(defaultWindowContent(), rules);
+        benchmark::DoNotOptimize(fightBattle(dice, {attackers, {defenders}, 1}));
+    }
+}
+
 void chanceByAttackers(benchmark::State& state, int attackers, std::vector<int> defenders) {
     for (auto _ : state) {
         const BattleDice dice(defaultWindowContent());
@@ -88,6 +102,10 @@ BENCHMARK_CAPTURE(battle, 1000_against_1000, 1000, {1000})->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(battle, 1000_against_ten_territories_of_100, 1000, tenOfHundred)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(battle, 10000_against_10000, maxArmySize, {maxArmySize})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(battleUnderRules, 10000_against_10000_unbalanced, maxArmySize, maxArmySize, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(battleUnderRules, 10000_against_10000_balanced, maxArmySize, maxArmySize, true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(chanceByAttackers, up_to_1000_against_1000, 1000, {1000})
     ->Unit(benchmark::kMillisecond);
