@@ -15,7 +15,8 @@ namespace {
 
 void planExample(benchmark::State& state, std::string name) {
     const PlanExample& example = *findPlanExample(name);
-    const PlanRequest request = planRequestOf(readPlan(example.file, example.name), example.name);
+    const PlanRequest request =
+        planRequestOf(readPlan(example.file, example.name), exampleSource(example.name));
     PlanWork work;
     for (auto _ : state) {
         const PlanAnswer answer = solvePlan(request);
@@ -30,7 +31,8 @@ void planExample(benchmark::State& state, std::string name) {
 // One territory of 200 troops against four of 10: 2.9 million states in one part.
 void planFourTargetsOfTen(benchmark::State& state) {
     const PlanRequest request = planRequestOf(
-        readShortPlan("Home=200", "A=10,B=10,C=10,D=10", "Home-A,Home-B,Home-C,Home-D"), "line");
+        readShortPlan("Home=200", "A=10,B=10,C=10,D=10", "Home-A,Home-B,Home-C,Home-D"),
+        shortFormSource());
     for (auto _ : state) {
         benchmark::DoNotOptimize(solvePlan(request).winProbability);
     }

@@ -664,6 +664,9 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
     } catch (const RuleOptionError& error) {
         err << programName << ": " << error.option() << ": " << error.what() << '\n';
         return CommandLineStatus::BadInput;
+    } catch (const detail::PlanOptionError& error) {
+        err << programName << ": " << error.what() << '\n';
+        return CommandLineStatus::BadInput;
     } catch (const PlanTextError& error) {
         err << programName << ": " << error.message() << '\n';
         return CommandLineStatus::BadInput;

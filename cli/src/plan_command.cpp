@@ -10,7 +10,7 @@ namespace quarn::detail {
 namespace {
 
 [[noreturn]] void refuse(const std::string& message) {
-    throw PlanTextError(PlanTextProblem::Malformed, message);
+    throw PlanOptionError(message);
 }
 
 std::vector<std::string> names(std::string_view text) {
@@ -83,7 +83,7 @@ PlanTexts planTextsOf(const PlanOptions& options, const DiceOptions& dice) {
     }
     if (options.reinforcements) {
         texts.reinforcements =
-            readPlanCount(*options.reinforcements, "--reinforcements: The reinforcements", 0);
+            readPlanCount(*options.reinforcements, reinforcementsOptionName(), 0);
     }
     if (options.reinforce) {
         texts.reinforce = names(*options.reinforce);
@@ -142,10 +142,9 @@ void addPlanOptions(CLI::App& command, PlanOptions& options) {
 
 CommandLineStatus runPlan(const PlanOptions& options, const DiceOptions& dice, std::ostream& out) {
     const PlanTexts texts = planTextsOf(options, dice);
-    const std::string source = options.file ? "The plan file \"" + *options.file + "\""
-                               : options.example
-                                   ? "The example \"" + *options.example + "\""
-                                   : std::string("The region of --yours, --theirs and --borders");
+    const Message source = options.file      ? planFileSource(*options.file)
+                           : options.example ? exampleSource(*options.example)
+                                             : shortFormSource();
     PlanRequest request = planRequestOf(texts, source);
     if (options.chance) {
         const double wanted = readChance(*options.chance);

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 namespace quarn::detail {
@@ -27,12 +28,19 @@ struct PlanOptions {
     bool json = false;
 };
 
+/// Options of the plan command that do not go together or name nothing; the message names the
+/// option. The command line's own words, always English.
+class PlanOptionError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 /// Declares the plan command's own options (the dice options are declared with the others).
 void addPlanOptions(CLI::App& command, PlanOptions& options);
 
 /// Answers the plan command; `dice` are the dice options of the line, with the settings file's
-/// or the preset's under them. Throws PlanTextError, PlanFailure, BattleInputError and
-/// BattleFailure for the caller to word.
+/// or the preset's under them. Throws PlanOptionError, PlanTextError, PlanFailure, BattleInputError
+/// and BattleFailure for the caller to word.
 CommandLineStatus runPlan(const PlanOptions& options, const DiceOptions& dice, std::ostream& out);
 
 } // namespace quarn::detail

@@ -18,6 +18,24 @@ const MessageArgument* argumentNamed(const std::vector<MessageArgument>& argumen
     return found == arguments.end() ? nullptr : &*found;
 }
 
+bool isEnglish(std::string_view languageCode) {
+    return languageCode.empty() || languageCode == "en" || languageCode.starts_with("en-") ||
+           languageCode.starts_with("en_");
+}
+
+// A sentence as the clause after a colon: no final full stop; in English a lower-case first
+// letter unless the first word is a name in capitals ("LOW..HIGH").
+std::string asClause(std::string sentence, std::string_view languageCode) {
+    if (sentence.ends_with('.')) {
+        sentence.pop_back();
+    }
+    if (isEnglish(languageCode) && sentence.size() > 1 && sentence[0] >= 'A' &&
+        sentence[0] <= 'Z' && sentence[1] >= 'a' && sentence[1] <= 'z') {
+        sentence[0] = static_cast<char>(sentence[0] - 'A' + 'a');
+    }
+    return sentence;
+}
+
 std::string argumentText(const MessageArgument& argument, std::string_view languageCode) {
     switch (argument.kind) {
     case MessageArgument::Kind::Count:
@@ -27,7 +45,11 @@ std::string argumentText(const MessageArgument& argument, std::string_view langu
     case MessageArgument::Kind::Text:
         return argument.text;
     case MessageArgument::Kind::Message:
-        return argument.message ? render(*argument.message, languageCode) : std::string();
+        if (!argument.message) {
+            return {};
+        }
+        return argument.clause ? asClause(render(*argument.message, languageCode), languageCode)
+                               : render(*argument.message, languageCode);
     }
     return {};
 }
@@ -78,7 +100,7 @@ nlohmann::json argumentJson(const MessageArgument& argument) {
         json["value"] = argument.text;
         break;
     case MessageArgument::Kind::Message:
-        json["kind"] = "message";
+        json["kind"] = argument.clause ? "clause" : "message";
         json["value"] = argument.message ? jsonOf(*argument.message) : nlohmann::json::object();
         break;
     }
@@ -142,6 +164,14 @@ Message& Message::message(std::string_view name, Message value) {
     return *this;
 }
 
+Message& Message::clause(std::string_view name, Message value) {
+    message(name, std::move(value));
+    for (MessageArgument& argument : arguments_) {
+        argument.clause = argument.clause || argument.name == name;
+    }
+    return *this;
+}
+
 std::string Message::english() const {
     return render(*this, "en");
 }
@@ -157,7 +187,7 @@ bool operator==(const Message& a, const Message& b) {
         const bool sameMessage =
             x.message == y.message || (x.message && y.message && *x.message == *y.message);
         if (x.name != y.name || x.kind != y.kind || x.count != y.count || x.text != y.text ||
-            !sameMessage) {
+            x.clause != y.clause || !sameMessage) {
             return false;
         }
     }
@@ -204,6 +234,8 @@ Message messageFromJson(std::string_view text) {
                 message.text(name, argument.at("value").get<std::string>());
             } else if (kind == "message") {
                 message.message(name, messageFromJson(argument.at("value").dump()));
+            } else if (kind == "clause") {
+                message.clause(name, messageFromJson(argument.at("value").dump()));
             } else {
                 throw std::invalid_argument("an argument of an unknown kind");
             }

@@ -10,17 +10,18 @@
 
 namespace quarn {
 
-PlanFailure::PlanFailure(PlanProblem problem, std::string message)
-    : problem_(problem), message_(std::move(message)) {}
+PlanFailure::PlanFailure(PlanProblem problem, Message sentence)
+    : problem_(problem), sentence_(std::move(sentence)), english_(sentence_.english()) {}
 
 namespace {
 
-std::string quoted(const RegionTerritory& territory) {
-    return "\"" + territory.name + "\"";
+[[noreturn]] void fail(PlanProblem problem, Message sentence) {
+    throw PlanFailure(problem, std::move(sentence));
 }
 
-[[noreturn]] void fail(PlanProblem problem, std::string message) {
-    throw PlanFailure(problem, std::move(message));
+// `sentence` with the territory's name as {name}.
+Message naming(Message sentence, const RegionTerritory& territory) {
+    return std::move(sentence.text("name", territory.name));
 }
 
 } // namespace
@@ -31,32 +32,38 @@ void checkPlanRequest(const PlanRequest& request) {
     const auto yoursCount = std::count_if(territories.begin(), territories.end(),
                                           [](const RegionTerritory& t) { return t.yours; });
     if (yoursCount == 0) {
-        fail(PlanProblem::NoTerritory, "The region has no territory of yours to attack from.");
+        fail(PlanProblem::NoTerritory,
+             Message("The region has no territory of yours to attack from."));
     }
     if (yoursCount == count) {
-        fail(PlanProblem::NoTerritory, "The region has no territory of theirs to take.");
+        fail(PlanProblem::NoTerritory, Message("The region has no territory of theirs to take."));
     }
     if (count > maxRegionTerritories) {
-        fail(PlanProblem::TooManyTerritories, "The region has " + std::to_string(count) +
-                                                  " territories; the planner takes at most " +
-                                                  std::to_string(maxRegionTerritories) + ".");
+        fail(PlanProblem::TooManyTerritories,
+             Message("The region has {count} territories; the planner takes at most {most}.")
+                 .count("count", count)
+                 .count("most", maxRegionTerritories));
     }
     for (const RegionTerritory& territory : territories) {
         if (territory.troops < 1 || territory.troops > maxArmySize) {
-            fail(PlanProblem::BadTroops, "The troops of " + quoted(territory) +
-                                             " must be from 1 to " + std::to_string(maxArmySize) +
-                                             ", not " + std::to_string(territory.troops) + ".");
+            fail(PlanProblem::BadTroops,
+                 naming(Message("The troops of \"{name}\" must be from {low} to {high}, not "
+                                "{troops}."),
+                        territory)
+                     .count("low", 1)
+                     .count("high", maxArmySize)
+                     .count("troops", territory.troops));
         }
     }
     std::vector<std::vector<int>> neighbours(territories.size());
     for (const auto& [a, b] : request.region.borders) {
         if (a < 0 || b < 0 || a >= count || b >= count) {
-            fail(PlanProblem::BadBorder, "A border names a territory the region does not have.");
+            fail(PlanProblem::BadBorder,
+                 Message("A border names a territory the region does not have."));
         }
         if (a == b) {
-            fail(PlanProblem::BadBorder, "A border joins " +
-                                             quoted(territories[static_cast<std::size_t>(a)]) +
-                                             " to itself.");
+            fail(PlanProblem::BadBorder, naming(Message("A border joins \"{name}\" to itself."),
+                                                territories[static_cast<std::size_t>(a)]));
         }
         neighbours[static_cast<std::size_t>(a)].push_back(b);
         neighbours[static_cast<std::size_t>(b)].push_back(a);
@@ -83,33 +90,40 @@ void checkPlanRequest(const PlanRequest& request) {
     }
     for (int t = 0; t < count; ++t) {
         if (!reached[static_cast<std::size_t>(t)]) {
-            fail(PlanProblem::Unreachable, "No plan can reach " +
-                                               quoted(territories[static_cast<std::size_t>(t)]) +
-                                               ": no border leads to it from your territories.");
+            fail(PlanProblem::Unreachable,
+                 naming(Message("No plan can reach \"{name}\": no border leads to it from your "
+                                "territories."),
+                        territories[static_cast<std::size_t>(t)]));
         }
     }
     if (request.reinforcements < 0 || request.reinforcements > maxArmySize) {
-        fail(PlanProblem::BadReinforcements, "The reinforcements must be from 0 to " +
-                                                 std::to_string(maxArmySize) + ", not " +
-                                                 std::to_string(request.reinforcements) + ".");
+        fail(PlanProblem::BadReinforcements,
+             Message("The reinforcements must be from {low} to {high}, not {count}.")
+                 .count("low", 0)
+                 .count("high", maxArmySize)
+                 .count("count", request.reinforcements));
     }
     for (const int t : request.reinforce) {
         if (t < 0 || t >= count || !territories[static_cast<std::size_t>(t)].yours) {
             fail(PlanProblem::BadReinforcements,
                  t >= 0 && t < count
-                     ? "Reinforcements go on your territories only, not on " +
-                           quoted(territories[static_cast<std::size_t>(t)]) + "."
-                     : std::string("Reinforcements go on a territory the region does not have."));
+                     ? naming(Message("Reinforcements go on your territories only, not on "
+                                      "\"{name}\"."),
+                              territories[static_cast<std::size_t>(t)])
+                     : Message("Reinforcements go on a territory the region does not have."));
         }
     }
     if (attackerDiceInUse(request.region.dice) == 0) {
-        fail(PlanProblem::NoDice, "The attacker has no die in use, so no roll can be decided.");
+        fail(PlanProblem::NoDice,
+             Message("The attacker has no die in use, so no roll can be decided."));
     }
     for (const RegionTerritory& territory : territories) {
         const WindowContent& dice = territory.dice ? *territory.dice : request.region.dice;
         if (!territory.yours && defenderDiceInUse(dice) == 0) {
-            fail(PlanProblem::NoDice, "The defenders of " + quoted(territory) +
-                                          " have no die in use, so no roll can be decided.");
+            fail(PlanProblem::NoDice,
+                 naming(Message("The defenders of \"{name}\" have no die in use, so no roll can "
+                                "be decided."),
+                        territory));
         }
     }
 }

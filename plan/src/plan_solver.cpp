@@ -539,29 +539,31 @@ PlanWork estimatePlanWork(const PlanRequest& request) {
 void checkPlanWork(const PlanRequest& request, const PlanWork& work) {
     if (work.tooManyPlans) {
         throw PlanFailure(PlanProblem::TooBig,
-                          "The region has more than " + grouped(static_cast<double>(maxPlans)) +
-                              " plans (ways to choose where each territory is attacked from); "
-                              "the planner weighs at most " +
-                              grouped(static_cast<double>(maxPlans)) +
-                              ". Fewer borders or territories make fewer plans.");
+                          Message("The region has more than {most} plans (ways to choose where "
+                                  "each territory is attacked from); the planner weighs at most "
+                                  "{most}. Fewer borders or territories make fewer plans.")
+                              .figure("most", grouped(static_cast<double>(maxPlans))));
     }
     if (work.largestPartStates > maxPartStates) {
         const auto& territory =
             request.region.territories[static_cast<std::size_t>(work.largestPartTerritory)];
         throw PlanFailure(PlanProblem::TooBig,
-                          "Planning the attacks from \"" + territory.name + "\" takes " +
-                              grouped(work.largestPartStates) +
-                              " states (its troops times the defenders, plus one, of each "
-                              "territory attacked from it); the planner takes at most " +
-                              grouped(maxPartStates) + ".");
+                          Message("Planning the attacks from \"{name}\" takes {states} states "
+                                  "(its troops times the defenders, plus one, of each territory "
+                                  "attacked from it); the planner takes at most {most}.")
+                              .text("name", territory.name)
+                              .figure("states", grouped(work.largestPartStates))
+                              .figure("most", grouped(maxPartStates)));
     }
     if (work.steps > maxPlanSteps) {
         throw PlanFailure(PlanProblem::TooBig,
-                          "The region is too big to plan exactly: about " + roughly(work.steps) +
-                              " steps over " + grouped(static_cast<double>(work.plans)) +
-                              " plans, and the planner's limit is " + roughly(maxPlanSteps) +
-                              " (about a minute). Fewer troops, reinforcements or territories "
-                              "make it smaller.");
+                          Message("The region is too big to plan exactly: about {steps} steps "
+                                  "over {plans} plans, and the planner's limit is {most} (about a "
+                                  "minute). Fewer troops, reinforcements or territories make it "
+                                  "smaller.")
+                              .figure("steps", roughly(work.steps))
+                              .figure("plans", grouped(static_cast<double>(work.plans)))
+                              .figure("most", roughly(maxPlanSteps)));
     }
 }
 

@@ -50,7 +50,8 @@ class PlanFiles : public ::testing::Test {
 TEST_F(PlanFiles, AnswerTheRegionTheyDescribe) {
     const auto path = write("region.json", exampleRegion);
     const auto json = jsonOf({"plan", path.string(), "--json"});
-    const PlanAnswer answer = solvePlan(planRequestOf(readPlanFile(path), "a file"));
+    const PlanAnswer answer =
+        solvePlan(planRequestOf(readPlanFile(path), planFileSource("a file")));
     EXPECT_EQ(json["winProbability"].get<double>(), answer.winProbability);
     EXPECT_EQ(json["placement"]["North"], 3);
     EXPECT_EQ(json["plan"][0]["territory"], "Gate");

@@ -22,8 +22,8 @@ int main() {
         return 1;
     }
     const quarn::PlanExample& example = quarn::planExamples().front();
-    const quarn::PlanAnswer plan = quarn::solvePlan(
-        quarn::planRequestOf(quarn::readPlan(example.file, example.name), example.name));
+    const quarn::PlanAnswer plan = quarn::solvePlan(quarn::planRequestOf(
+        quarn::readPlan(example.file, example.name), quarn::exampleSource(example.name)));
     if (!(plan.winProbability > 0.0 && plan.winProbability < 1.0)) {
         std::cerr << "unexpected plan from the installed planner\n";
         return 1;

@@ -171,14 +171,18 @@ bool literalsAt(const std::string& source, std::size_t at, int count,
         if (k >= source.size() || source[k] != '"') {
             return false;
         }
+        // Adjacent literals ("..." "...") are one, as the compiler joins them.
         std::string literal;
-        for (++k; k < source.size() && source[k] != '"'; ++k) {
-            if (source[k] == '\\' && k + 1 < source.size()) {
-                literal += source[k++];
+        while (k < source.size() && source[k] == '"') {
+            for (++k; k < source.size() && source[k] != '"'; ++k) {
+                if (source[k] == '\\' && k + 1 < source.size()) {
+                    literal += source[k++];
+                }
+                literal += source[k];
             }
-            literal += source[k];
+            ++k;
+            skipBlanks();
         }
-        ++k;
         literals.push_back(unescaped(literal));
     }
     return true;
@@ -267,8 +271,11 @@ TEST(Catalogues, HoldEveryMessageWithItsPlaces) {
         const PoCatalogue catalogue = PoCatalogue::read(text.str());
         for (const MessageKey& key : keys) {
             const PoEntry* entry = catalogue.find(key.context, key.key);
-            ASSERT_NE(entry, nullptr)
+            EXPECT_NE(entry, nullptr)
                 << code << ".po has no entry for \"" << key.key << "\" (" << key.where << ")";
+            if (entry == nullptr) {
+                continue;
+            }
             EXPECT_EQ(entry->englishPlural, key.plural) << key.key;
             for (const std::string& translation : entry->translations) {
                 EXPECT_EQ(placesOf(translation), placesOf(key.key))

@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
@@ -28,26 +27,30 @@ namespace {
 using namespace quarn;
 
 // The sentences a reader of the window or the page sees, worded by the libraries for a wide
-// spread of questions: answers, labels and the readers' refusals.
+// spread of questions: answers and labels as finished English, and the readers' refusals as
+// messages.
 class ShownSentences {
   public:
     void add(const std::string& text) { texts_.push_back(text); }
+    void add(const Message& message) { messages_.push_back(message); }
 
     // The refusal of a reader, when it refuses.
     void addRefusal(const std::function<void()>& read) {
         try {
             read();
         } catch (const BattleInputError& error) {
-            add(error.message());
+            add(error.sentence());
         } catch (const PlanTextError& error) {
-            add(error.message());
+            add(error.sentence());
         }
     }
 
     const std::vector<std::string>& texts() const { return texts_; }
+    const std::vector<Message>& messages() const { return messages_; }
 
   private:
     std::vector<std::string> texts_;
+    std::vector<Message> messages_;
 };
 
 WindowContent classicDice() {
@@ -139,7 +142,7 @@ void addPlanSentences(ShownSentences& shown) {
                 texts.moveIn = rule;
                 texts.goal = goal;
                 texts.reinforcements = 3;
-                const PlanRequest request = planRequestOf(texts, "The region");
+                const PlanRequest request = planRequestOf(texts, quarn::typedRegionSource());
                 const PlanAnswer answer = solvePlan(request);
                 shown.add(placementWords(request.region, answer.best.placement));
                 for (const MoveInAdvice& advice : answer.moveIn) {
@@ -155,7 +158,9 @@ void addPlanSentences(ShownSentences& shown) {
 
 void addPlanRefusals(ShownSentences& shown) {
     const auto region = [](std::string yours, std::string theirs, std::string borders) {
-        return [=] { planRequestOf(readShortPlan(yours, theirs, borders), "The region"); };
+        return [=] {
+            planRequestOf(readShortPlan(yours, theirs, borders), quarn::typedRegionSource());
+        };
     };
     shown.addRefusal(region("", "B=2", ""));
     shown.addRefusal(region("A=5", "", ""));
@@ -168,17 +173,17 @@ void addPlanRefusals(ShownSentences& shown) {
     shown.addRefusal(region("A=5,C=1,D=1,E=1,F=1,G=1,H=1", "B=1,I=1,J=1,K=1,L=1,M=1", "A-B"));
     PlanTexts texts = readPlan(planExamples()[0].file, planExamples()[0].name);
     texts.reinforce = {"Nowhere"};
-    shown.addRefusal([&] { planRequestOf(texts, "The region"); });
+    shown.addRefusal([&] { planRequestOf(texts, quarn::typedRegionSource()); });
     texts.reinforce = {};
     texts.theirs[0].defender = "9d6";
-    shown.addRefusal([&] { planRequestOf(texts, "The region"); });
+    shown.addRefusal([&] { planRequestOf(texts, quarn::typedRegionSource()); });
     texts.theirs[0].defender = "7..6";
-    shown.addRefusal([&] { planRequestOf(texts, "The region"); });
+    shown.addRefusal([&] { planRequestOf(texts, quarn::typedRegionSource()); });
     for (const char* count : {"", "x", "-1", "99999999"}) {
-        shown.addRefusal([&] { readPlanCount(count, "reinforcements", 0); });
+        shown.addRefusal([&] { readPlanCount(count, reinforcementsCountName(), 0); });
     }
     for (const char* name : {"", "  ", "a=b", "a,b", "a-b", "\x01"}) {
-        shown.addRefusal([&] { readTerritoryName(name, "The region"); });
+        shown.addRefusal([&] { readTerritoryName(name, typedRegionSource()); });
     }
 }
 
@@ -225,9 +230,11 @@ void addFileRefusals(ShownSentences& shown) {
         try {
             readSetup(setupBytes, "my-setup.json");
         } catch (const SetupFileError& error) {
-            shown.add(error.message());
+            shown.add(error.sentence());
         }
-        shown.addRefusal([&] { planRequestOf(readPlan(planBytes, "region.json"), "region.json"); });
+        shown.addRefusal([&] {
+            planRequestOf(readPlan(planBytes, "region.json"), planFileSource("region.json"));
+        });
     };
     for (const std::string& bytes :
          {std::string(), std::string("{"), std::string("[]"), std::string(70000, ' ')}) {
@@ -247,25 +254,33 @@ void addFileRefusals(ShownSentences& shown) {
     try {
         readSetupFile("no-such-folder/my-setup.json");
     } catch (const SetupFileError& error) {
-        shown.add(error.message());
+        shown.add(error.sentence());
     }
 }
 
-std::vector<std::string> shownSentences() {
+ShownSentences shownSentences() {
     ShownSentences shown;
     addBattleSentences(shown);
     addBattleRefusals(shown);
     addPlanSentences(shown);
     addPlanRefusals(shown);
     addFileRefusals(shown);
-    return shown.texts();
+    return shown;
 }
 
 TEST(SentenceLanguage, GermanHasEverySentenceTheFrontEndsShow) {
+    const ShownSentences shown = shownSentences();
     std::set<std::string> missing;
-    for (const std::string& text : shownSentences()) {
+    for (const std::string& text : shown.texts()) {
         for (const std::string& part : untranslatedParts(text, "de")) {
             missing.insert(part);
+        }
+    }
+    // A message with no German entry, or a nested one without, comes out as its English.
+    ASSERT_FALSE(shown.messages().empty());
+    for (const Message& message : shown.messages()) {
+        if (render(message, "de") == message.english()) {
+            missing.insert(message.english());
         }
     }
     std::string list;
@@ -287,8 +302,6 @@ TEST(SentenceLanguage, GermanReadsAsGerman) {
         {"Attackers to conquer 3, 4, 2", "Angreifer, um 3, 4, 2 zu erobern"},
         {"The attacker was luckier than 79 % of attacks.",
          "Der Angreifer hatte mehr Glück als bei 79 % der Angriffe."},
-        {"The attacking troops must be a whole number from 1 to 10000, not \"2.5\".",
-         "Die angreifenden Truppen müssen eine ganze Zahl von 1 bis 10000 sein, nicht „2.5“."},
         {"after taking Crown, move in 1 troop and keep the rest in Gate for Marsh and Ash",
          "nach der Einnahme von Crown 1 Truppe nachrücken und den Rest in Gate für Marsh und Ash "
          "behalten"},
@@ -334,21 +347,43 @@ TEST(SentenceLanguage, FiguresAreWrittenTheLanguagesWayAndNothingElseIs) {
     }
 }
 
-// A refusal that quotes a long paste full of the patterns' own words is read in moments, and
-// what was typed comes back as it was.
-TEST(SentenceLanguage, LongPastesAreReadQuickly) {
+// Refusals as a German reader sees them: every part German, what was typed kept as typed (a
+// long paste full of English words included), the figures and counts the German way.
+TEST(SentenceLanguage, RefusalsReadAsGerman) {
+    const auto refusalOf = [](const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const BattleInputError& error) {
+            return render(error.sentence(), "de");
+        } catch (const PlanTextError& error) {
+            return render(error.sentence(), "de");
+        }
+        return std::string("no refusal");
+    };
     std::string paste;
-    for (int k = 0; k < 2000; ++k) {
-        paste += "x must be y, not \"z\". Gate from North, has its Low (1) above its High (2), "
-                 "with 3 attacker and 2 defender dice thrown; after taking A, move in ";
+    for (int k = 0; k < 200; ++k) {
+        paste += "x must be y, not \"z\". Gate from North, after taking A, move in ";
     }
-    const std::string refusal =
-        "The region has reinforcements for \"" + paste + "\", which is no territory of the region.";
-    const auto start = std::chrono::steady_clock::now();
-    const std::string german = inLanguage(refusal, "de");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_TRUE(german.starts_with("Die Region hat Verstärkungen für „")) << german.substr(0, 80);
-    EXPECT_NE(german.find(paste), std::string::npos);
+    PlanTexts texts = readShortPlan("North=5", "Gate=3", "North-Gate");
+    texts.reinforce = {paste};
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[] { readAttackers("2.5"); },
+         "Die angreifenden Truppen müssen eine ganze Zahl von 1 bis 10000 sein, nicht „2.5“."},
+        {[] { readTableArmies("30..1", BattleField::Attackers); },
+         "Der Bereich 30..1 der angreifenden Truppen läuft rückwärts; schreiben Sie die kleinere "
+         "Zahl zuerst."},
+        {[] {
+             readAttackOutcome({"1", "2", "x"}, 3);
+         },
+         "Die eroberten Gebiete müssen eine ganze Zahl von 0 bis 10000 sein, nicht „x“."},
+        {[&] { planRequestOf(texts, typedRegionSource()); },
+         "Die Region hat Verstärkungen für „" + paste + "“, das kein Gebiet der Region ist."},
+        {[] { readPlanCount("x", reinforcementsCountName(), 0); },
+         "Die Verstärkungen müssen eine ganze Zahl von 0 bis 10000 sein, nicht „x“."},
+    };
+    for (const auto& [read, german] : cases) {
+        EXPECT_EQ(refusalOf(read), german);
+    }
 }
 
 // Every pattern can be found and filled: it pins down some text, its gaps are numbered once

@@ -13,7 +13,7 @@ namespace {
 
 Region exampleRegion(const char* name) {
     const PlanExample& example = *findPlanExample(name);
-    return planRequestOf(readPlan(example.file, example.name), example.name).region;
+    return planRequestOf(readPlan(example.file, example.name), exampleSource(example.name)).region;
 }
 
 // Yours in the first layer, each territory one layer past its nearest neighbour towards yours,
@@ -149,19 +149,19 @@ TEST(PlanTexts, PlaceEachProblemByItsField) {
         PlanTexts texts = good;
         row.spoil(texts);
         try {
-            (void)planRequestOf(texts, "The region");
+            (void)planRequestOf(texts, quarn::typedRegionSource());
             ADD_FAILURE() << row.name << " was read";
         } catch (const PlanTextError& error) {
             EXPECT_EQ(error.place(), row.place) << row.name << ": " << error.message();
             EXPECT_TRUE(error.message().starts_with("The region ")) << error.message();
         }
     }
-    EXPECT_EQ(readTerritoryName("  Old Gate ", "The region"), "Old Gate");
-    EXPECT_EQ(readPlanCount(" 12 ", "The troops", 1), 12);
+    EXPECT_EQ(readTerritoryName("  Old Gate ", typedRegionSource()), "Old Gate");
+    EXPECT_EQ(readPlanCount(" 12 ", troopsCountName("Gate"), 1), 12);
     for (const char* bad : {"0", "-3", "1.5", "", "12a", "10001"}) {
-        EXPECT_THROW((void)readPlanCount(bad, "The troops", 1), PlanTextError) << bad;
+        EXPECT_THROW((void)readPlanCount(bad, troopsCountName("Gate"), 1), PlanTextError) << bad;
     }
-    EXPECT_EQ(readPlanCount("0", "The reinforcements", 0), 0);
+    EXPECT_EQ(readPlanCount("0", reinforcementsCountName(), 0), 0);
 }
 
 } // namespace

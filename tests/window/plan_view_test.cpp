@@ -87,7 +87,7 @@ void PlanViewTest::aRegionEnteredGetsThePlannersAnswer() {
     QTest::mouseClick(view().findChild<QPushButton*>(QStringLiteral("planButton")), Qt::LeftButton);
     waitForAnswer();
     const quarn::PlanAnswer expected =
-        quarn::solvePlan(quarn::planRequestOf(view().planTexts(), "table"));
+        quarn::solvePlan(quarn::planRequestOf(view().planTexts(), quarn::typedRegionSource()));
     QCOMPARE(view().answer()->winProbability, expected.winProbability);
     QCOMPARE(view().answer()->best.placement, expected.best.placement);
     const QString chance = view().findChild<QLabel*>(QStringLiteral("planChance"))->text();
@@ -164,7 +164,7 @@ void PlanViewTest::anExampleChosenWhilePlanningGetsItsOwnAnswer() {
     chooseExample("branch");
     waitForAnswer();
     const quarn::PlanAnswer expected =
-        quarn::solvePlan(quarn::planRequestOf(view().planTexts(), "table"));
+        quarn::solvePlan(quarn::planRequestOf(view().planTexts(), quarn::typedRegionSource()));
     QCOMPARE(view().answer()->winProbability, expected.winProbability);
     QCOMPARE(view().answer()->best.steps, expected.best.steps);
 
@@ -223,7 +223,8 @@ void PlanViewTest::theWindowKeepsTurningWhileTheNineTerritoriesArePlanned() {
     waitForAnswer();
     ticker.stop();
     QCOMPARE(view().answer()->winProbability,
-             quarn::solvePlan(quarn::planRequestOf(view().planTexts(), "The region"), nullptr)
+             quarn::solvePlan(quarn::planRequestOf(view().planTexts(), quarn::typedRegionSource()),
+                              nullptr)
                  .winProbability);
     QVERIFY(held.threads().front() != std::this_thread::get_id());
 }

@@ -65,7 +65,8 @@ export function libraryWords(text) {
 /// sentence of the page's own made by `later` (which renders in the language in use).
 export function wordsOf(said) {
   if (said === undefined || said === null) return '';
-  return typeof said === 'string' ? libraryWords(said) : String(said);
+  if (typeof said === 'string' || (typeof said === 'object' && 'key' in said)) return libraryWords(said);
+  return String(said);
 }
 
 /// A sentence of the page's own that is worded when shown, so that a change of language words

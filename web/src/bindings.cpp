@@ -24,6 +24,8 @@
 #include "quarn/setup_file.h"
 #include "quarn/window_content_fields.h"
 
+#include "message_value.h"
+
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -233,7 +235,7 @@ quarn::DiceOptions diceOptionsOf(const val& dice) {
 val problemOf(const quarn::BattleInputError& error) {
     val problem = val::object();
     problem.set("field", std::string(fieldName(error.field())));
-    problem.set("message", error.message());
+    problem.set("message", quarn::web::messageValue(error.sentence()));
     return problem;
 }
 
@@ -482,7 +484,7 @@ val readSettingsForScript(const val& bytes, const std::string& fileName) {
         settings.set("stopAt", setup.stopAt);
         reply.set("settings", settings);
     } catch (const quarn::SetupFileError& error) {
-        reply.set("problem", error.message());
+        reply.set("problem", quarn::web::messageValue(error.sentence()));
     }
     return reply;
 }
@@ -505,7 +507,7 @@ val writeSettingsForScript(const val& settings) {
         quarn::checkSetup(setup, "quarn-odds-settings.json");
         reply.set("text", quarn::writeSetup(setup));
     } catch (const quarn::SetupFileError& error) {
-        reply.set("problem", error.message());
+        reply.set("problem", quarn::web::messageValue(error.sentence()));
     }
     return reply;
 }

@@ -14,6 +14,8 @@
 #include "quarn/region_layout.h"
 #include "quarn/run_progress.h"
 
+#include "message_value.h"
+
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -35,7 +37,7 @@ using quarn::PlanTextPlace;
 using quarn::PlanTexts;
 
 // The name of the region in the sentences of the view's fields.
-constexpr const char* regionSource = "The region";
+const quarn::Message regionSource = quarn::typedRegionSource();
 
 std::string textOf(const val& object, const char* name) {
     const val value = object[name];
@@ -77,11 +79,11 @@ std::string joined(const std::vector<std::string>& names) {
 
 // A problem by a field: {field, row, message}; row -1 for the fields beside the table and for
 // the region as a whole (field "region").
-val problemOf(const std::string& field, int row, const std::string& message) {
+val problemOf(const std::string& field, int row, const quarn::Message& message) {
     val problem = val::object();
     problem.set("field", field);
     problem.set("row", row);
-    problem.set("message", message);
+    problem.set("message", quarn::web::messageValue(message));
     return problem;
 }
 
@@ -94,7 +96,7 @@ struct ReadFields {
     val problems = val::array();
     bool failed = false;
 
-    void fail(const std::string& field, int row, const std::string& message) {
+    void fail(const std::string& field, int row, const quarn::Message& message) {
         problems.call<void>("push", problemOf(field, row, message));
         failed = true;
     }
@@ -116,14 +118,14 @@ ReadFields readFields(const val& fields) {
             territory.name = quarn::readTerritoryName(textOf(rows[r], "name"), regionSource);
             names[r] = territory.name;
         } catch (const PlanTextError& error) {
-            read.fail("name", row, error.message());
+            read.fail("name", row, error.sentence());
         }
         try {
             const std::string name = names[r].empty() ? textOf(rows[r], "name") : names[r];
-            territory.troops = quarn::readPlanCount(textOf(rows[r], "troops"),
-                                                    "The troops of \"" + name + "\"", 1);
+            territory.troops =
+                quarn::readPlanCount(textOf(rows[r], "troops"), quarn::troopsCountName(name), 1);
         } catch (const PlanTextError& error) {
-            read.fail("troops", row, error.message());
+            read.fail("troops", row, error.sentence());
         }
         const bool yours = textOf(rows[r], "side") == "yours";
         if (!yours) {
@@ -145,10 +147,10 @@ ReadFields readFields(const val& fields) {
         }
     }
     try {
-        texts.reinforcements =
-            quarn::readPlanCount(textOf(fields, "reinforcements"), "The reinforcements", 0);
+        texts.reinforcements = quarn::readPlanCount(textOf(fields, "reinforcements"),
+                                                    quarn::reinforcementsCountName(), 0);
     } catch (const PlanTextError& error) {
-        read.fail("reinforcements", -1, error.message());
+        read.fail("reinforcements", -1, error.sentence());
     }
     texts.reinforce = listOf(textOf(fields, "reinforce"));
     const auto rule = quarn::readMoveInRule(textOf(fields, "moveIn"));
@@ -175,24 +177,24 @@ val placedProblem(const ReadFields& read, const PlanTextError& error) {
     };
     switch (place.field) {
     case PlanTextPlace::Field::Name:
-        return problemOf("name", rowOf(), error.message());
+        return problemOf("name", rowOf(), error.sentence());
     case PlanTextPlace::Field::Troops:
-        return problemOf("troops", rowOf(), error.message());
+        return problemOf("troops", rowOf(), error.sentence());
     case PlanTextPlace::Field::Defender:
-        return problemOf("defender", rowOf(), error.message());
+        return problemOf("defender", rowOf(), error.sentence());
     case PlanTextPlace::Field::Border:
         return problemOf("neighbours", read.borderRow.at(static_cast<std::size_t>(place.index)),
-                         error.message());
+                         error.sentence());
     case PlanTextPlace::Field::Reinforcements:
-        return problemOf("reinforcements", -1, error.message());
+        return problemOf("reinforcements", -1, error.sentence());
     case PlanTextPlace::Field::Reinforce:
-        return problemOf("reinforce", -1, error.message());
+        return problemOf("reinforce", -1, error.sentence());
     case PlanTextPlace::Field::Dice:
-        return problemOf("dice-" + place.diceKey, -1, error.message());
+        return problemOf("dice-" + place.diceKey, -1, error.sentence());
     case PlanTextPlace::Field::None:
         break;
     }
-    return problemOf("region", -1, error.message());
+    return problemOf("region", -1, error.sentence());
 }
 
 // The question of `fields`, or the problems to show.
@@ -314,7 +316,7 @@ val readPlanFileForScript(const std::string& bytes, const std::string& fileName)
     try {
         reply.set("fields", fieldsOf(quarn::readPlan(bytes, fileName)));
     } catch (const PlanTextError& error) {
-        reply.set("message", error.message());
+        reply.set("message", error.sentence());
     }
     return reply;
 }
@@ -385,9 +387,8 @@ val answerPlanForScript(const val& fields, const val& onProgress) {
         // Each step as a message, which the page renders in the language in use.
         val steps = val::array();
         for (const quarn::PlanStep& step : answer.best.steps) {
-            steps.call<void>(
-                "push", val::global("JSON").call<val>(
-                            "parse", quarn::messageJson(quarn::planStepMessage(region, step))));
+            steps.call<void>("push",
+                             quarn::web::messageValue(quarn::planStepMessage(region, step)));
         }
         shown.set("stepTexts", steps);
         val taken = val::array();
@@ -416,7 +417,7 @@ val answerPlanForScript(const val& fields, const val& onProgress) {
         shown.set("theirsLostText", quarn::formatDecimal(answer.expectedDefenderLosses, 2));
         reply.set("answer", shown);
     } catch (const quarn::PlanFailure& failure) {
-        reply.set("failure", failure.message());
+        reply.set("failure", quarn::web::messageValue(failure.sentence()));
     } catch (const quarn::BattleFailure& failure) {
         reply.set("failure", quarn::describeBattleFailure(failure));
     }

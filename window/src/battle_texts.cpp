@@ -22,7 +22,7 @@ std::variant<BattleQuestion, BattleProblem> readBattleQuestion(const BattleInput
         question.dice = dice;
         return question;
     } catch (const BattleInputError& error) {
-        return BattleProblem{readerWords(error.message())};
+        return BattleProblem{readerMessage(error.sentence())};
     }
 }
 

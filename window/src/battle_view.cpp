@@ -100,7 +100,7 @@ judgeTypedLuck(const BattleQuestion& question, const BattleResult& result,
         typed.outcome = readAttackOutcome(
             {texts[0].toStdString(), given(texts[1]), given(texts[2])}, request.defenders.size());
     } catch (const BattleInputError& error) {
-        return BattleProblem{readerWords(error.message())};
+        return BattleProblem{readerMessage(error.sentence())};
     }
     try {
         typed.luck = judgeLuck(request, result.endings, typed.outcome);
@@ -158,7 +158,7 @@ template <typename Outcome, typename Work> Outcome outcomeSafely(const Work& wor
     } catch (const RunCancelled&) {
         return RunCancelled{};
     } catch (const BattleInputError& error) {
-        return BattleProblem{readerWords(error.message())};
+        return BattleProblem{readerMessage(error.sentence())};
     } catch (const BattleFailure& failure) {
         return BattleProblem{BattleView::tr("This battle cannot be worked out: %1")
                                  .arg(readerWords(describeBattleFailure(failure)))};

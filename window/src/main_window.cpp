@@ -427,7 +427,7 @@ bool MainWindow::saveSettings(const QString& path) {
         saveSetupFile(pathOf(path), currentSetup());
         return true;
     } catch (const SetupFileError& error) {
-        reportProblem_(*this, readerWords(error.message()));
+        reportProblem_(*this, readerMessage(error.sentence()));
         return false;
     }
 }
@@ -438,7 +438,7 @@ bool MainWindow::openSettings(const QString& path) {
         applySetup(readSetupFile(file), file.string());
         return true;
     } catch (const SetupFileError& error) {
-        reportProblem_(*this, readerWords(error.message()));
+        reportProblem_(*this, readerMessage(error.sentence()));
         return false;
     }
 }
@@ -466,7 +466,7 @@ void MainWindow::restoreRememberedSetup() {
         const std::filesystem::path file = pathOf(path);
         applySetup(readSetupFileKeepingDice(file), file.string());
     } catch (const SetupFileError& error) {
-        reportProblem_(*this, readerWords(error.message()));
+        reportProblem_(*this, readerMessage(error.sentence()));
     }
 }
 

@@ -65,7 +65,7 @@ readRequest(const QString& attackers, const QString& defenders, const QString& s
         return readOddsTableRequest(attackers.toStdString(), defenders.toStdString(),
                                     stopAt.toStdString());
     } catch (const BattleInputError& error) {
-        return TableProblem{QString::fromStdString(error.message())};
+        return TableProblem{readerMessage(error.sentence())};
     }
 }
 

@@ -72,7 +72,7 @@ PlanOutcome planSafely(const Planner& planner, const PlanRequest& request, RunPr
     } catch (const RunCancelled&) {
         return RunCancelled{};
     } catch (const PlanFailure& failure) {
-        return PlanningProblem{readerWords(failure.message())};
+        return PlanningProblem{readerMessage(failure.sentence())};
     } catch (const BattleFailure& failure) {
         return PlanningProblem{readerWords(describeBattleFailure(failure))};
     } catch (const std::bad_alloc&) {
@@ -429,7 +429,7 @@ bool PlanView::openPlanFile(const QString& path) {
         plan();
         return true;
     } catch (const PlanTextError& error) {
-        clearAnswer(readerWords(error.message()), true);
+        clearAnswer(readerMessage(error.sentence()), true);
         return false;
     }
 }
@@ -439,7 +439,7 @@ bool PlanView::savePlanFile(const QString& path) {
         quarn::savePlanFile(std::filesystem::path(path.toStdU16String()), planTexts());
         return true;
     } catch (const PlanTextError& error) {
-        messageLine_->setText(readerWords(error.message()));
+        messageLine_->setText(readerMessage(error.sentence()));
         return false;
     }
 }
@@ -485,12 +485,12 @@ void PlanView::plan() {
     using namespace std::chrono_literals;
     PlanRequest request;
     try {
-        request = planRequestOf(planTexts(), "The region");
+        request = planRequestOf(planTexts(), typedRegionSource());
     } catch (const PlanTextError& error) {
         // The region changed under any work in flight: its answer is of no use any more.
         work_->background.cancel();
         planButton_->setEnabled(true);
-        clearAnswer(readerWords(error.message()), true);
+        clearAnswer(readerMessage(error.sentence()), true);
         return;
     }
     // New planning takes the place of any in flight, whose region is no longer the table's.
@@ -583,7 +583,7 @@ void PlanView::clearAnswer(const QString& message, bool isProblem) {
     alternativesLabel_->clear();
     findChild<ConqueredBars*>(QStringLiteral("conqueredBars"))->show({});
     try {
-        drawing_->show(planRequestOf(planTexts(), "The region").region, nullptr);
+        drawing_->show(planRequestOf(planTexts(), typedRegionSource()).region, nullptr);
     } catch (const PlanTextError&) {
         drawing_->clear();
     }

@@ -12,6 +12,9 @@
 //           with the language's decimal sign and grouping
 //   text    a name or what the user typed, shown exactly as given, never translated
 //   message another message, rendered in the same language
+//   clause  another message that follows a colon ("... is not saved: {why}."): rendered in the
+//           same language without its final full stop; in English also with its first letter
+//           in lower case ("enter the defending troops"), as German keeps a sentence's capital
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +34,7 @@ struct MessageArgument {
     std::int64_t count = 0;
     std::string text; ///< a figure or a text
     std::shared_ptr<const Message> message;
+    bool clause = false; ///< a message shown as a clause after a colon
 };
 
 class Message {
@@ -51,6 +55,7 @@ class Message {
     Message& figure(std::string_view name, std::string_view englishFigure);
     Message& text(std::string_view name, std::string_view value);
     Message& message(std::string_view name, Message value);
+    Message& clause(std::string_view name, Message value);
 
     std::string_view key() const noexcept { return key_; }
     std::string_view context() const noexcept { return context_; }
@@ -76,7 +81,7 @@ class Message {
 
 /// The message as JSON, for a page to keep and render later: {"key", "context", "plural",
 /// "count", "english", "arguments": [{"name", "kind", "value"}]}; "kind" is "count", "figure",
-/// "text" or "message" (whose value is a message object).
+/// "text", "message" or "clause" (whose value is a message object).
 std::string messageJson(const Message& message);
 
 /// The message that messageJson wrote. Throws std::invalid_argument for any other text.

@@ -4,6 +4,7 @@
 // borders between them, the dice, the reinforcements to place, the move-in rule and the goal.
 
 #include "quarn/battle_settings.h"
+#include "quarn/message.h"
 
 #include <cstddef>
 #include <exception>
@@ -89,15 +90,19 @@ enum class PlanProblem {
 /// stop, that names the territory or the limit.
 class PlanFailure : public std::exception {
   public:
-    PlanFailure(PlanProblem problem, std::string message);
+    PlanFailure(PlanProblem problem, Message sentence);
 
     PlanProblem problem() const noexcept { return problem_; }
-    const std::string& message() const noexcept { return message_; }
-    const char* what() const noexcept override { return message_.c_str(); }
+    /// The sentence, to render in a reader's language.
+    const Message& sentence() const noexcept { return sentence_; }
+    /// The sentence in English.
+    const std::string& message() const noexcept { return english_; }
+    const char* what() const noexcept override { return english_.c_str(); }
 
   private:
     PlanProblem problem_;
-    std::string message_;
+    Message sentence_;
+    std::string english_;
 };
 
 /// Throws PlanFailure unless the request can be planned: at least one territory on each side,

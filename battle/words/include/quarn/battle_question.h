@@ -8,6 +8,7 @@
 #include "quarn/battle_answer.h"
 #include "quarn/battle_odds.h"
 #include "quarn/battle_settings.h"
+#include "quarn/message.h"
 
 #include <exception>
 #include <string>
@@ -38,18 +39,23 @@ enum class BattleField {
 std::string_view battleFieldName(BattleField field) noexcept;
 
 /// A text that does not read as its field requires: the field and one sentence for the user
-/// ("The attacking troops must be from 1 to 10000, not 0."), ending with a full stop.
+/// ("The attacking troops must be from 1 to 10000, not 0."), ending with a full stop, kept as a
+/// message for each front end to render in its reader's language.
 class BattleInputError : public std::exception {
   public:
-    BattleInputError(BattleField field, std::string message);
+    BattleInputError(BattleField field, Message sentence);
 
     BattleField field() const noexcept { return field_; }
-    const std::string& message() const noexcept { return message_; }
-    const char* what() const noexcept override { return message_.c_str(); }
+    /// The sentence, to render in a reader's language.
+    const Message& sentence() const noexcept { return sentence_; }
+    /// The sentence in English.
+    const std::string& message() const noexcept { return english_; }
+    const char* what() const noexcept override { return english_.c_str(); }
 
   private:
     BattleField field_;
-    std::string message_;
+    Message sentence_;
+    std::string english_;
 };
 
 /// The troops in the attacking territory, the one that stays behind included: a whole number

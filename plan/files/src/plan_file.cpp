@@ -3,6 +3,7 @@
 #include "plan_text_pieces.h"
 
 #include "quarn/army_limits.h"
+#include "quarn/sentence_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,15 +19,12 @@ namespace {
 using Json = nlohmann::json;
 using detail::failPlanText;
 
-std::string fileSource(std::string_view fileName) {
-    return "The plan file \"" + std::string(fileName) + "\"";
+Message typeOf(const Json& value) {
+    return jsonKindName(value.type_name());
 }
 
-std::string typeOf(const Json& value) {
-    return value.type_name();
-}
-
-int readTroops(const Json& value, const std::string& where, const std::string& source) {
+// `where` names the value: the troops of a territory, or the reinforcements.
+int readTroops(const Json& value, const Message& where, const Message& source) {
     std::optional<int> troops;
     if (value.is_number_integer()) {
         const auto wide = value.get<std::int64_t>();
@@ -36,51 +34,59 @@ int readTroops(const Json& value, const std::string& where, const std::string& s
     }
     if (!troops) {
         failPlanText(PlanTextProblem::BadValue, source,
-                     "has " + where + " as " + typeOf(value) + ", where a whole number belongs");
+                     Message("{source} has {what} as {kind}, where a whole number belongs.")
+                         .message("what", where)
+                         .message("kind", typeOf(value)));
     }
     return *troops;
 }
 
 std::optional<std::string> optionalText(const Json& object, const char* key,
-                                        const std::string& where, const std::string& source) {
+                                        const std::string& territory, const Message& source) {
     const auto found = object.find(key);
     if (found == object.end()) {
         return std::nullopt;
     }
     if (!found->is_string()) {
         failPlanText(PlanTextProblem::BadValue, source,
-                     "has " + where + "\"" + key + "\" as " + typeOf(*found) +
-                         ", where a text belongs");
+                     Message("{source} has for \"{name}\" \"{key}\" as {kind}, where a text "
+                             "belongs.")
+                         .text("name", shownText(territory))
+                         .text("key", key)
+                         .message("kind", typeOf(*found)));
     }
     return found->get<std::string>();
 }
 
 std::vector<PlanTexts::Territory> readSide(const Json& file, const char* side,
-                                           const std::string& source) {
+                                           const Message& source) {
     const auto found = file.find(side);
     if (found == file.end()) {
         return {};
     }
     if (!found->is_array()) {
-        failPlanText(PlanTextProblem::BadValue, source,
-                     "has \"" + std::string(side) + "\" as " + typeOf(*found) +
-                         ", where a list of territories belongs");
+        failPlanText(
+            PlanTextProblem::BadValue, source,
+            Message("{source} has \"{key}\" as {kind}, where a list of territories belongs.")
+                .text("key", side)
+                .message("kind", typeOf(*found)));
     }
     std::vector<PlanTexts::Territory> territories;
     for (const Json& entry : *found) {
         if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string()) {
             failPlanText(PlanTextProblem::BadValue, source,
-                         "has an entry of \"" + std::string(side) +
-                             "\" that is not a territory with a \"name\" text");
+                         Message("{source} has an entry of \"{key}\" that is not a territory "
+                                 "with a \"name\" text.")
+                             .text("key", side));
         }
         PlanTexts::Territory territory;
         territory.name = readTerritoryName(entry["name"].get<std::string>(), source);
-        const std::string where = "the troops of \"" + territory.name + "\"";
+        const Message where =
+            Message("the troops of \"{name}\"").text("name", shownText(territory.name));
         territory.troops =
             entry.contains("troops") ? readTroops(entry["troops"], where, source) : 0;
-        const std::string of = "for \"" + territory.name + "\" ";
-        territory.defender = optionalText(entry, "defender", of, source);
-        territory.defenderAdd = optionalText(entry, "defender-add", of, source);
+        territory.defender = optionalText(entry, "defender", territory.name, source);
+        territory.defenderAdd = optionalText(entry, "defender-add", territory.name, source);
         territories.push_back(std::move(territory));
     }
     return territories;
@@ -91,7 +97,7 @@ DiceOptions openingDice() {
     return diceOptionsOf(defaultWindowContent());
 }
 
-void readDice(const Json& file, DiceOptions& dice, const std::string& source) {
+void readDice(const Json& file, DiceOptions& dice, const Message& source) {
     dice = openingDice();
     const auto found = file.find("dice");
     if (found == file.end()) {
@@ -99,7 +105,9 @@ void readDice(const Json& file, DiceOptions& dice, const std::string& source) {
     }
     if (!found->is_object()) {
         failPlanText(PlanTextProblem::BadValue, source,
-                     "has \"dice\" as " + typeOf(*found) + ", where an object of dice belongs");
+                     Message("{source} has \"{key}\" as {kind}, where an object of dice belongs.")
+                         .text("key", "dice")
+                         .message("kind", typeOf(*found)));
     }
     const std::array<std::pair<const char*, std::optional<std::string> DiceOptions::*>, 5> keys{{
         {"attacker", &DiceOptions::attacker},
@@ -119,8 +127,9 @@ void readDice(const Json& file, DiceOptions& dice, const std::string& source) {
             dice.*member = std::to_string(value->get<std::int64_t>());
         } else {
             failPlanText(PlanTextProblem::BadValue, source,
-                         "has \"dice." + std::string(key) + "\" as " + typeOf(*value) +
-                             ", where a text belongs");
+                         Message("{source} has \"{key}\" as {kind}, where a text belongs.")
+                             .text("key", "dice." + std::string(key))
+                             .message("kind", typeOf(*value)));
         }
     }
 }
@@ -128,40 +137,43 @@ void readDice(const Json& file, DiceOptions& dice, const std::string& source) {
 } // namespace
 
 PlanTexts readPlan(std::string_view bytes, std::string_view fileName) {
-    const std::string source = fileSource(fileName);
+    const Message source = planFileSource(fileName);
     if (bytes.size() > maxPlanFileSize) {
         failPlanText(PlanTextProblem::TooLarge, source,
-                     "is larger than 64 KiB, far more than a region takes, so it is not read");
+                     Message("{source} is larger than 64 KiB, far more than a region takes, so "
+                             "it is not read."));
     }
     Json file;
     try {
         file = Json::parse(bytes.begin(), bytes.end());
     } catch (const Json::parse_error& error) {
         failPlanText(PlanTextProblem::Malformed, source,
-                     "is not valid JSON (at byte " + std::to_string(error.byte) + ")");
+                     Message("{source} is not valid JSON (at byte {byte}).")
+                         .count("byte", static_cast<std::int64_t>(error.byte)));
     } catch (const Json::out_of_range&) {
-        failPlanText(PlanTextProblem::Malformed, source, "holds a number too large to read");
+        failPlanText(PlanTextProblem::Malformed, source,
+                     Message("{source} holds a number too large to read."));
     }
     const auto format = file.is_object() ? file.find("format") : file.end();
     if (format == file.end() || !format->is_string() ||
         format->get<std::string>() != planFormatName) {
         failPlanText(PlanTextProblem::WrongKind, source,
-                     "is not a Quarn Odds plan file (its \"format\" is not \"" +
-                         std::string(planFormatName) + "\")");
+                     Message("{source} is not a Quarn Odds plan file (its \"format\" is not "
+                             "\"quarn-odds-plan\")."));
     }
     const auto version = file.find("version");
     if (version == file.end() || !version->is_number_integer() ||
         version->get<std::int64_t>() < 1) {
-        failPlanText(
-            PlanTextProblem::WrongKind, source,
-            "has no valid \"version\" (a whole number from 1), so it is not a plan file this "
-            "program can read");
+        failPlanText(PlanTextProblem::WrongKind, source,
+                     Message("{source} has no valid \"version\" (a whole number from 1), so it "
+                             "is not a plan file this program can read."));
     }
     if (version->get<std::int64_t>() > planFormatVersion) {
         failPlanText(PlanTextProblem::NewerVersion, source,
-                     "was written by a newer version of Quarn Odds (plan version " +
-                         std::to_string(version->get<std::int64_t>()) + "; this one reads up to " +
-                         std::to_string(planFormatVersion) + ")");
+                     Message("{source} was written by a newer version of Quarn Odds (plan "
+                             "version {version}; this one reads up to {newest}).")
+                         .count("version", version->get<std::int64_t>())
+                         .count("newest", planFormatVersion));
     }
     PlanTexts texts;
     readDice(file, texts.dice, source);
@@ -170,29 +182,32 @@ PlanTexts readPlan(std::string_view bytes, std::string_view fileName) {
     if (const auto borders = file.find("borders"); borders != file.end()) {
         if (!borders->is_array()) {
             failPlanText(PlanTextProblem::BadValue, source,
-                         "has \"borders\" as " + typeOf(*borders) +
-                             ", where a list of pairs belongs");
+                         Message("{source} has \"{key}\" as {kind}, where a list of pairs belongs.")
+                             .text("key", "borders")
+                             .message("kind", typeOf(*borders)));
         }
         for (const Json& border : *borders) {
             if (!border.is_array() || border.size() != 2 || !border[0].is_string() ||
                 !border[1].is_string()) {
-                failPlanText(
-                    PlanTextProblem::BadValue, source,
-                    "has a border that is not a pair of names, such as [\"North\", \"Gate\"]");
+                failPlanText(PlanTextProblem::BadValue, source,
+                             Message("{source} has a border that is not a pair of names, such as "
+                                     "[\"North\", \"Gate\"]."));
             }
             texts.borders.emplace_back(detail::trimmedText(border[0].get<std::string>()),
                                        detail::trimmedText(border[1].get<std::string>()));
         }
     }
     if (const auto value = file.find("reinforcements"); value != file.end()) {
-        texts.reinforcements = readTroops(*value, "\"reinforcements\"", source);
+        texts.reinforcements = readTroops(*value, Message("\"reinforcements\""), source);
     }
     if (const auto value = file.find("reinforce"); value != file.end()) {
         if (!value->is_array() || !std::all_of(value->begin(), value->end(),
                                                [](const Json& v) { return v.is_string(); })) {
             failPlanText(PlanTextProblem::BadValue, source,
-                         "has \"reinforce\" as " + typeOf(*value) +
-                             ", where a list of your territories' names belongs");
+                         Message("{source} has \"{key}\" as {kind}, where a list of your "
+                                 "territories' names belongs.")
+                             .text("key", "reinforce")
+                             .message("kind", typeOf(*value)));
         }
         for (const Json& name : *value) {
             texts.reinforce.push_back(detail::trimmedText(name.get<std::string>()));
@@ -203,7 +218,8 @@ PlanTexts readPlan(std::string_view bytes, std::string_view fileName) {
             value->is_string() ? readMoveInRule(value->get<std::string>()) : std::nullopt;
         if (!rule) {
             failPlanText(PlanTextProblem::BadValue, source,
-                         "has a \"move-in\" that is none of best, all-but-one, one and dice");
+                         Message("{source} has a \"move-in\" that is none of best, all-but-one, "
+                                 "one and dice."));
         }
         texts.moveIn = *rule;
     }
@@ -212,7 +228,7 @@ PlanTexts readPlan(std::string_view bytes, std::string_view fileName) {
             value->is_string() ? readPlanGoal(value->get<std::string>()) : std::nullopt;
         if (!goal) {
             failPlanText(PlanTextProblem::BadValue, source,
-                         "has a \"goal\" that is neither all nor count");
+                         Message("{source} has a \"goal\" that is neither all nor count."));
         }
         texts.goal = *goal;
     }
@@ -222,26 +238,26 @@ PlanTexts readPlan(std::string_view bytes, std::string_view fileName) {
 
 PlanTexts readPlanFile(const std::filesystem::path& path) {
     const std::string name = path.string();
-    const std::string source = fileSource(name);
+    const Message source = planFileSource(name);
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) {
-        failPlanText(PlanTextProblem::Missing, source, "does not exist");
+        failPlanText(PlanTextProblem::Missing, source, Message("{source} does not exist."));
     }
     if (error || status.type() == std::filesystem::file_type::directory) {
         failPlanText(PlanTextProblem::Unreadable, source,
                      status.type() == std::filesystem::file_type::directory
-                         ? "is a folder, not a file"
-                         : "cannot be read");
+                         ? Message("{source} is a folder, not a file.")
+                         : Message("{source} cannot be read."));
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        failPlanText(PlanTextProblem::Unreadable, source, "cannot be read");
+        failPlanText(PlanTextProblem::Unreadable, source, Message("{source} cannot be read."));
     }
     std::string bytes(maxPlanFileSize + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad()) {
-        failPlanText(PlanTextProblem::Unreadable, source, "cannot be read");
+        failPlanText(PlanTextProblem::Unreadable, source, Message("{source} cannot be read."));
     }
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return readPlan(bytes, name);
@@ -298,7 +314,7 @@ std::string writePlan(const PlanTexts& texts) {
 }
 
 void savePlanFile(const std::filesystem::path& path, const PlanTexts& texts) {
-    const std::string source = fileSource(path.string());
+    const Message source = planFileSource(path.string());
     std::filesystem::path temporary = path;
     temporary += ".part";
     {
@@ -309,14 +325,15 @@ void savePlanFile(const std::filesystem::path& path, const PlanTexts& texts) {
         if (!out) {
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
-            failPlanText(PlanTextProblem::Unwritable, source, "cannot be written");
+            failPlanText(PlanTextProblem::Unwritable, source,
+                         Message("{source} cannot be written."));
         }
     }
     std::error_code error;
     std::filesystem::rename(temporary, path, error);
     if (error) {
         std::filesystem::remove(temporary, error);
-        failPlanText(PlanTextProblem::Unwritable, source, "cannot be written");
+        failPlanText(PlanTextProblem::Unwritable, source, Message("{source} cannot be written."));
     }
 }
 

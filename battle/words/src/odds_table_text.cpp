@@ -7,21 +7,25 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace quarn {
 namespace {
 
-std::string sideOf(BattleField field) {
-    return field == BattleField::Attackers ? "attacking troops" : "defending troops";
+bool attacking(BattleField field) {
+    return field == BattleField::Attackers;
 }
 
-[[noreturn]] void refuse(BattleField field, const std::string& sentence) {
-    throw BattleInputError(field, sentence);
+[[noreturn]] void refuse(BattleField field, Message sentence) {
+    throw BattleInputError(field, std::move(sentence));
 }
 
 int readArmy(std::string_view entry, BattleField field) {
-    return detail::readWholeNumber(entry, field, sideOf(field) + " of the table", 1, maxArmySize,
-                                   "whole numbers or ranges such as 1..30");
+    return detail::readWholeNumber(entry, field,
+                                   attacking(field) ? Message("attacking troops of the table")
+                                                    : Message("defending troops of the table"),
+                                   1, maxArmySize,
+                                   Message("whole numbers or ranges such as 1..30"));
 }
 
 // Text padded on the left to `width`.
@@ -39,8 +43,11 @@ std::string rightAligned(const std::string& text, std::size_t width) {
 std::vector<int> readTableArmies(std::string_view text, BattleField field) {
     std::vector<int> armies;
     if (detail::trimmed(text).empty()) {
-        refuse(field, "Enter the " + sideOf(field) +
-                          " of the table: whole numbers or ranges such as 1..30 or 1, 2, 5.");
+        refuse(field, attacking(field)
+                          ? Message("Enter the attacking troops of the table: whole numbers or "
+                                    "ranges such as 1..30 or 1, 2, 5.")
+                          : Message("Enter the defending troops of the table: whole numbers or "
+                                    "ranges such as 1..30 or 1, 2, 5."));
     }
     for (const std::string_view entry : detail::splitAtCommas(text)) {
         const std::size_t dots = entry.find("..");
@@ -52,18 +59,32 @@ std::vector<int> readTableArmies(std::string_view text, BattleField field) {
             first = readArmy(entry.substr(0, dots), field);
             last = readArmy(entry.substr(dots + 2), field);
             if (last < first) {
-                refuse(field, "The range " + detail::shownText(detail::trimmed(entry)) +
-                                  " of the " + sideOf(field) +
-                                  " runs backwards; write it from the smaller.");
+                refuse(field,
+                       (attacking(field) ? Message("The range {range} of the attacking troops runs "
+                                                   "backwards; write it from the smaller.")
+                                         : Message("The range {range} of the defending troops runs "
+                                                   "backwards; write it from the smaller."))
+                           .text("range", detail::shownText(detail::trimmed(entry))));
             }
         }
         // Checked before the range is spread out, so that 1..10000 is refused without 10,000
         // values in memory.
         const std::size_t count = armies.size() + static_cast<std::size_t>(last - first) + 1;
         if (count > static_cast<std::size_t>(maxTableArmies)) {
-            refuse(field, "The table takes at most " + std::to_string(maxTableArmies) + " " +
-                              sideOf(field) + ", not " + std::to_string(count) +
-                              (count > armies.size() + 1 ? " or more." : "."));
+            const bool orMore = count > armies.size() + 1;
+            Message sentence =
+                attacking(field)
+                    ? (orMore ? Message("The table takes at most {most} attacking troops, not "
+                                        "{count} or more.")
+                              : Message("The table takes at most {most} attacking troops, not "
+                                        "{count}."))
+                    : (orMore ? Message("The table takes at most {most} defending troops, not "
+                                        "{count} or more.")
+                              : Message("The table takes at most {most} defending troops, not "
+                                        "{count}."));
+            refuse(field, std::move(sentence)
+                              .count("most", maxTableArmies)
+                              .count("count", static_cast<std::int64_t>(count)));
         }
         for (int army = first; army <= last; ++army) {
             armies.push_back(army);

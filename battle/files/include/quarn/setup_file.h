@@ -13,6 +13,7 @@
 
 #include "quarn/battle_settings.h"
 #include "quarn/dice_text.h"
+#include "quarn/message.h"
 
 #include <cstddef>
 #include <exception>
@@ -61,16 +62,20 @@ enum class SetupFileProblem {
 /// names the file and what is wrong.
 class SetupFileError : public std::exception {
   public:
-    SetupFileError(SetupFileProblem problem, std::string message);
+    SetupFileError(SetupFileProblem problem, Message sentence);
 
     SetupFileProblem problem() const noexcept { return problem_; }
-    /// One sentence with its full stop, e.g. `The settings file "a.json" is not valid JSON.`
-    const std::string& message() const noexcept { return message_; }
-    const char* what() const noexcept override { return message_.c_str(); }
+    /// One sentence with its full stop, e.g. `The settings file "a.json" is not valid JSON.`,
+    /// to render in a reader's language.
+    const Message& sentence() const noexcept { return sentence_; }
+    /// The sentence in English.
+    const std::string& message() const noexcept { return english_; }
+    const char* what() const noexcept override { return english_.c_str(); }
 
   private:
     SetupFileProblem problem_;
-    std::string message_;
+    Message sentence_;
+    std::string english_;
 };
 
 /// Reads a setup from the bytes of a settings file called `fileName` (for messages only). Keys

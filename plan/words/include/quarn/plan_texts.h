@@ -5,6 +5,7 @@
 // the question the planner answers, with one sentence for whatever does not read.
 
 #include "quarn/dice_text.h"
+#include "quarn/message.h"
 #include "quarn/plan_region.h"
 
 #include <cstddef>
@@ -79,18 +80,40 @@ struct PlanTextPlace {
 /// it lies.
 class PlanTextError : public std::exception {
   public:
-    PlanTextError(PlanTextProblem problem, std::string message, PlanTextPlace place = {});
+    PlanTextError(PlanTextProblem problem, Message sentence, PlanTextPlace place = {});
 
     PlanTextProblem problem() const noexcept { return problem_; }
-    const std::string& message() const noexcept { return message_; }
+    /// The sentence, to render in a reader's language.
+    const Message& sentence() const noexcept { return sentence_; }
+    /// The sentence in English.
+    const std::string& message() const noexcept { return english_; }
     const PlanTextPlace& place() const noexcept { return place_; }
-    const char* what() const noexcept override { return message_.c_str(); }
+    const char* what() const noexcept override { return english_.c_str(); }
 
   private:
     PlanTextProblem problem_;
-    std::string message_;
+    Message sentence_;
+    std::string english_;
     PlanTextPlace place_;
 };
+
+/// How messages name a region typed in a front end's table: "The region".
+Message typedRegionSource();
+
+/// How messages name a plan file: "The plan file "a.json"".
+Message planFileSource(std::string_view fileName);
+
+/// How messages name an example region: "The example "branch"".
+Message exampleSource(std::string_view name);
+
+/// How messages name the command line's short form of a region.
+Message shortFormSource();
+
+/// What readPlanCount's messages call the count: "The reinforcements", "The troops of "Gate"",
+/// and on the command line "--reinforcements: The reinforcements".
+Message reinforcementsCountName();
+Message reinforcementsOptionName();
+Message troopsCountName(std::string_view territory);
 
 /// The names of the move-in rules and goals as files and options write them ("all-but-one"),
 /// and their reading; std::nullopt for a name that is none of them.
@@ -102,12 +125,12 @@ std::optional<PlanGoal> readPlanGoal(std::string_view name) noexcept;
 /// A territory's name as typed, without the blanks around it. Throws PlanTextError{BadValue},
 /// naming `source`, for a name that is empty, longer than maxTerritoryNameSize or holds a
 /// control character.
-std::string readTerritoryName(std::string_view text, std::string_view source);
+std::string readTerritoryName(std::string_view text, const Message& source);
 
 /// A count as typed in a field: a whole number from `lowest` to maxArmySize, blanks around it
 /// allowed. Throws PlanTextError{BadValue}: "`what` must be a whole number from 1 to 10000, not
-/// "x"." (`what` is "The troops of "Gate"", say).
-int readPlanCount(std::string_view text, std::string_view what, int lowest);
+/// "x"." (`what` is troopsCountName("Gate"), say).
+int readPlanCount(std::string_view text, const Message& what, int lowest);
 
 /// The short form of the command line: `yours` "North=12", `theirs` "Gate=3,Marsh=2" and
 /// `borders` "North-Gate,Gate-Marsh" (a name holds no "=", "," or "-" here). The dice are the
@@ -119,6 +142,6 @@ PlanTexts readShortPlan(std::string_view yours, std::string_view theirs, std::st
 /// plan file "a.json"" or "--theirs"). Throws PlanTextError{BadValue}, with its place, for a
 /// name that does not read or comes twice, a border naming no territory, troops out of range,
 /// dice that do not read, and a region that cannot be planned (checkPlanRequest).
-PlanRequest planRequestOf(const PlanTexts& texts, std::string_view source);
+PlanRequest planRequestOf(const PlanTexts& texts, const Message& source);
 
 } // namespace quarn

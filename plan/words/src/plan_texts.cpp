@@ -16,9 +16,9 @@
 namespace quarn {
 namespace detail {
 
-[[noreturn]] void failPlanText(PlanTextProblem problem, const std::string& source,
-                               const std::string& what, PlanTextPlace place) {
-    throw PlanTextError(problem, source + " " + what + ".", std::move(place));
+[[noreturn]] void failPlanText(PlanTextProblem problem, const Message& source, Message sentence,
+                               PlanTextPlace place) {
+    throw PlanTextError(problem, std::move(sentence.message("source", source)), std::move(place));
 }
 
 std::string trimmedText(std::string_view text) {
@@ -58,22 +58,28 @@ constexpr std::array<std::pair<PlanGoal, std::string_view>, 2> goalNames{{
     {PlanGoal::Count, "count"},
 }};
 
-std::string readName(std::string_view text, const std::string& source) {
+std::string readName(std::string_view text, const Message& source) {
     std::string name = detail::trimmedText(text);
     if (name.empty()) {
-        detail::failPlanText(PlanTextProblem::BadValue, source, "has a territory without a name");
+        detail::failPlanText(PlanTextProblem::BadValue, source,
+                             Message("{source} has a territory without a name."));
     }
     if (name.size() > maxTerritoryNameSize) {
         detail::failPlanText(PlanTextProblem::BadValue, source,
-                             "has a territory name longer than " +
-                                 std::to_string(maxTerritoryNameSize) + " characters");
+                             Message("{source} has a territory name longer than {most} characters.")
+                                 .count("most", static_cast<std::int64_t>(maxTerritoryNameSize)));
     }
     if (std::any_of(name.begin(), name.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; })) {
         detail::failPlanText(PlanTextProblem::BadValue, source,
-                             "has a territory name with a control character");
+                             Message("{source} has a territory name with a control character."));
     }
     return name;
+}
+
+// An option of the short form as messages name it: "--yours:".
+Message optionSource(std::string_view option) {
+    return Message("{option}:").text("option", option);
 }
 
 std::string_view diceKeyOf(BattleField field) {
@@ -95,18 +101,19 @@ std::vector<std::string> splitList(std::string_view text, char separator) {
 
 std::vector<PlanTexts::Territory> readShortSide(std::string_view text, const char* option) {
     std::vector<PlanTexts::Territory> territories;
-    const std::string source = option;
+    const Message source = optionSource(option);
     for (const std::string& entry : splitList(text, ',')) {
         const std::size_t equals = entry.find('=');
         const std::optional<int> troops = equals == std::string::npos
                                               ? std::nullopt
                                               : detail::wholeNumberText(entry.substr(equals + 1));
         if (!troops) {
-            detail::failPlanText(PlanTextProblem::Malformed, source + ":",
-                                 "each territory is NAME=TROOPS, such as Gate=3, and \"" + entry +
-                                     "\" is not");
+            detail::failPlanText(PlanTextProblem::Malformed, source,
+                                 Message("{source} each territory is NAME=TROOPS, such as Gate=3, "
+                                         "and \"{entry}\" is not.")
+                                     .text("entry", entry));
         }
-        territories.push_back({readName(entry.substr(0, equals), source + ":"), *troops, {}, {}});
+        territories.push_back({readName(entry.substr(0, equals), source), *troops, {}, {}});
     }
     return territories;
 }
@@ -124,20 +131,52 @@ bool operator==(const PlanTexts& a, const PlanTexts& b) {
            a.reinforce == b.reinforce && a.moveIn == b.moveIn && a.goal == b.goal;
 }
 
-PlanTextError::PlanTextError(PlanTextProblem problem, std::string message, PlanTextPlace place)
-    : problem_(problem), message_(std::move(message)), place_(std::move(place)) {}
+PlanTextError::PlanTextError(PlanTextProblem problem, Message sentence, PlanTextPlace place)
+    : problem_(problem), sentence_(std::move(sentence)), english_(sentence_.english()),
+      place_(std::move(place)) {}
 
-std::string readTerritoryName(std::string_view text, std::string_view source) {
-    return readName(text, std::string(source));
+Message typedRegionSource() {
+    return Message("The region");
 }
 
-int readPlanCount(std::string_view text, std::string_view what, int lowest) {
+Message planFileSource(std::string_view fileName) {
+    return Message("The plan file \"{name}\"").text("name", shownText(fileName));
+}
+
+Message exampleSource(std::string_view name) {
+    return Message("The example \"{name}\"").text("name", shownText(name));
+}
+
+Message shortFormSource() {
+    return Message("The region of --yours, --theirs and --borders");
+}
+
+Message reinforcementsOptionName() {
+    return Message("--reinforcements: The reinforcements");
+}
+
+Message reinforcementsCountName() {
+    return Message("The reinforcements");
+}
+
+Message troopsCountName(std::string_view territory) {
+    return Message("The troops of \"{name}\"").text("name", shownText(territory));
+}
+
+std::string readTerritoryName(std::string_view text, const Message& source) {
+    return readName(text, source);
+}
+
+int readPlanCount(std::string_view text, const Message& what, int lowest) {
     const std::optional<int> count = detail::wholeNumberText(text);
     if (!count || *count < lowest || *count > maxArmySize) {
         throw PlanTextError(PlanTextProblem::BadValue,
-                            std::string(what) + " must be a whole number from " +
-                                std::to_string(lowest) + " to " + std::to_string(maxArmySize) +
-                                ", not \"" + std::string(text) + "\".");
+                            Message("{what} must be a whole number from {low} to {high}, not "
+                                    "\"{typed}\".")
+                                .message("what", what)
+                                .count("low", lowest)
+                                .count("high", maxArmySize)
+                                .text("typed", shownText(text)));
     }
     return *count;
 }
@@ -181,20 +220,21 @@ PlanTexts readShortPlan(std::string_view yours, std::string_view theirs, std::st
         for (const std::string& border : splitList(borders, ',')) {
             const std::size_t dash = border.find('-');
             if (dash == std::string::npos || border.find('-', dash + 1) != std::string::npos) {
-                detail::failPlanText(PlanTextProblem::Malformed, "--borders:",
-                                     "each border is NAME-NAME, such as North-Gate, and \"" +
-                                         border + "\" is not");
+                detail::failPlanText(PlanTextProblem::Malformed, optionSource("--borders"),
+                                     Message("{source} each border is NAME-NAME, such as "
+                                             "North-Gate, and \"{entry}\" is not.")
+                                         .text("entry", border));
             }
             texts.borders.emplace_back(detail::trimmedText(border.substr(0, dash)),
                                        detail::trimmedText(border.substr(dash + 1)));
         }
     }
-    (void)planRequestOf(texts, "The region of --yours, --theirs and --borders");
+    (void)planRequestOf(texts, shortFormSource());
     return texts;
 }
 
-PlanRequest planRequestOf(const PlanTexts& texts, std::string_view source) {
-    const std::string from(source);
+PlanRequest planRequestOf(const PlanTexts& texts, const Message& source) {
+    const Message& from = source;
     PlanRequest request;
     request.moveIn = texts.moveIn;
     request.goal = texts.goal;
@@ -205,8 +245,9 @@ PlanRequest planRequestOf(const PlanTexts& texts, std::string_view source) {
     } catch (const BattleInputError& error) {
         const std::string key(diceKeyOf(error.field()));
         detail::failPlanText(PlanTextProblem::BadValue, from,
-                             "is wrong in \"dice." + key +
-                                 "\": " + sentenceAsClause(error.message()),
+                             Message("{source} is wrong in \"{key}\": {problem}.")
+                                 .text("key", "dice." + key)
+                                 .clause("problem", error.sentence()),
                              {PlanTextPlace::Field::Dice, false, -1, key});
     }
     std::map<std::string, int, std::less<>> index;
@@ -216,25 +257,30 @@ PlanRequest planRequestOf(const PlanTexts& texts, std::string_view source) {
         };
         try {
             if (readName(territory.name, from) != territory.name) {
-                detail::failPlanText(PlanTextProblem::BadValue, from,
-                                     "has a territory name with blanks around it, \"" +
-                                         territory.name + "\"");
+                detail::failPlanText(
+                    PlanTextProblem::BadValue, from,
+                    Message("{source} has a territory name with blanks around it, \"{name}\".")
+                        .text("name", shownText(territory.name)));
             }
         } catch (const PlanTextError& error) {
-            throw PlanTextError(error.problem(), error.message(),
+            throw PlanTextError(error.problem(), error.sentence(),
                                 place(PlanTextPlace::Field::Name));
         }
         if (!index.emplace(territory.name, static_cast<int>(index.size())).second) {
-            detail::failPlanText(PlanTextProblem::BadValue, from,
-                                 "names \"" + territory.name + "\" twice",
-                                 place(PlanTextPlace::Field::Name));
-        }
-        if (territory.troops < 1 || territory.troops > maxArmySize) {
             detail::failPlanText(
                 PlanTextProblem::BadValue, from,
-                "gives \"" + territory.name + "\" " + std::to_string(territory.troops) +
-                    " troops; troops must be from 1 to " + std::to_string(maxArmySize),
-                place(PlanTextPlace::Field::Troops));
+                Message("{source} names \"{name}\" twice.").text("name", shownText(territory.name)),
+                place(PlanTextPlace::Field::Name));
+        }
+        if (territory.troops < 1 || territory.troops > maxArmySize) {
+            detail::failPlanText(PlanTextProblem::BadValue, from,
+                                 Message("{source} gives \"{name}\" {troops} troops; troops "
+                                         "must be from {low} to {high}.")
+                                     .text("name", shownText(territory.name))
+                                     .count("troops", territory.troops)
+                                     .count("low", 1)
+                                     .count("high", maxArmySize),
+                                 place(PlanTextPlace::Field::Troops));
         }
         RegionTerritory region{territory.name, yours, territory.troops, std::nullopt};
         if (!yours && (territory.defender || territory.defenderAdd)) {
@@ -246,11 +292,16 @@ PlanRequest planRequestOf(const PlanTexts& texts, std::string_view source) {
                 region.dice = contentFromDiceOptions(own);
                 requireRollExists(*region.dice);
             } catch (const BattleInputError& error) {
-                detail::failPlanText(PlanTextProblem::BadValue, from,
-                                     "is wrong in the \"" + std::string(diceKeyOf(error.field())) +
-                                         "\" of \"" + territory.name +
-                                         "\": " + sentenceAsClause(error.message()),
-                                     place(PlanTextPlace::Field::Defender));
+                detail::failPlanText(
+                    PlanTextProblem::BadValue, from,
+                    (error.field() == BattleField::DefenderAdd
+                         ? Message("{source} is wrong in the \"defender-add\" of \"{name}\": "
+                                   "{problem}.")
+                         : Message("{source} is wrong in the \"defender\" of \"{name}\": "
+                                   "{problem}."))
+                        .text("name", shownText(territory.name))
+                        .clause("problem", error.sentence()),
+                    place(PlanTextPlace::Field::Defender));
             }
         }
         request.region.territories.push_back(std::move(region));
@@ -261,26 +312,28 @@ PlanRequest planRequestOf(const PlanTexts& texts, std::string_view source) {
     for (std::size_t k = 0; k < texts.theirs.size(); ++k) {
         add(texts.theirs[k], false, static_cast<int>(k));
     }
-    const auto find = [&](const std::string& name, const char* what, PlanTextPlace::Field field,
-                          std::size_t at) {
+    const auto find = [&](const std::string& name, PlanTextPlace::Field field, std::size_t at) {
         const auto found = index.find(name);
         if (found == index.end()) {
-            detail::failPlanText(PlanTextProblem::BadValue, from,
-                                 std::string("has ") + what + " \"" + name +
-                                     "\", which is no territory of the region",
-                                 {field, false, static_cast<int>(at), {}});
+            detail::failPlanText(
+                PlanTextProblem::BadValue, from,
+                (field == PlanTextPlace::Field::Border
+                     ? Message("{source} has a border with \"{name}\", which is no territory of "
+                               "the region.")
+                     : Message("{source} has reinforcements for \"{name}\", which is no "
+                               "territory of the region."))
+                    .text("name", shownText(name)),
+                {field, false, static_cast<int>(at), {}});
         }
         return found->second;
     };
     for (std::size_t k = 0; k < texts.borders.size(); ++k) {
         const auto& [a, b] = texts.borders[k];
-        request.region.borders.emplace_back(
-            find(a, "a border with", PlanTextPlace::Field::Border, k),
-            find(b, "a border with", PlanTextPlace::Field::Border, k));
+        request.region.borders.emplace_back(find(a, PlanTextPlace::Field::Border, k),
+                                            find(b, PlanTextPlace::Field::Border, k));
     }
     for (std::size_t k = 0; k < texts.reinforce.size(); ++k) {
-        request.reinforce.push_back(
-            find(texts.reinforce[k], "reinforcements for", PlanTextPlace::Field::Reinforce, k));
+        request.reinforce.push_back(find(texts.reinforce[k], PlanTextPlace::Field::Reinforce, k));
     }
     try {
         checkPlanRequest(request);
@@ -291,8 +344,10 @@ PlanRequest planRequestOf(const PlanTexts& texts, std::string_view source) {
                               ? PlanTextPlace::Field::Reinforcements
                               : PlanTextPlace::Field::Reinforce;
         }
-        detail::failPlanText(PlanTextProblem::BadValue, from,
-                             "cannot be planned: " + sentenceAsClause(failure.message()), place);
+        detail::failPlanText(
+            PlanTextProblem::BadValue, from,
+            Message("{source} cannot be planned: {problem}.").clause("problem", failure.sentence()),
+            place);
     }
     return request;
 }

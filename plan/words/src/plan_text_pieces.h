@@ -11,9 +11,9 @@
 
 namespace quarn::detail {
 
-/// Throws PlanTextError: `source`, a blank, `what` and a full stop.
-[[noreturn]] void failPlanText(PlanTextProblem problem, const std::string& source,
-                               const std::string& what, PlanTextPlace place = {});
+/// Throws PlanTextError with `sentence`, whose {source} names the file or the option.
+[[noreturn]] void failPlanText(PlanTextProblem problem, const Message& source, Message sentence,
+                               PlanTextPlace place = {});
 
 /// `text` without the blanks and tabs around it.
 std::string trimmedText(std::string_view text);

@@ -24,6 +24,8 @@ struct Side {
     int dice;
     BattleField field;
     BattleField addField;
+
+    constexpr bool isAttacker() const noexcept { return field == BattleField::AttackerDice; }
 };
 
 constexpr Side attackerSide{"attacker", 4, BattleField::AttackerDice, BattleField::AttackerAdd};
@@ -41,8 +43,9 @@ int diceCount(std::string_view digits, std::string_view entry, const Side& side)
     const bool fits = digits.size() <= 2 && detail::isDigits(digits);
     const int count = fits ? std::stoi(std::string(digits)) : side.dice + 1;
     if (count < 1) {
-        throw BattleInputError(side.field, "The number of dice in \"" + detail::shownText(entry) +
-                                               "\" must be at least 1.");
+        throw BattleInputError(side.field,
+                               Message("The number of dice in \"{entry}\" must be at least 1.")
+                                   .text("entry", detail::shownText(entry)));
     }
     return count;
 }
@@ -72,15 +75,20 @@ std::vector<DieTexts> diceOfEntry(std::string_view entry, int position, const Si
         const int count = diceCount(detail::trimmed(plain.substr(0, d)), plain, side);
         const std::string faces(detail::trimmed(plain.substr(d + 1)));
         if (faces.find_first_not_of('0') == std::string::npos) {
-            throw BattleInputError(side.field, "Dice of \"" + detail::shownText(plain) +
-                                                   "\" need at least one face.");
+            throw BattleInputError(side.field,
+                                   Message("Dice of \"{entry}\" need at least one face.")
+                                       .text("entry", detail::shownText(plain)));
         }
         return std::vector<DieTexts>(static_cast<std::size_t>(count), DieTexts{"1", faces});
     }
-    throw BattleInputError(side.field, "The " + std::string(side.name) + "'s dice entry " +
-                                           std::to_string(position) + " is \"" +
-                                           detail::shownText(entry) +
-                                           "\", not LOW..HIGH (1..6) or dice such as 3d6.");
+    throw BattleInputError(
+        side.field,
+        (side.isAttacker() ? Message("The attacker's dice entry {position} is \"{entry}\", not "
+                                     "LOW..HIGH (1..6) or dice such as 3d6.")
+                           : Message("The defender's dice entry {position} is \"{entry}\", not "
+                                     "LOW..HIGH (1..6) or dice such as 3d6."))
+            .count("position", position)
+            .text("entry", detail::shownText(entry)));
 }
 
 // Puts the dice of one side in use and the rest out of use.
@@ -99,9 +107,13 @@ void fillDice(WindowContent& content, const std::string& list, const Side& side)
         }
     }
     if (static_cast<int>(dice.size()) > side.dice) {
-        throw BattleInputError(side.field, "The " + std::string(side.name) + " has at most " +
-                                               std::to_string(side.dice) + " dice; \"" +
-                                               detail::shownText(list) + "\" gives more.");
+        throw BattleInputError(
+            side.field,
+            (side.isAttacker()
+                 ? Message("The attacker has at most {most} dice; \"{entry}\" gives more.")
+                 : Message("The defender has at most {most} dice; \"{entry}\" gives more."))
+                .count("most", side.dice)
+                .text("entry", detail::shownText(list)));
     }
     const std::string prefix(side.name);
     for (int die = 1; die <= side.dice; ++die) {
@@ -119,9 +131,13 @@ void fillDice(WindowContent& content, const std::string& list, const Side& side)
 void fillAmounts(WindowContent& content, const std::string& list, const Side& side) {
     const std::vector<std::string_view> entries = detail::splitAtCommas(list);
     if (entries.size() > 2 || detail::trimmed(list).empty()) {
-        throw BattleInputError(side.addField, "The " + std::string(side.name) + "'s amounts \"" +
-                                                  detail::shownText(list) +
-                                                  "\" are not HIGHEST,SECOND such as 1,0.");
+        throw BattleInputError(
+            side.addField,
+            (side.isAttacker()
+                 ? Message("The attacker's amounts \"{entry}\" are not HIGHEST,SECOND such as 1,0.")
+                 : Message(
+                       "The defender's amounts \"{entry}\" are not HIGHEST,SECOND such as 1,0."))
+                .text("entry", detail::shownText(list)));
     }
     const std::string prefix(side.name);
     setField(content, prefix + "-add-1", std::string(entries[0]));
@@ -210,9 +226,10 @@ WindowContent contentFromDiceOptions(const DiceOptions& options) {
     if (options.troops) {
         const std::string_view troops = detail::trimmed(*options.troops);
         if (troops != "1" && troops != "2") {
-            throw BattleInputError(BattleField::Troops,
-                                   "The troops at stake in a roll must be 1 or 2, not \"" +
-                                       detail::shownText(*options.troops) + "\".");
+            throw BattleInputError(
+                BattleField::Troops,
+                Message("The troops at stake in a roll must be 1 or 2, not \"{typed}\".")
+                    .text("typed", detail::shownText(*options.troops)));
         }
         content.*windowContentField("two-troops").option = troops == "2";
     }

@@ -12,23 +12,25 @@
 #include <utility>
 
 namespace quarn {
-namespace {
 
-const std::string limit = std::to_string(maxArmySize);
+Message detail::wholeNumberFrom(int low, int high) {
+    return Message("a whole number from {low} to {high}").count("low", low).count("high", high);
+}
 
-} // namespace
-
-int detail::readWholeNumber(std::string_view text, BattleField field, const std::string& what,
-                            int low, int high, const std::string& expected) {
+int detail::readWholeNumber(std::string_view text, BattleField field, const Message& what, int low,
+                            int high, const std::optional<Message>& expected) {
     const std::string_view count = detail::trimmed(text);
-    const std::string range = std::to_string(low) + " to " + std::to_string(high);
-    const std::string shape = expected.empty() ? "a whole number from " + range : expected;
+    const Message shape = expected ? *expected : detail::wholeNumberFrom(low, high);
     if (count.empty()) {
-        throw BattleInputError(field, "Enter the " + what + ": " + shape + ".");
+        throw BattleInputError(field, Message("Enter the {what}: {expected}.")
+                                          .message("what", what)
+                                          .message("expected", shape));
     }
     if (!detail::isDigits(count)) {
-        throw BattleInputError(field, "The " + what + " must be " + shape + ", not \"" +
-                                          detail::shownText(count) + "\".");
+        throw BattleInputError(field, Message("The {what} must be {expected}, not \"{typed}\".")
+                                          .message("what", what)
+                                          .message("expected", shape)
+                                          .text("typed", detail::shownText(count)));
     }
     // Held at 2^40 on the way: far above any limit, far below overflow.
     std::int64_t value = 0;
@@ -39,15 +41,18 @@ int detail::readWholeNumber(std::string_view text, BattleField field, const std:
         const std::string shown =
             count.size() > 12 ? std::string(count.substr(0, 12)) + "..." : std::string(count);
         throw BattleInputError(field,
-                               "The " + what + " must be from " + range + ", not " + shown + ".");
+                               Message("The {what} must be from {low} to {high}, not {typed}.")
+                                   .message("what", what)
+                                   .count("low", low)
+                                   .count("high", high)
+                                   .text("typed", shown));
     }
     return static_cast<int>(value);
 }
 
 namespace {
 
-int readCount(std::string_view text, BattleField field, const std::string& what, int low,
-              int high) {
+int readCount(std::string_view text, BattleField field, const Message& what, int low, int high) {
     return detail::readWholeNumber(text, field, what, low, high);
 }
 
@@ -83,40 +88,43 @@ std::string_view battleFieldName(BattleField field) noexcept {
     return "";
 }
 
-BattleInputError::BattleInputError(BattleField field, std::string message)
-    : field_(field), message_(std::move(message)) {}
+BattleInputError::BattleInputError(BattleField field, Message sentence)
+    : field_(field), sentence_(std::move(sentence)), english_(sentence_.english()) {}
 
 int readAttackers(std::string_view text) {
-    return readCount(text, BattleField::Attackers, "attacking troops", 1, maxArmySize);
+    return readCount(text, BattleField::Attackers, Message("attacking troops"), 1, maxArmySize);
 }
 
 std::vector<int> readDefenders(std::string_view text) {
     if (detail::trimmed(text).empty()) {
         throw BattleInputError(BattleField::Defenders,
-                               "Enter the defending troops: one number, or the troops of each "
-                               "territory separated by commas (5, 3, 2).");
+                               Message("Enter the defending troops: one number, or the troops of "
+                                       "each territory separated by commas (5, 3, 2)."));
     }
     const std::vector<std::string_view> territories = detail::splitAtCommas(text);
     std::vector<int> defenders;
     std::int64_t total = 0;
     for (std::size_t k = 0; k < territories.size(); ++k) {
-        const std::string what = territories.size() == 1
-                                     ? std::string("defending troops")
-                                     : "defending troops of territory " + std::to_string(k + 1);
+        const Message what = territories.size() == 1
+                                 ? Message("defending troops")
+                                 : Message("defending troops of territory {number}")
+                                       .count("number", static_cast<std::int64_t>(k + 1));
         defenders.push_back(
             readCount(territories[k], BattleField::Defenders, what, 1, maxArmySize));
         total += defenders.back();
     }
     if (total > maxArmySize) {
         throw BattleInputError(BattleField::Defenders,
-                               "The territories of a chain hold at most " + limit +
-                                   " defending troops in all, not " + std::to_string(total) + ".");
+                               Message("The territories of a chain hold at most {limit} defending "
+                                       "troops in all, not {total}.")
+                                   .count("limit", maxArmySize)
+                                   .count("total", total));
     }
     return defenders;
 }
 
 int readStopAt(std::string_view text) {
-    return readCount(text, BattleField::StopAt, "troops to stop at", 1, maxArmySize);
+    return readCount(text, BattleField::StopAt, Message("troops to stop at"), 1, maxArmySize);
 }
 
 double readChance(std::string_view text) {
@@ -128,21 +136,23 @@ double readChance(std::string_view text) {
     const std::string shown = detail::shownText(detail::trimmed(text));
     if (number.empty()) {
         throw BattleInputError(BattleField::Chance,
-                               "Enter the chance wanted: a number from 0 to 1 (0.9) or a "
-                               "percentage (90%).");
+                               Message("Enter the chance wanted: a number from 0 to 1 (0.9) or a "
+                                       "percentage (90%)."));
     }
     const std::optional<double> value = detail::readPlainNumber(number);
     if (!value || !std::isfinite(*value)) {
         throw BattleInputError(BattleField::Chance,
-                               "The chance must be a number from 0 to 1 (0.9) or a percentage "
-                               "(90%), not \"" +
-                                   shown + "\".");
+                               Message("The chance must be a number from 0 to 1 (0.9) or a "
+                                       "percentage (90%), not \"{typed}\".")
+                                   .text("typed", shown));
     }
     const double chance = percent ? *value / 100.0 : *value;
     if (!(chance >= 0.0 && chance <= 1.0)) {
         throw BattleInputError(BattleField::Chance,
-                               percent ? "The chance must be from 0% to 100%, not " + shown + "."
-                                       : "The chance must be from 0 to 1, not " + shown + ".");
+                               (percent
+                                    ? Message("The chance must be from 0% to 100%, not {typed}.")
+                                    : Message("The chance must be from 0 to 1, not {typed}."))
+                                   .text("typed", shown));
     }
     return chance;
 }
@@ -158,11 +168,11 @@ BattleRequest readBattleRequest(const BattleQuestionTexts& texts) {
 void requireDiceForBattle(const WindowContent& dice) {
     if (attackerDiceInUse(dice) == 0) {
         throw BattleInputError(BattleField::AttackerDice,
-                               "The attacker needs at least one die in use for a battle.");
+                               Message("The attacker needs at least one die in use for a battle."));
     }
     if (defenderDiceInUse(dice) == 0) {
         throw BattleInputError(BattleField::DefenderDice,
-                               "The defender needs at least one die in use for a battle.");
+                               Message("The defender needs at least one die in use for a battle."));
     }
 }
 

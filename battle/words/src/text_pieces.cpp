@@ -101,6 +101,25 @@ std::string sentenceAsClause(std::string sentence) {
     return sentence;
 }
 
+Message jsonKindName(std::string_view typeName) {
+    if (typeName == "number") {
+        return Message("number");
+    }
+    if (typeName == "string") {
+        return Message("string");
+    }
+    if (typeName == "array") {
+        return Message("array");
+    }
+    if (typeName == "object") {
+        return Message("object");
+    }
+    if (typeName == "boolean") {
+        return Message("boolean");
+    }
+    return Message("null");
+}
+
 std::string shownText(std::string_view text) {
     std::string shown;
     shown.reserve(text.size());

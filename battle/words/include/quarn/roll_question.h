@@ -4,6 +4,7 @@
 // up front with a sentence naming the die, and a failed run is explained in one sentence.
 
 #include "quarn/battle_settings.h"
+#include "quarn/message.h"
 #include "quarn/run_failure.h"
 
 #include <string>
@@ -18,5 +19,8 @@ void requireRollExists(const WindowContent& content);
 /// One sentence saying what failed and where, starting with the failure's name
 /// ("Overflow: attacker die 2 has a face outside -32768..32767."). Never throws.
 std::string describeRunFailure(const WindowContent& content, const RunFailure& failure);
+
+/// The same sentence as a message, for a front end to render in its reader's language.
+Message runFailureMessage(const WindowContent& content, const RunFailure& failure);
 
 } // namespace quarn

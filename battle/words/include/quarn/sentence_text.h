@@ -4,6 +4,8 @@
 // of questions and answers: text a person typed quoted back to them, a message's line made a
 // sentence, and a sentence made a clause.
 
+#include "quarn/message.h"
+
 #include <string>
 #include <string_view>
 
@@ -22,5 +24,9 @@ std::string lineAsSentence(std::string line);
 /// the defending troops..."): its final full stop dropped and its first letter in lower case,
 /// unless the first word is a name in capitals ("LOW..HIGH"). Never fails.
 std::string sentenceAsClause(std::string sentence);
+
+/// What a file's JSON holds where another kind of value belongs, from the JSON reader's name of
+/// its type ("number", "string", "array", "object", "boolean", "null"). Never fails.
+Message jsonKindName(std::string_view typeName);
 
 } // namespace quarn

@@ -10,7 +10,7 @@
 namespace quarn {
 namespace {
 
-int readLeft(std::string_view text, BattleField field, const std::string& what) {
+int readLeft(std::string_view text, BattleField field, const Message& what) {
     return detail::readWholeNumber(text, field, what, 0, maxArmySize);
 }
 
@@ -19,20 +19,21 @@ int readLeft(std::string_view text, BattleField field, const std::string& what) 
 AttackOutcome readAttackOutcome(const AttackOutcomeTexts& texts, std::size_t territories) {
     AttackOutcome outcome;
     outcome.attackerLeft =
-        readLeft(texts.attackerLeft, BattleField::AttackerLeft, "attacking troops left");
+        readLeft(texts.attackerLeft, BattleField::AttackerLeft, Message("attacking troops left"));
     if (texts.defenderLeft) {
-        outcome.defenderLeft =
-            readLeft(*texts.defenderLeft, BattleField::DefenderLeft, "defending troops left");
+        outcome.defenderLeft = readLeft(*texts.defenderLeft, BattleField::DefenderLeft,
+                                        Message("defending troops left"));
     }
     if (texts.conquered) {
         outcome.conquered =
-            readLeft(*texts.conquered, BattleField::Conquered, "territories conquered");
+            readLeft(*texts.conquered, BattleField::Conquered, Message("territories conquered"));
     } else if (outcome.defenderLeft == 0) {
         outcome.conquered = static_cast<int>(territories);
     } else if (territories > 1) {
         throw BattleInputError(BattleField::Conquered,
-                               "Say how many territories of the chain were conquered, since "
-                               "defenders are left in the one where the attack stopped.");
+                               Message("Say how many territories of the chain were conquered, "
+                                       "since defenders are left in the one where the attack "
+                                       "stopped."));
     }
     return outcome;
 }

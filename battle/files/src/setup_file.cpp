@@ -23,13 +23,13 @@
 namespace quarn {
 namespace {
 
-std::string quoted(std::string_view fileName) {
-    return "The settings file \"" + shownText(fileName) + "\"";
+Message quoted(std::string_view fileName) {
+    return Message("The settings file \"{name}\"").text("name", shownText(fileName));
 }
 
-[[noreturn]] void fail(SetupFileProblem problem, std::string_view fileName,
-                       const std::string& what) {
-    throw SetupFileError(problem, quoted(fileName) + " " + what + ".");
+// `sentence` names the file as {source}.
+[[noreturn]] void fail(SetupFileProblem problem, std::string_view fileName, Message sentence) {
+    throw SetupFileError(problem, std::move(sentence.message("source", quoted(fileName))));
 }
 
 // The keys of a section, named as their fields (battleFieldName), and the members they fill, in
@@ -60,8 +60,9 @@ void readSection(const nlohmann::json& file, std::string_view section,
     }
     if (!found->is_object()) {
         fail(SetupFileProblem::BadValue, fileName,
-             "has \"" + std::string(section) + "\" as " + std::string(found->type_name()) +
-                 ", where an object of settings belongs");
+             Message("{source} has \"{key}\" as {kind}, where an object of settings belongs.")
+                 .text("key", section)
+                 .message("kind", jsonKindName(found->type_name())));
     }
     for (const Key& key : keys) {
         const std::string_view name = battleFieldName(key.field);
@@ -76,8 +77,9 @@ void readSection(const nlohmann::json& file, std::string_view section,
             setup.*key.member = std::to_string(value->get<std::int64_t>());
         } else {
             fail(SetupFileProblem::BadValue, fileName,
-                 "has \"" + where + "\" as " + std::string(value->type_name()) +
-                     ", where a text belongs");
+                 Message("{source} has \"{key}\" as {kind}, where a text belongs.")
+                     .text("key", where)
+                     .message("kind", jsonKindName(value->type_name())));
         }
     }
 }
@@ -99,8 +101,8 @@ std::string keyOf(BattleField field) {
 
 } // namespace
 
-SetupFileError::SetupFileError(SetupFileProblem problem, std::string message)
-    : problem_(problem), message_(std::move(message)) {}
+SetupFileError::SetupFileError(SetupFileProblem problem, Message sentence)
+    : problem_(problem), sentence_(std::move(sentence)), english_(sentence_.english()) {}
 
 namespace {
 
@@ -145,40 +147,43 @@ void dropBattleThatDoesNotRead(SetupTexts& setup) {
 SetupTexts readSetupBytes(std::string_view bytes, std::string_view fileName, bool keepDice) {
     if (bytes.size() > maxSetupFileSize) {
         fail(SetupFileProblem::TooLarge, fileName,
-             "is larger than 64 KiB, far more than a setup takes, so it is not read");
+             Message("{source} is larger than 64 KiB, far more than a setup takes, so it is not "
+                     "read."));
     }
     nlohmann::json file;
     try {
         file = nlohmann::json::parse(bytes.begin(), bytes.end());
     } catch (const nlohmann::json::parse_error& error) {
         fail(SetupFileProblem::Malformed, fileName,
-             "is not valid JSON (at byte " + std::to_string(error.byte) + ")");
+             Message("{source} is not valid JSON (at byte {byte}).")
+                 .count("byte", static_cast<std::int64_t>(error.byte)));
     } catch (const nlohmann::json::out_of_range&) {
         // JSON allows a number such as 1e400 that no double holds; the parser refuses it apart
         // from the syntax errors.
         fail(SetupFileProblem::Malformed, fileName,
-             "holds a number too large to read, so it is not a settings file this program can "
-             "read");
+             Message("{source} holds a number too large to read, so it is not a settings file this "
+                     "program can read."));
     }
     const auto format = file.is_object() ? file.find("format") : file.end();
     if (format == file.end() || !format->is_string() ||
         format->get<std::string>() != setupFormatName) {
         fail(SetupFileProblem::WrongKind, fileName,
-             "is not a Quarn Odds settings file (its \"format\" is not \"" +
-                 std::string(setupFormatName) + "\")");
+             Message("{source} is not a Quarn Odds settings file (its \"format\" is not "
+                     "\"quarn-odds-settings\")."));
     }
     const auto version = file.find("version");
     if (version == file.end() || !version->is_number_integer() ||
         version->get<std::int64_t>() < 1) {
         fail(SetupFileProblem::WrongKind, fileName,
-             "has no valid \"version\" (a whole number from 1), so it is not a settings file "
-             "this program can read");
+             Message("{source} has no valid \"version\" (a whole number from 1), so it is not a "
+                     "settings file this program can read."));
     }
     if (version->get<std::int64_t>() > setupFormatVersion) {
         fail(SetupFileProblem::NewerVersion, fileName,
-             "was written by a newer version of Quarn Odds (settings version " +
-                 std::to_string(version->get<std::int64_t>()) + "; this one reads up to " +
-                 std::to_string(setupFormatVersion) + ")");
+             Message("{source} was written by a newer version of Quarn Odds (settings version "
+                     "{version}; this one reads up to {newest}).")
+                 .count("version", version->get<std::int64_t>())
+                 .count("newest", setupFormatVersion));
     }
     SetupTexts setup;
     readSection(file, "dice", diceKeys, setup, fileName);
@@ -195,22 +200,23 @@ std::string fileBytes(const std::filesystem::path& path) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) {
-        fail(SetupFileProblem::Missing, name, "does not exist");
+        fail(SetupFileProblem::Missing, name, Message("{source} does not exist."));
     }
     if (error || status.type() == std::filesystem::file_type::directory) {
         fail(SetupFileProblem::Unreadable, name,
-             status.type() == std::filesystem::file_type::directory ? "is a folder, not a file"
-                                                                    : "cannot be read");
+             status.type() == std::filesystem::file_type::directory
+                 ? Message("{source} is a folder, not a file.")
+                 : Message("{source} cannot be read."));
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        fail(SetupFileProblem::Unreadable, name, "cannot be read");
+        fail(SetupFileProblem::Unreadable, name, Message("{source} cannot be read."));
     }
     // One byte more than the limit is enough to tell that the file is too large.
     std::string bytes(maxSetupFileSize + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad()) {
-        fail(SetupFileProblem::Unreadable, name, "cannot be read");
+        fail(SetupFileProblem::Unreadable, name, Message("{source} cannot be read."));
     }
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes;
@@ -233,8 +239,9 @@ SetupTexts readSetupFileKeepingDice(const std::filesystem::path& path) {
 void checkSetup(const SetupTexts& setup, std::string_view fileName) {
     if (const auto problem = firstProblem(setup)) {
         fail(SetupFileProblem::BadValue, fileName,
-             "is wrong in \"" + std::string(keyOf(problem->field())) +
-                 "\": " + sentenceAsClause(problem->message()));
+             Message("{source} is wrong in \"{key}\": {problem}.")
+                 .text("key", keyOf(problem->field()))
+                 .clause("problem", problem->sentence()));
     }
 }
 
@@ -330,20 +337,20 @@ void saveSetupFile(const std::filesystem::path& path, const SetupTexts& setup) {
     const std::string name = path.string();
     if (const auto problem = firstProblem(setup)) {
         fail(SetupFileProblem::BadValue, name,
-             "is not saved: " + sentenceAsClause(problem->message()));
+             Message("{source} is not saved: {problem}.").clause("problem", problem->sentence()));
     }
     // Through a link, the file it leads to takes the new setup and the link stays.
     const std::filesystem::path target = finalTarget(path);
     const auto [file, temporary] = openTemporary(target);
     if (file == nullptr) {
-        fail(SetupFileProblem::Unwritable, name, "cannot be written");
+        fail(SetupFileProblem::Unwritable, name, Message("{source} cannot be written."));
     }
     const std::string bytes = writeSetup(setup);
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     if (std::fclose(file) != 0 || !written) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        fail(SetupFileProblem::Unwritable, name, "cannot be written");
+        fail(SetupFileProblem::Unwritable, name, Message("{source} cannot be written."));
     }
     std::error_code error;
     // A file that is replaced keeps who may read it.
@@ -354,7 +361,7 @@ void saveSetupFile(const std::filesystem::path& path, const SetupTexts& setup) {
     std::filesystem::rename(temporary, target, error);
     if (error) {
         std::filesystem::remove(temporary, error);
-        fail(SetupFileProblem::Unwritable, name, "cannot be written");
+        fail(SetupFileProblem::Unwritable, name, Message("{source} cannot be written."));
     }
 }
 
