@@ -3,6 +3,7 @@
 #include "plan_command.h"
 #include "quarn/battle.h"
 #include "quarn/battle_question.h"
+#include "quarn/battle_rules_text.h"
 #include "quarn/dice_presets.h"
 #include "quarn/dice_text.h"
 #include "quarn/luck_words.h"
@@ -157,12 +158,25 @@ void addSetupOptions(CLI::App& command, Options& options) {
         ->type_name("NAME");
 }
 
-// The dice and the battle of the settings file, then of the preset, under what the line gives.
+// The dice, the rules of whole battles and the battle of the settings file, then of the preset,
+// under what the line gives. The one-roll calculator (and the planner, which has dice of its
+// own) takes the file's dice as the window's calculator does: troops 3 as its two troops, and
+// no rule of whole battles.
 void takeSettingsAndPreset(Options& options, Command command) {
     DiceOptions base;
+    std::optional<std::string> ties;
+    std::optional<std::string> balance;
     if (options.settings) {
         const SetupTexts file = readSetupFile(*options.settings);
         base = setupDiceOptions(file);
+        if (command == Command::Roll || command == Command::Plan) {
+            base = diceOptionsOf(setupDice(file));
+        } else {
+            ties = file.ties;
+            if (file.balanced) {
+                balance = file.balance;
+            }
+        }
         if (command == Command::Needed) {
             // The line's --attackers asks for the defender's view; otherwise the file's defence
             // is the one to conquer.
@@ -184,6 +198,15 @@ void takeSettingsAndPreset(Options& options, Command command) {
         WindowContent content = defaultWindowContent();
         applyDicePreset(*preset, content);
         base = diceOptionsOf(content);
+        const BattleRules rules = presetRules(*preset);
+        if (rules.everyPair) {
+            base.troops = "3";
+        }
+        ties = tiesText(rules.ties);
+    }
+    options.ties = options.ties ? options.ties : ties;
+    if (!options.balanced && !options.balance) {
+        options.balance = balance;
     }
     DiceOptions& dice = options.dice;
     dice.attacker = dice.attacker ? dice.attacker : base.attacker;
@@ -281,88 +304,38 @@ std::string trimmedText(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
-// The figures of --balance: four numbers separated by commas, each read whole.
-BalanceRule balanceOf(const std::string& text) {
-    std::vector<double> figures;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
-        std::string figure = text.substr(start, comma - start);
-        figure.erase(0, figure.find_first_not_of(' '));
-        figure.erase(figure.find_last_not_of(' ') + 1);
-        double value = 0.0;
-        const auto [end, error] = readDouble(figure.data(), figure.data() + figure.size(), value);
-        if (figure.empty() || error != std::errc{} || end != figure.data() + figure.size()) {
-            throw RuleOptionError(
-                "--balance",
-                Message("The balance takes four numbers separated by commas (cutoff, win power, "
-                        "trim, outcome power), not \"{typed}\".")
-                    .text("typed", shownText(text)));
-        }
-        figures.push_back(value);
-        start = comma + 1;
-    }
-    if (figures.size() != 4) {
-        throw RuleOptionError(
-            "--balance",
-            Message("The balance takes four numbers separated by commas (cutoff, win power, "
-                    "trim, outcome power), not \"{typed}\".")
-                .text("typed", shownText(text)));
-    }
-    const BalanceRule rule{figures[0], figures[1], figures[2], figures[3]};
-    const auto share = [](double value) { return value >= 0.0 && value < 0.5; };
-    const auto power = [](double value) { return value > 0.0 && std::isfinite(value); };
-    if (!share(rule.cutoff) || !share(rule.trim) || !power(rule.winPower) ||
-        !power(rule.outcomePower)) {
-        throw RuleOptionError(
-            "--balance",
-            Message("The balance's cutoff and trim must be at least 0 and below 0.5 and its "
-                    "powers above 0, not \"{typed}\".")
-                .text("typed", shownText(text)));
-    }
-    return rule;
-}
-
-// The rules of whole battles the options give; "--troops 3" becomes every pair compared over
-// the calculator's two troops.
+// The rules of whole battles the options give, read as the settings files and the other front
+// ends read them (battle_rules_text.h); "--troops 3" becomes every pair compared over the
+// calculator's two troops.
 BattleRules rulesOf(Options& options, Command command) {
     BattleRules rules;
     if (options.dice.troops && trimmedText(*options.dice.troops) == "3") {
         if (command == Command::Roll) {
             throw RuleOptionError(
-                "--troops", Message("The one-roll calculator compares one or two pairs of dice: "
-                                    "3 troops at stake are for whole battles only."));
+                options.preset && !options.settings ? "--preset" : "--troops",
+                Message("The one-roll calculator compares one or two pairs of dice: "
+                        "3 troops at stake are for whole battles only."));
         }
         rules.everyPair = true;
         options.dice.troops = "2";
+    } else if (options.dice.troops && command != Command::Roll) {
+        (void)readEveryPair(*options.dice.troops); // the sentence that names all three
     }
     if (options.ties) {
-        const std::string ties = trimmedText(*options.ties);
-        if (ties != "attacker" && ties != "defender") {
-            throw RuleOptionError("--ties",
-                                  Message("Ties go to the \"attacker\" or the \"defender\", not "
-                                          "\"{typed}\".")
-                                      .text("typed", shownText(*options.ties)));
-        }
-        if (command == Command::Roll && ties == "attacker") {
+        rules.ties = readTies(*options.ties);
+        if (command == Command::Roll && rules.ties == TieRule::Attacker) {
             throw RuleOptionError(
-                "--ties", Message("The one-roll calculator gives ties to the defender: ties to "
-                                  "the attacker are for whole battles only."));
+                options.preset ? "--preset" : "--ties",
+                Message("The one-roll calculator gives ties to the defender: ties to "
+                        "the attacker are for whole battles only."));
         }
-        rules.ties = ties == "attacker" ? TieRule::Attacker : TieRule::Defender;
     }
     if (options.balance) {
-        rules.balance = balanceOf(*options.balance);
+        rules.balance = readBalance(*options.balance);
     } else if (options.balanced) {
         rules.balance = BalanceRule{};
     }
-    const std::string stopAt = trimmedText(options.stopAt.value_or("1"));
-    if (rules.balance && stopAt != "1" && readStopAt(stopAt) > 1) {
-        throw RuleOptionError("--balanced",
-                              Message("A balanced battle attacks to the last troop, so it cannot "
-                                      "stop at {stop}.")
-                                  .count("stop", readStopAt(stopAt)));
-    }
+    checkBalancedStop(rules, readStopAt(options.stopAt.value_or("1")));
     return rules;
 }
 

@@ -1,6 +1,7 @@
 #include "battle_test_support.h"
 
 #include <quarn/battle_dice.h>
+#include <quarn/battle_odds.h>
 #include <quarn/dice_presets.h>
 #include <quarn/odds_report.h>
 #include <quarn/outcome_counting.h>
@@ -32,16 +33,17 @@ WindowContent scrambled() {
     return content;
 }
 
-double attackerShare(const BattleSettings& settings) {
-    return summarizeOdds(tallyRolls(settings), settings.troopMode).attackerShare;
+// The conquest chance of 10 against 10 under the preset's dice and rules.
+double conquestChance(const WindowContent& dice, const DicePreset& preset) {
+    return fightBattle(BattleDice(dice, presetRules(preset)), {10, {10}, 1}).winProbability;
 }
 
 // A preset sets the whole of the dice, whatever was there before, and each house rule plays
-// differently from the standard game.
+// differently from the standard game in a whole battle.
 TEST(DicePresets, SetTheWholeDiceWhateverWasThere) {
     WindowContent standard = defaultWindowContent();
     applyDicePreset(dicePresets.front(), standard);
-    const BattleSettings standardSettings = readBattleSettings(standard);
+    const double standardChance = conquestChance(standard, dicePresets.front());
     for (const DicePreset& preset : dicePresets) {
         WindowContent opening = defaultWindowContent();
         WindowContent changed = scrambled();
@@ -54,7 +56,7 @@ TEST(DicePresets, SetTheWholeDiceWhateverWasThere) {
         EXPECT_EQ(dice.defenderDiceInUse(), preset.defenderDice) << preset.name;
         EXPECT_EQ(settings.troopMode == TroopMode::TwoTroops, preset.troops == 2) << preset.name;
         if (preset.name != dicePresets.front().name) {
-            EXPECT_NE(attackerShare(settings), attackerShare(standardSettings))
+            EXPECT_NE(conquestChance(changed, preset), standardChance)
                 << preset.name << " plays as the standard game";
         }
     }
@@ -79,7 +81,8 @@ TEST(DicePresets, StandardIsTheOpeningDiceAndUnknownNamesAreNone) {
     EXPECT_EQ(findDicePreset("Standard"), nullptr);
     EXPECT_EQ(findDicePreset(""), nullptr);
     EXPECT_EQ(presetNames(), "standard, extra-die, attacker-d8, both-d8, defender-plus-one, "
-                             "attacker-plus-one, one-troop");
+                             "attacker-plus-one, one-troop, fortified, ties-to-attacker, "
+                             "attacker-two-dice");
 }
 
 TEST(DicePresets, ADieCheckedAfterwardsIsOfTheSameKind) {
@@ -90,6 +93,26 @@ TEST(DicePresets, ADieCheckedAfterwardsIsOfTheSameKind) {
     const BattleSettings settings = readBattleSettings(content);
     EXPECT_EQ(settings.attackerDice[3].high, 8.0);
     EXPECT_EQ(settings.defenderDice[2].high, 8);
+}
+
+// The online edition's augments: a fortified territory compares every pair of three defender
+// dice (its published figure), ties go to the attacker (its published figure), and an attacker
+// limited to two dice throws two.
+TEST(DicePresets, TheOnlineEditionsAugmentsGiveItsFigures) {
+    WindowContent fortified = scrambled();
+    const DicePreset& fortifiedPreset = *findDicePreset("fortified");
+    applyDicePreset(fortifiedPreset, fortified);
+    EXPECT_NEAR(fightBattle(BattleDice(fortified, presetRules(fortifiedPreset)), {31, {15}, 1})
+                    .attackerRemainingWhenConquered[19],
+                0.0222128001707278, 1e-15);
+    WindowContent ties = scrambled();
+    const DicePreset& tiesPreset = *findDicePreset("ties-to-attacker");
+    applyDicePreset(tiesPreset, ties);
+    EXPECT_NEAR(
+        fightBattle(BattleDice(ties, presetRules(tiesPreset)), {301, {800}, 1}).winProbability,
+        0.88973326, 5e-9);
+    EXPECT_EQ(presetRules(*findDicePreset("attacker-two-dice")), BattleRules{});
+    EXPECT_EQ(presetRules(dicePresets.front()), BattleRules{});
 }
 
 } // namespace

@@ -55,7 +55,16 @@ INSTANTIATE_TEST_SUITE_P(
                       s.attacker = "3d8";
                       s.defender = "2x1..6";
                   })},
-        SetupCase{"troops_padded", changed([](SetupTexts& s) { s.troops = " 2"; })}),
+        SetupCase{"troops_padded", changed([](SetupTexts& s) { s.troops = " 2"; })},
+        SetupCase{"every_pair_ties_to_the_attacker_balanced", changed([](SetupTexts& s) {
+                      s.defender = "1..6,1..6,1..6";
+                      s.troops = "3";
+                      s.ties = "attacker";
+                      s.balanced = true;
+                      s.balance = "0.1, 2, 0, 0.5";
+                  })},
+        SetupCase{"figures_kept_while_not_balanced",
+                  changed([](SetupTexts& s) { s.balance = "0,1,0,1"; })}),
     test::RowName{});
 
 TEST(SetupFile, WritesTheDocumentedFormat) {
@@ -67,15 +76,69 @@ TEST(SetupFile, WritesTheDocumentedFormat) {
     "defender": "1..6,1..6",
     "attacker-add": "0,0",
     "defender-add": "0,0",
-    "troops": 2
+    "troops": 2,
+    "ties": "defender"
   },
   "battle": {
     "attackers": "10",
     "defenders": "10",
-    "stop-at": "1"
+    "stop-at": "1",
+    "balanced": false,
+    "balance": "0.05,1.3,0.1,1.8"
   }
 }
 )");
+}
+
+// A file that uses a rule a program reading only version 1 would not know says version 2, so
+// that such a program refuses it instead of answering under other rules; the others stay 1.
+TEST(SetupFile, SaysVersionTwoOnlyForTheRulesOfVersionTwo) {
+    const auto versionOf = [](const SetupTexts& setup) {
+        const std::string bytes = writeSetup(setup);
+        const std::size_t at = bytes.find("\"version\": ");
+        return bytes.substr(at + 11, 1);
+    };
+    EXPECT_EQ(versionOf(SetupTexts{}), "1");
+    EXPECT_EQ(versionOf(changed([](SetupTexts& s) { s.troops = "1"; })), "1");
+    EXPECT_EQ(versionOf(changed([](SetupTexts& s) { s.balance = "0,1,0,1"; })), "1");
+    EXPECT_EQ(versionOf(changed([](SetupTexts& s) { s.troops = "3"; })), "2");
+    EXPECT_EQ(versionOf(changed([](SetupTexts& s) { s.ties = "attacker"; })), "2");
+    EXPECT_EQ(versionOf(changed([](SetupTexts& s) { s.balanced = true; })), "2");
+}
+
+// The rules read from a file as the command line reads them: troops 3 is every pair compared
+// over the calculator's two troops; "balance" alone means balanced, as --balance does.
+TEST(SetupFile, ReadsTheRulesOfWholeBattles) {
+    const SetupTexts setup = readSetup(
+        R"({"format": "quarn-odds-settings", "version": 2,
+            "dice": {"defender": "1..6,1..6,1..6", "troops": 3, "ties": " attacker"},
+            "battle": {"balance": "0.1,2,0.2,1"}})",
+        "rules.json");
+    const BattleRules rules = setupRules(setup);
+    EXPECT_TRUE(rules.everyPair);
+    EXPECT_EQ(rules.ties, TieRule::Attacker);
+    ASSERT_TRUE(rules.balance.has_value());
+    EXPECT_EQ(*rules.balance, (BalanceRule{0.1, 2.0, 0.2, 1.0}));
+    EXPECT_EQ(setupDice(setup).optTwo, true);
+    EXPECT_EQ(setupRules(SetupTexts{}), BattleRules{});
+    const SetupTexts off = readSetup(
+        R"({"format": "quarn-odds-settings", "version": 1,
+            "battle": {"balanced": false, "balance": "0.1,2,0.2,1"}})",
+        "off.json");
+    EXPECT_FALSE(setupRules(off).balance.has_value());
+    // The published fortified figure, from a file.
+    const SetupTexts fortified = readSetup(
+        R"({"format": "quarn-odds-settings", "version": 2,
+            "dice": {"defender": "1..6,1..6,1..6", "troops": 3}})",
+        "fortified.json");
+    const BattleDice dice(setupDice(fortified), setupRules(fortified));
+    EXPECT_NEAR(fightBattle(dice, {31, {15}, 1}).attackerRemainingWhenConquered[19],
+                0.0222128001707278, 1e-15);
+    // What the window or the page saves reads back to the same rules.
+    for (const BattleRules& saved : {rules, BattleRules{}, setupRules(off)}) {
+        const SetupTexts written = setupFromContent(setupDice(setup), "31", "15", "1", saved);
+        EXPECT_EQ(setupRules(readSetup(writeSetup(written), "saved.json")), saved);
+    }
 }
 
 TEST(SetupFile, FillsWhatIsLeftOutAndIgnoresUnknownKeys) {
@@ -148,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
                  SetupFileProblem::WrongKind, "no valid \"version\""},
         BadBytes{"version_zero", R"({"format": "quarn-odds-settings", "version": 0})",
                  SetupFileProblem::WrongKind, "no valid \"version\""},
-        BadBytes{"newer_version", R"({"format": "quarn-odds-settings", "version": 2})",
-                 SetupFileProblem::NewerVersion, "newer version of Quarn Odds (settings version 2"},
+        BadBytes{"newer_version", R"({"format": "quarn-odds-settings", "version": 3})",
+                 SetupFileProblem::NewerVersion, "newer version of Quarn Odds (settings version 3"},
         BadBytes{"dice_not_an_object", valid(R"("dice": "1..6")"), SetupFileProblem::BadValue,
                  "\"dice\" as string"},
         BadBytes{"value_as_number", valid(R"("battle": {"attackers": 10})"),
@@ -158,8 +221,28 @@ INSTANTIATE_TEST_SUITE_P(
                  SetupFileProblem::BadValue, "\"dice.troops\" as number"},
         BadBytes{"value_null", valid(R"("dice": {"attacker": null})"), SetupFileProblem::BadValue,
                  "\"dice.attacker\" as null"},
-        BadBytes{"troops_three", valid(R"("dice": {"troops": 3})"), SetupFileProblem::BadValue,
-                 "wrong in \"dice.troops\": the troops at stake in a roll must be 1 or 2"},
+        BadBytes{"troops_four", valid(R"("dice": {"troops": 4})"), SetupFileProblem::BadValue,
+                 "wrong in \"dice.troops\": the troops at stake in a roll of a whole battle must "
+                 "be 1, 2 or 3, not \"4\""},
+        BadBytes{"ties_to_nobody", valid(R"("dice": {"ties": "nobody"})"),
+                 SetupFileProblem::BadValue,
+                 "wrong in \"dice.ties\": ties go to the \"attacker\" or the \"defender\", not "
+                 "\"nobody\""},
+        BadBytes{"balanced_as_text", valid(R"("battle": {"balanced": "yes"})"),
+                 SetupFileProblem::BadValue,
+                 "has \"battle.balanced\" as string, where true or false belongs"},
+        BadBytes{"balance_of_three_figures", valid(R"("battle": {"balance": "0.05,1.3,0.1"})"),
+                 SetupFileProblem::BadValue,
+                 "wrong in \"battle.balance\": the balance takes four numbers"},
+        BadBytes{"balance_trim_of_a_half",
+                 valid(R"("battle": {"balanced": true, "balance": "0.05,1.3,0.5,1.8"})"),
+                 SetupFileProblem::BadValue,
+                 "wrong in \"battle.balance\": the balance's cutoff and trim must be at least 0 "
+                 "and below 0.5"},
+        BadBytes{"balanced_stopping_at_three",
+                 valid(R"("battle": {"balanced": true, "stop-at": "3"})"),
+                 SetupFileProblem::BadValue,
+                 "balanced battle attacks to the last troop, so it cannot stop at 3"},
         BadBytes{"attackers_zero", valid(R"("battle": {"attackers": "0"})"),
                  SetupFileProblem::BadValue, "wrong in \"battle.attackers\""},
         BadBytes{"defenders_in_words", valid(R"("battle": {"defenders": "d\u00e9fense"})"),
@@ -189,9 +272,12 @@ std::string figuresOf(const WindowContent& content) {
     }
     try {
         const BattleResult battle = fightBattle(BattleDice(content), {12, {9}, 1});
-        figures += " battle " + std::to_string(battle.winProbability);
+        // Appended piece by piece: GCC's -Wrestrict misreads "text" + string at -O3.
+        figures += " battle ";
+        figures += std::to_string(battle.winProbability);
         for (const BattleEnding& ending : battle.endings) {
-            figures += " " + std::to_string(ending.chance);
+            figures += ' ';
+            figures += std::to_string(ending.chance);
         }
     } catch (const BattleFailure& failure) {
         figures += " battle fails: " + failure.message();
@@ -359,6 +445,14 @@ TEST_F(SetupFiles, ARememberedSetupKeepsItsDiceForABadBattleBox) {
     EXPECT_EQ(kept.stopAt, SetupTexts{}.stopAt);
     std::ofstream(path) << valid(R"("dice": {"attacker": "1..6,x"}, "battle": {"defenders": ""})");
     EXPECT_THROW(readSetupFileKeepingDice(path), SetupFileError);
+    // A balanced battle stopping above one troop keeps its dice and its balance, and fights to
+    // the last troop.
+    std::ofstream(path) << valid(
+        R"("dice": {"attacker": "3d8"}, "battle": {"balanced": true, "stop-at": "3"})");
+    const SetupTexts balanced = readSetupFileKeepingDice(path);
+    EXPECT_EQ(balanced.attacker, "3d8");
+    EXPECT_TRUE(balanced.balanced);
+    EXPECT_EQ(balanced.stopAt, "1");
 }
 
 // Saving touches no file but its own: not one named like its temporary, not a link to it.

@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"missing", "", "does not exist"},
         BadFile{"malformed", "{\"format\": ", "not valid JSON"},
         BadFile{"wrong_kind", R"({"format": "notes", "version": 1})", "not a Quarn Odds settings"},
-        BadFile{"newer_version", R"({"format": "quarn-odds-settings", "version": 2})",
+        BadFile{"newer_version", R"({"format": "quarn-odds-settings", "version": 3})",
                 "newer version"},
         BadFile{"bad_value",
                 R"({"format": "quarn-odds-settings", "version": 1, "battle": {"attackers": "0"}})",

@@ -92,6 +92,12 @@ const char* fieldName(quarn::BattleField field) {
         return "defender-left";
     case quarn::BattleField::Conquered:
         return "conquered";
+    case quarn::BattleField::Ties:
+        return "ties";
+    case quarn::BattleField::Balanced:
+        return "balanced";
+    case quarn::BattleField::Balance:
+        return "balance";
     }
     return "";
 }

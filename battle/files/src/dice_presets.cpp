@@ -50,4 +50,11 @@ void applyDicePreset(const DicePreset& preset, WindowContent& content) {
     content.*windowContentField("two-troops").option = preset.troops == 2;
 }
 
+BattleRules presetRules(const DicePreset& preset) noexcept {
+    BattleRules rules;
+    rules.everyPair = preset.everyPair;
+    rules.ties = preset.ties;
+    return rules;
+}
+
 } // namespace quarn

@@ -1,6 +1,7 @@
 #include "quarn/setup_file.h"
 
 #include "quarn/battle_question.h"
+#include "quarn/battle_rules_text.h"
 #include "quarn/number_text.h"
 #include "quarn/run_failure.h"
 #include "quarn/sentence_text.h"
@@ -38,18 +39,40 @@ struct Key {
     BattleField field;
     std::string SetupTexts::*member;
 };
-constexpr std::array<Key, 5> diceKeys{{
+constexpr std::array<Key, 6> diceKeys{{
     {BattleField::AttackerDice, &SetupTexts::attacker},
     {BattleField::DefenderDice, &SetupTexts::defender},
     {BattleField::AttackerAdd, &SetupTexts::attackerAdd},
     {BattleField::DefenderAdd, &SetupTexts::defenderAdd},
     {BattleField::Troops, &SetupTexts::troops},
+    {BattleField::Ties, &SetupTexts::ties},
 }};
-constexpr std::array<Key, 3> battleKeys{{
+// "balanced", true or false, comes between "stop-at" and "balance".
+constexpr std::array<Key, 4> battleKeys{{
     {BattleField::Attackers, &SetupTexts::attackers},
     {BattleField::Defenders, &SetupTexts::defenders},
     {BattleField::StopAt, &SetupTexts::stopAt},
+    {BattleField::Balance, &SetupTexts::balance},
 }};
+
+// "balanced": true or false; left out, balanced when the file gives the balance's figures.
+void readBalanced(const nlohmann::json& file, SetupTexts& setup, std::string_view fileName) {
+    const auto battle = file.find("battle");
+    if (battle == file.end()) {
+        return;
+    }
+    const auto value = battle->find(battleFieldName(BattleField::Balanced));
+    if (value == battle->end()) {
+        setup.balanced = battle->contains(battleFieldName(BattleField::Balance));
+    } else if (value->is_boolean()) {
+        setup.balanced = value->get<bool>();
+    } else {
+        fail(SetupFileProblem::BadValue, fileName,
+             Message("{source} has \"{key}\" as {kind}, where true or false belongs.")
+                 .text("key", "battle.balanced")
+                 .message("kind", jsonKindName(value->type_name())));
+    }
+}
 
 template <std::size_t Count>
 void readSection(const nlohmann::json& file, std::string_view section,
@@ -96,6 +119,9 @@ std::string keyOf(BattleField field) {
             return "battle." + std::string(battleFieldName(field));
         }
     }
+    if (field == BattleField::Balanced) {
+        return "battle.balanced";
+    }
     return "a value";
 }
 
@@ -109,10 +135,12 @@ namespace {
 // The first value of `setup` that does not read as its option reads it, if any.
 std::optional<BattleInputError> firstProblem(const SetupTexts& setup) {
     try {
+        (void)readEveryPair(setup.troops);
         (void)setupDice(setup);
         (void)readAttackers(setup.attackers);
         (void)readDefenders(setup.defenders);
-        (void)readStopAt(setup.stopAt);
+        const int stopAt = readStopAt(setup.stopAt);
+        checkBalancedStop(setupRules(setup), stopAt);
     } catch (const BattleInputError& error) {
         return error;
     }
@@ -123,7 +151,7 @@ std::optional<BattleInputError> firstProblem(const SetupTexts& setup) {
 // dice of the file are kept.
 void dropBattleThatDoesNotRead(SetupTexts& setup) {
     const SetupTexts opening;
-    for (int field = 0; field < 3; ++field) {
+    for (int field = 0; field < 4; ++field) {
         const auto problem = firstProblem(setup);
         if (!problem) {
             return;
@@ -136,6 +164,7 @@ void dropBattleThatDoesNotRead(SetupTexts& setup) {
             setup.defenders = opening.defenders;
             break;
         case BattleField::StopAt:
+        case BattleField::Balanced: // a balanced battle fights to the last troop
             setup.stopAt = opening.stopAt;
             break;
         default:
@@ -188,6 +217,7 @@ SetupTexts readSetupBytes(std::string_view bytes, std::string_view fileName, boo
     SetupTexts setup;
     readSection(file, "dice", diceKeys, setup, fileName);
     readSection(file, "battle", battleKeys, setup, fileName);
+    readBalanced(file, setup, fileName);
     if (keepDice) {
         dropBattleThatDoesNotRead(setup);
     }
@@ -250,41 +280,68 @@ DiceOptions setupDiceOptions(const SetupTexts& setup) {
 }
 
 WindowContent setupDice(const SetupTexts& setup) {
-    return contentFromDiceOptions(setupDiceOptions(setup));
+    DiceOptions options = setupDiceOptions(setup);
+    if (detail::trimmed(setup.troops) == "3") {
+        options.troops = "2"; // every pair compared, over the calculator's two troops
+    }
+    return contentFromDiceOptions(options);
+}
+
+BattleRules setupRules(const SetupTexts& setup) {
+    BattleRules rules;
+    rules.everyPair = readEveryPair(setup.troops);
+    rules.ties = readTies(setup.ties);
+    if (setup.balanced) {
+        rules.balance = readBalance(setup.balance);
+    }
+    return rules;
 }
 
 SetupTexts setupFromContent(const WindowContent& dice, std::string attackers, std::string defenders,
-                            std::string stopAt) {
+                            std::string stopAt, const BattleRules& rules) {
     const DiceOptions texts = diceOptionsOf(dice);
     SetupTexts setup;
     setup.attacker = *texts.attacker;
     setup.defender = *texts.defender;
     setup.attackerAdd = *texts.attackerAdd;
     setup.defenderAdd = *texts.defenderAdd;
-    setup.troops = *texts.troops;
+    setup.troops = rules.everyPair ? "3" : *texts.troops;
     setup.attackers = std::move(attackers);
     setup.defenders = std::move(defenders);
     setup.stopAt = std::move(stopAt);
+    setup.ties = tiesText(rules.ties);
+    setup.balanced = rules.balance.has_value();
+    if (rules.balance) {
+        setup.balance = balanceText(*rules.balance);
+    }
     return setup;
 }
 
 std::string writeSetup(const SetupTexts& setup) {
     nlohmann::ordered_json file;
     file["format"] = setupFormatName;
-    file["version"] = setupFormatVersion;
+    // The rules of version 2 are troops 3, ties to the attacker and balanced battles; a file
+    // without them stays version 1 for the programs that read only that.
+    const std::string_view ties = detail::trimmed(setup.ties);
+    const bool newRules = detail::trimmed(setup.troops) == "3" ||
+                          (!ties.empty() && ties != "defender") || setup.balanced;
+    file["version"] = newRules ? setupFormatVersion : 1;
     nlohmann::ordered_json dice = nlohmann::ordered_json::object();
     for (const Key& key : diceKeys) {
         const std::string& text = setup.*key.member;
         const std::string name(battleFieldName(key.field));
         // The troops as the whole number they are, as in the format's examples.
-        if (key.field == BattleField::Troops && (text == "1" || text == "2")) {
-            dice[name] = text == "1" ? 1 : 2;
+        if (key.field == BattleField::Troops && (text == "1" || text == "2" || text == "3")) {
+            dice[name] = text[0] - '0';
         } else {
             dice[name] = text;
         }
     }
     nlohmann::ordered_json battle = nlohmann::ordered_json::object();
     for (const Key& key : battleKeys) {
+        if (key.field == BattleField::Balance) {
+            battle[std::string(battleFieldName(BattleField::Balanced))] = setup.balanced;
+        }
         battle[std::string(battleFieldName(key.field))] = setup.*key.member;
     }
     file["dice"] = std::move(dice);

@@ -84,6 +84,12 @@ std::string_view battleFieldName(BattleField field) noexcept {
         return "defender-left";
     case BattleField::Conquered:
         return "conquered";
+    case BattleField::Ties:
+        return "ties";
+    case BattleField::Balanced:
+        return "balanced";
+    case BattleField::Balance:
+        return "balance";
     }
     return "";
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 // House rules in one click: the table behind the window's Presets menu and the command line's
-// --preset. Each preset is the standard game with one change.
+// --preset. Each preset is the standard game with one change; the last three are the online
+// edition's augments, two of which change the rules of whole battles (presetRules).
 
+#include "quarn/battle_rules.h"
 #include "quarn/battle_settings.h"
 
 #include <array>
@@ -12,7 +14,8 @@
 namespace quarn {
 
 /// One house rule: how many dice each side has in use and their faces (1..faces), the amount
-/// added to each side's highest die, and the troops at stake in a roll.
+/// added to each side's highest die, the troops at stake in a roll, and the rules of whole
+/// battles: every pair compared and who takes ties.
 struct DicePreset {
     std::string_view name;  ///< for the command line: "attacker-d8"
     std::string_view title; ///< for a menu: "Eight-sided dice for the attacker"
@@ -23,10 +26,12 @@ struct DicePreset {
     int attackerAdd = 0; ///< added to the attacker's highest die
     int defenderAdd = 0; ///< added to the defender's highest die
     int troops = 2;
+    bool everyPair = false;
+    TieRule ties = TieRule::Defender;
 };
 
 /// Every preset, in the order of the menu; the first is the standard game.
-inline constexpr std::array<DicePreset, 7> dicePresets{{
+inline constexpr std::array<DicePreset, 10> dicePresets{{
     {"standard", "Standard: three dice against two", 3, 6, 2, 6, 0, 0, 2},
     {"extra-die", "An extra die for each side: four against three", 4, 6, 3, 6, 0, 0, 2},
     {"attacker-d8", "Eight-sided dice for the attacker", 3, 8, 2, 6, 0, 0, 2},
@@ -34,6 +39,10 @@ inline constexpr std::array<DicePreset, 7> dicePresets{{
     {"defender-plus-one", "+1 to the defender's highest die", 3, 6, 2, 6, 0, 1, 2},
     {"attacker-plus-one", "+1 to the attacker's highest die", 3, 6, 2, 6, 1, 0, 2},
     {"one-troop", "One troop per roll", 3, 6, 2, 6, 0, 0, 1},
+    {"fortified", "A fortified territory: three defender dice, every pair compared", 3, 6, 3, 6, 0,
+     0, 2, true},
+    {"ties-to-attacker", "Ties to the attacker", 3, 6, 2, 6, 0, 0, 2, false, TieRule::Attacker},
+    {"attacker-two-dice", "An attacker limited to two dice", 2, 6, 2, 6, 0, 0, 2},
 }};
 
 /// The preset named `name` (exactly, case included), or nullptr when none has that name.
@@ -46,5 +55,9 @@ std::string presetNames();
 /// use get the side's faces too, so that checking one adds a die of the same kind), the four
 /// amounts and the troop choice. Never fails.
 void applyDicePreset(const DicePreset& preset, WindowContent& content);
+
+/// The rules of whole battles of the preset: every pair compared and the ties as it says, never
+/// balanced (balanced battles are a choice of the game, not of a territory).
+BattleRules presetRules(const DicePreset& preset) noexcept;
 
 } // namespace quarn

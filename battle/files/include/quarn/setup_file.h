@@ -1,16 +1,24 @@
 #pragma once
 
-// A whole setup in one file: the dice of the calculator and the battle of the battle view, as
-// the texts the command line's options take. The format is versioned JSON:
+// A whole setup in one file: the dice of the calculator, the rules of whole battles and the
+// battle of the battle view, as the texts the command line's options take. The format is
+// versioned JSON:
 //
 //   {"format": "quarn-odds-settings", "version": 1,
 //    "dice": {"attacker": "1..6,1..6,1..6", "defender": "1..6,1..6", "attacker-add": "0,0",
-//             "defender-add": "0,0", "troops": 2},
-//    "battle": {"attackers": "10", "defenders": "10", "stop-at": "1"}}
+//             "defender-add": "0,0", "troops": 2, "ties": "defender"},
+//    "battle": {"attackers": "10", "defenders": "10", "stop-at": "1", "balanced": false,
+//               "balance": "0.05,1.3,0.1,1.8"}}
 //
-// A key left out keeps its default (the program's opening setup); keys this version does not
-// know are ignored, so that a later version's file with only additions still reads.
+// "troops" 3 (every pair compared), "ties" "attacker" and "balanced" true are the rules of
+// version 2: a file that uses one of them says version 2, so that a program that reads only
+// version 1, and would not know these keys, refuses the file instead of answering under other
+// rules. A file that keeps the default rules says version 1. A key left out keeps its default
+// (the program's opening setup); "balance" given without "balanced" means balanced, as the
+// command line's --balance does. Keys this version does not know are ignored, so that a later
+// version's file with only additions still reads.
 
+#include "quarn/battle_rules.h"
 #include "quarn/battle_settings.h"
 #include "quarn/dice_text.h"
 #include "quarn/message.h"
@@ -25,7 +33,7 @@ namespace quarn {
 
 /// The "format" of a settings file and the newest "version" this program reads and writes.
 inline constexpr std::string_view setupFormatName = "quarn-odds-settings";
-inline constexpr int setupFormatVersion = 1;
+inline constexpr int setupFormatVersion = 2;
 
 /// The largest settings file read: 64 KiB. A setup takes a few hundred bytes; anything much
 /// larger is not one.
@@ -34,14 +42,17 @@ inline constexpr std::size_t maxSetupFileSize = 64 * 1024;
 /// A whole setup, every value a text as its command-line option takes it. The defaults are the
 /// program's opening setup.
 struct SetupTexts {
-    std::string attacker = "1..6,1..6,1..6"; ///< --attacker
-    std::string defender = "1..6,1..6";      ///< --defender
-    std::string attackerAdd = "0,0";         ///< --attacker-add
-    std::string defenderAdd = "0,0";         ///< --defender-add
-    std::string troops = "2";                ///< --troops
-    std::string attackers = "10";            ///< --attackers
-    std::string defenders = "10";            ///< --defenders
-    std::string stopAt = "1";                ///< --stop-at
+    std::string attacker = "1..6,1..6,1..6";  ///< --attacker
+    std::string defender = "1..6,1..6";       ///< --defender
+    std::string attackerAdd = "0,0";          ///< --attacker-add
+    std::string defenderAdd = "0,0";          ///< --defender-add
+    std::string troops = "2";                 ///< --troops
+    std::string attackers = "10";             ///< --attackers
+    std::string defenders = "10";             ///< --defenders
+    std::string stopAt = "1";                 ///< --stop-at
+    std::string ties = "defender";            ///< --ties
+    bool balanced = false;                    ///< --balanced
+    std::string balance = "0.05,1.3,0.1,1.8"; ///< --balance: the figures, used when balanced
 
     friend bool operator==(const SetupTexts&, const SetupTexts&) = default;
 };
@@ -80,27 +91,35 @@ class SetupFileError : public std::exception {
 
 /// Reads a setup from the bytes of a settings file called `fileName` (for messages only). Keys
 /// left out keep their defaults; unknown keys are ignored. A value is a JSON string, or for
-/// "troops" also a whole number, and must read as its option reads it (checkSetup). Throws
-/// SetupFileError (TooLarge, Malformed, WrongKind, NewerVersion, BadValue).
+/// "troops" also a whole number, or for "balanced" true or false, and must read as its option
+/// reads it (checkSetup). Throws SetupFileError (TooLarge, Malformed, WrongKind, NewerVersion,
+/// BadValue).
 SetupTexts readSetup(std::string_view bytes, std::string_view fileName);
 
 /// Throws SetupFileError{BadValue}, one sentence naming `fileName`, the key and what is wrong,
-/// unless every value of `setup` reads as its command-line option reads it: the dice and the
-/// amounts (contentFromDiceOptions), the troops, the attackers, the defenders and stop at.
+/// unless every value of `setup` reads as its command-line option reads it: the troops (1, 2 or
+/// 3, readEveryPair), the dice and the amounts (contentFromDiceOptions), the attackers, the
+/// defenders, stop at, the ties (readTies) and, when balanced, the balance (readBalance) with a
+/// stop at 1 (checkBalancedStop).
 void checkSetup(const SetupTexts& setup, std::string_view fileName);
 
-/// The dice texts of `setup` as DiceOptions, every one given.
+/// The dice texts of `setup` as DiceOptions, every one given, the troops as written ("3"
+/// included).
 DiceOptions setupDiceOptions(const SetupTexts& setup);
 
-/// The calculator's content of the setup's dice. Throws BattleInputError as
-/// contentFromDiceOptions.
+/// The calculator's content of the setup's dice; troops 3 (every pair compared) give the
+/// calculator its two troops. Throws BattleInputError as contentFromDiceOptions.
 WindowContent setupDice(const SetupTexts& setup);
 
+/// The rules of whole battles of the setup: every pair compared for troops 3, the ties, and the
+/// balance when balanced. Throws BattleInputError as readEveryPair, readTies and readBalance do.
+BattleRules setupRules(const SetupTexts& setup);
+
 /// The setup of the calculator's content `dice` (written as diceOptionsOf writes it, so that
-/// setupDice gives the same figures for one roll and for every battle) and the battle's texts
-/// (as typed). Never fails.
+/// setupDice gives the same figures for one roll and for every battle), the battle's texts (as
+/// typed) and the rules of whole battles (troops 3 for every pair compared). Never fails.
 SetupTexts setupFromContent(const WindowContent& dice, std::string attackers, std::string defenders,
-                            std::string stopAt);
+                            std::string stopAt, const BattleRules& rules = {});
 
 /// Reads the settings file at `path`. Throws SetupFileError: Missing, Unreadable, or what
 /// readSetup throws.
@@ -113,8 +132,8 @@ SetupTexts readSetupFile(const std::filesystem::path& path);
 SetupTexts readSetupFileKeepingDice(const std::filesystem::path& path);
 
 /// The settings file of `setup`, as JSON text with two-space indents and a final line break:
-/// "format", "version", then "dice" and "battle" with every key. Reads back as `setup`. Never
-/// fails.
+/// "format", "version" (2 when the setup uses a rule of version 2, else 1), then "dice" and
+/// "battle" with every key. Reads back as `setup`. Never fails.
 std::string writeSetup(const SetupTexts& setup);
 
 /// Writes the settings file of `setup` to `path`, through a new temporary file beside it (named

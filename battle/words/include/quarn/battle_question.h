@@ -31,6 +31,9 @@ enum class BattleField {
     AttackerLeft, ///< how an attack ended: the attacking troops left
     DefenderLeft, ///< the defending troops left where the attack stopped
     Conquered,    ///< the territories conquered
+    Ties,         ///< who takes a compared pair of equal values
+    Balanced,     ///< whether each battle's ends are balanced
+    Balance,      ///< the four figures of balanced battles
 };
 
 /// The name of a field, one for every front end: the command line's option without its dashes
