@@ -16,9 +16,11 @@ BattleAnswer answerBattleQuestion(const BattleQuestion& question, RunProgress* p
     for (const auto& [dice, side] : {std::pair{attackerDiceInUse(question.dice), "attacker"},
                                      std::pair{defenderDiceInUse(question.dice), "defender"}}) {
         if (dice == 0) {
-            throw BattleFailure(BattleFailureKind::InvalidRequest,
-                                std::string("the ") + side +
-                                    " needs at least one die in use for a battle");
+            throw BattleFailure(
+                BattleFailureKind::InvalidRequest,
+                std::string_view(side) == "attacker"
+                    ? Message("the attacker needs at least one die in use for a battle")
+                    : Message("the defender needs at least one die in use for a battle"));
         }
     }
     checkBattleRequest(question.request);

@@ -15,8 +15,8 @@
 namespace quarn {
 namespace {
 
-[[noreturn]] void refuse(const std::string& line) {
-    throw BattleFailure(BattleFailureKind::InvalidRequest, line);
+[[noreturn]] void refuse(Message line) {
+    throw BattleFailure(BattleFailureKind::InvalidRequest, std::move(line));
 }
 
 std::string figureText(double value) {
@@ -43,17 +43,20 @@ void checkBalanceRule(const BalanceRule& rule) {
     const auto share = [](double value) { return value >= 0.0 && value < 0.5; };
     const auto power = [](double value) { return value > 0.0 && std::isfinite(value); };
     if (!share(rule.cutoff)) {
-        refuse("the balance's cutoff must be at least 0 and below 0.5, not " +
-               figureText(rule.cutoff));
+        refuse(Message("the balance's cutoff must be at least 0 and below 0.5, not {value}")
+                   .figure("value", figureText(rule.cutoff)));
     }
     if (!power(rule.winPower)) {
-        refuse("the balance's win power must be above 0, not " + figureText(rule.winPower));
+        refuse(Message("the balance's win power must be above 0, not {value}")
+                   .figure("value", figureText(rule.winPower)));
     }
     if (!share(rule.trim)) {
-        refuse("the balance's trim must be at least 0 and below 0.5, not " + figureText(rule.trim));
+        refuse(Message("the balance's trim must be at least 0 and below 0.5, not {value}")
+                   .figure("value", figureText(rule.trim)));
     }
     if (!power(rule.outcomePower)) {
-        refuse("the balance's outcome power must be above 0, not " + figureText(rule.outcomePower));
+        refuse(Message("the balance's outcome power must be above 0, not {value}")
+                   .figure("value", figureText(rule.outcomePower)));
     }
 }
 
@@ -158,8 +161,8 @@ namespace detail {
 void checkBalanced(const BattleDice& dice, int stopAt) {
     checkBalanceRule(*dice.rules().balance);
     if (stopAt != 1) {
-        refuse("a balanced battle attacks to the last troop, so it cannot stop at " +
-               std::to_string(stopAt));
+        refuse(Message("a balanced battle attacks to the last troop, so it cannot stop at {stop}")
+                   .count("stop", stopAt));
     }
 }
 
@@ -224,10 +227,11 @@ BattleResult fightBalanced(const BattleDice& dice, const BattleRequest& request,
     const int attackers = request.attackers;
     const double work = chainWork(attackers, request.defenders);
     if (territoryCount > 1 && work > maxBalancedChainStates) {
-        refuse("a balanced chain is worked out battle by battle from every number of troops "
-               "that can reach each territory: " +
-               std::to_string(static_cast<long long>(work)) + " states here, more than the " +
-               std::to_string(static_cast<long long>(maxBalancedChainStates)) + " it takes");
+        refuse(Message("a balanced chain is worked out battle by battle from every number of "
+                       "troops that can reach each territory: {states} states here, more than "
+                       "the {most} it takes")
+                   .count("states", static_cast<std::int64_t>(work))
+                   .count("most", static_cast<std::int64_t>(maxBalancedChainStates)));
     }
     // Every end by (territories conquered, attackers left, -defenders left): chance, possible.
     std::map<std::tuple<int, int, int>, std::pair<double, bool>> ends;
@@ -356,10 +360,10 @@ void BalancedChain::extend(std::size_t territory, int attackers) {
     for (int x = static_cast<int>(futures.size()); x <= attackers; ++x) {
         const double work = static_cast<double>(x) * defenders;
         if (work_ + work > maxBalancedChainStates) {
-            refuse("a balanced chain is worked out battle by battle for every number of troops "
-                   "that attacks each territory, and this one passes the " +
-                   std::to_string(static_cast<long long>(maxBalancedChainStates)) +
-                   " states it takes");
+            refuse(Message("a balanced chain is worked out battle by battle for every number of "
+                           "troops that attacks each territory, and this one passes the {most} "
+                           "states it takes")
+                       .count("most", static_cast<std::int64_t>(maxBalancedChainStates)));
         }
         work_ += work;
         reportProgress(progress_, 0.0, 1.0); // Cancel

@@ -4,17 +4,21 @@
 
 namespace quarn {
 
-BattleFailure::BattleFailure(BattleFailureKind kind, std::string message)
-    : kind_(kind), message_(std::move(message)) {}
+BattleFailure::BattleFailure(BattleFailureKind kind, Message line)
+    : kind_(kind), line_(std::move(line)), english_(line_.english()) {}
 
 BattleFailure BattleFailure::fromRunFailure(const RunFailure& failure, int attackerDice,
                                             int defenderDice) {
     const BattleFailureKind kind = failure.kind == FailureKind::Overflow
                                        ? BattleFailureKind::Overflow
                                        : BattleFailureKind::DivisionByZero;
-    return BattleFailure(kind, std::string(failureKindName(failure.kind)) + " with " +
-                                   std::to_string(attackerDice) + " attacker and " +
-                                   std::to_string(defenderDice) + " defender dice thrown");
+    return BattleFailure(kind, Message("{failure} with {attacker} attacker and {defender} "
+                                       "defender dice thrown")
+                                   .message("failure", failure.kind == FailureKind::Overflow
+                                                           ? Message("Overflow")
+                                                           : Message("Division by zero"))
+                                   .count("attacker", attackerDice)
+                                   .count("defender", defenderDice));
 }
 
 } // namespace quarn

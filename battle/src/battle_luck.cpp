@@ -12,12 +12,8 @@
 namespace quarn {
 namespace {
 
-[[noreturn]] void refuse(const std::string& reason) {
-    throw BattleFailure(BattleFailureKind::InvalidRequest, reason);
-}
-
-std::string troops(int count) {
-    return std::to_string(count) + (count == 1 ? " troop" : " troops");
+[[noreturn]] void refuse(Message reason) {
+    throw BattleFailure(BattleFailureKind::InvalidRequest, std::move(reason));
 }
 
 } // namespace
@@ -35,55 +31,86 @@ void checkAttackOutcome(const BattleRequest& request, const AttackOutcome& outco
     const int k = outcome.conquered;
     const int stopAt = request.stopAt;
     if (k < 0 || k > territories) {
-        refuse(single ? "territories conquered must be 0 or 1 for one territory, not " +
-                            std::to_string(k)
-                      : "territories conquered must be from 0 to " + std::to_string(territories) +
-                            ", the territories of the chain, not " + std::to_string(k));
+        refuse(single ? Message("territories conquered must be 0 or 1 for one territory, not "
+                                "{count}")
+                            .count("count", k)
+                      : Message("territories conquered must be from 0 to {most}, the "
+                                "territories of the chain, not {count}")
+                            .count("most", territories)
+                            .count("count", k));
     }
     if (outcome.defenderLeft < 0) {
-        refuse("defenders left cannot be below 0, not " + std::to_string(outcome.defenderLeft));
+        refuse(Message("defenders left cannot be below 0, not {count}")
+                   .count("count", outcome.defenderLeft));
     }
     if (k == territories && outcome.defenderLeft > 0) {
-        refuse(std::string("no defender is left once ") +
-               (single ? "the territory is" : "every territory is") + " conquered, so " +
-               std::to_string(outcome.defenderLeft) + " defenders left cannot be");
+        refuse((single ? Message("no defender is left once the territory is conquered, so "
+                                 "{count} defenders left cannot be")
+                       : Message("no defender is left once every territory is conquered, so "
+                                 "{count} defenders left cannot be"))
+                   .count("count", outcome.defenderLeft));
     }
     if (k < territories) {
         const int defenders = request.defenders[static_cast<std::size_t>(k)];
-        const std::string where =
-            single ? std::string("the territory") : "territory " + std::to_string(k + 1);
+        const Message where = single ? Message("the territory")
+                                     : Message("territory {number}").count("number", k + 1);
         if (outcome.defenderLeft == 0) {
-            refuse("0 defenders left means " + where + " was conquered, but " + std::to_string(k) +
-                   (k == 1 ? " territory is" : " territories are") + " given as conquered");
+            refuse(Message::plural("0 defenders left means {where} was conquered, but {count} "
+                                   "territory is given as conquered",
+                                   "0 defenders left means {where} was conquered, but {count} "
+                                   "territories are given as conquered",
+                                   "count")
+                       .message("where", where)
+                       .count("count", k));
         }
         if (outcome.defenderLeft > defenders) {
-            refuse(where + " had only " + troops(defenders) + ", so " +
-                   std::to_string(outcome.defenderLeft) + " cannot be left");
+            refuse(Message::plural("{where} had only {count} troop, so {left} cannot be left",
+                                   "{where} had only {count} troops, so {left} cannot be left",
+                                   "count")
+                       .message("where", where)
+                       .count("count", defenders)
+                       .count("left", outcome.defenderLeft));
         }
     }
     if (outcome.attackerLeft < 1) {
-        refuse("at least one attacking troop always stays behind, so the attacker cannot end "
-               "with " +
-               std::to_string(outcome.attackerLeft));
+        refuse(Message("at least one attacking troop always stays behind, so the attacker "
+                       "cannot end with {count}")
+                   .count("count", outcome.attackerLeft));
     }
     // Each conquest but the last leaves one troop behind.
     const int most = request.attackers - std::min(k, territories - 1);
     if (outcome.attackerLeft > most) {
         refuse(k == 0 || territories == 1
-                   ? "the attacker had only " + troops(request.attackers) + ", so " +
-                         std::to_string(outcome.attackerLeft) + " cannot be left"
-                   : "after " + std::to_string(k) + " conquests at most " + troops(most) +
-                         " are left to attack from, not " + std::to_string(outcome.attackerLeft));
+                   ? Message::plural("the attacker had only {count} troop, so {left} cannot be "
+                                     "left",
+                                     "the attacker had only {count} troops, so {left} cannot be "
+                                     "left",
+                                     "count")
+                         .count("count", request.attackers)
+                         .count("left", outcome.attackerLeft)
+                   : Message::plural("after {conquests} conquests at most {count} troop is left "
+                                     "to attack from, not {left}",
+                                     "after {conquests} conquests at most {count} troops are "
+                                     "left to attack from, not {left}",
+                                     "count")
+                         .count("conquests", k)
+                         .count("count", most)
+                         .count("left", outcome.attackerLeft));
     }
     if (k == territories && outcome.attackerLeft <= stopAt) {
-        refuse("a conquest leaves the attacker more than " + troops(stopAt) +
-               ", since it attacks only while it has more, so it cannot end with " +
-               std::to_string(outcome.attackerLeft));
+        refuse(Message::plural("a conquest leaves the attacker more than {count} troop, since it "
+                               "attacks only while it has more, so it cannot end with {left}",
+                               "a conquest leaves the attacker more than {count} troops, since "
+                               "it attacks only while it has more, so it cannot end with {left}",
+                               "count")
+                   .count("count", stopAt)
+                   .count("left", outcome.attackerLeft));
     }
     if (k < territories && outcome.attackerLeft > stopAt) {
-        refuse("an attack that stops at " + std::to_string(stopAt) +
-               " goes on while it has more troops, so it cannot stop with " +
-               std::to_string(outcome.attackerLeft) + " without conquering");
+        refuse(Message("an attack that stops at {stop} goes on while it has more troops, so it "
+                       "cannot stop with {left} without conquering")
+                   .count("stop", stopAt)
+                   .count("left", outcome.attackerLeft));
     }
 }
 
@@ -105,8 +132,8 @@ BattleLuck judgeLuck(const BattleRequest& request, std::span<const BattleEnding>
         }
     }
     if (!happens) {
-        refuse("this outcome cannot happen on these dice: no sequence of rolls ends the attack "
-               "that way");
+        refuse(Message("this outcome cannot happen on these dice: no sequence of rolls ends the "
+                       "attack that way"));
     }
     // 1 - better - same / 2, added up from the worse outcomes so that an unlucky attacker's
     // small percentile keeps its digits.

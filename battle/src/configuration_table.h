@@ -46,7 +46,7 @@ class ConfigurationTable {
     [[noreturn]] void throwFailure(int index) const {
         (void)dice_.chances(index / (BattleDice::maxDefenderDice + 1),
                             index % (BattleDice::maxDefenderDice + 1), progress_);
-        throw BattleFailure(BattleFailureKind::NoRoll, "a configuration of dice failed");
+        throw BattleFailure(BattleFailureKind::NoRoll, Message("a configuration of dice failed"));
     }
 
   private:

@@ -16,23 +16,32 @@
 namespace quarn {
 namespace {
 
-[[noreturn]] void failRequest(const std::string& message) {
-    throw BattleFailure(BattleFailureKind::InvalidRequest, message);
+[[noreturn]] void failRequest(Message line) {
+    throw BattleFailure(BattleFailureKind::InvalidRequest, std::move(line));
 }
 
-void checkArmies(const std::vector<int>& armies, std::string_view what) {
-    const std::string side(what);
+void checkArmies(const std::vector<int>& armies, bool attacking) {
     if (armies.empty()) {
-        failRequest("the table has no " + side);
+        failRequest(attacking ? Message("the table has no attacking troops")
+                              : Message("the table has no defending troops"));
     }
     if (armies.size() > static_cast<std::size_t>(maxTableArmies)) {
-        failRequest("the table takes at most " + std::to_string(maxTableArmies) + " " + side +
-                    ", not " + std::to_string(armies.size()));
+        failRequest((attacking ? Message("the table takes at most {most} attacking troops, not "
+                                         "{count}")
+                               : Message("the table takes at most {most} defending troops, not "
+                                         "{count}"))
+                        .count("most", maxTableArmies)
+                        .count("count", static_cast<std::int64_t>(armies.size())));
     }
     for (const int army : armies) {
         if (army < 1 || army > maxArmySize) {
-            failRequest("the " + side + " of the table must be from 1 to " +
-                        std::to_string(maxArmySize) + ", not " + std::to_string(army));
+            failRequest((attacking ? Message("the attacking troops of the table must be from "
+                                             "{low} to {high}, not {count}")
+                                   : Message("the defending troops of the table must be from "
+                                             "{low} to {high}, not {count}"))
+                            .count("low", 1)
+                            .count("high", maxArmySize)
+                            .count("count", army));
         }
     }
 }
@@ -40,8 +49,8 @@ void checkArmies(const std::vector<int>& armies, std::string_view what) {
 } // namespace
 
 void checkOddsTableRequest(const OddsTableRequest& request) {
-    checkArmies(request.attackers, "attacking troops");
-    checkArmies(request.defenders, "defending troops");
+    checkArmies(request.attackers, true);
+    checkArmies(request.defenders, false);
     detail::checkStopAt(request.stopAt);
 }
 

@@ -59,25 +59,30 @@ void keepFirstInUse(const std::array<std::int16_t*, N>& boxes, int keep) noexcep
     }
 }
 
-std::string diceText(int attackerDice, int defenderDice) {
-    return std::to_string(attackerDice) + " attacker and " + std::to_string(defenderDice) +
-           " defender dice thrown";
+// "no roll with 3 attacker and 2 defender dice thrown: <why>".
+Message noRollLine(int attackerDice, int defenderDice, Message why) {
+    return Message("no roll with {attacker} attacker and {defender} defender dice thrown: {why}")
+        .count("attacker", attackerDice)
+        .count("defender", defenderDice)
+        .message("why", std::move(why));
 }
 
 // Names the die that leaves a configuration without a roll.
-std::string dieWithoutFace(const BattleSettings& settings) {
+Message dieWithoutFace(const BattleSettings& settings) {
     for (std::size_t die = 0; die < settings.attackerDice.size(); ++die) {
         if (!(settings.attackerDice[die].low <= settings.attackerDice[die].high)) {
-            return "attacker die " + std::to_string(die + 1) + " has its Low above its High";
+            return Message("attacker die {number} has its Low above its High")
+                .count("number", static_cast<std::int64_t>(die + 1));
         }
     }
     for (std::size_t die = 0; die < settings.defenderDice.size(); ++die) {
         const DefenderDieRange& range = settings.defenderDice[die];
         if (!(range.low <= static_cast<double>(range.high))) {
-            return "defender die " + std::to_string(die + 1) + " has its Low above its High";
+            return Message("defender die {number} has its Low above its High")
+                .count("number", static_cast<std::int64_t>(die + 1));
         }
     }
-    return "a die thrown has no face";
+    return Message("a die thrown has no face");
 }
 
 // The tally of a content whose dice in use are the dice thrown, with its settings.
@@ -178,9 +183,13 @@ WindowContent contentWithDiceThrown(const WindowContent& content, int attackerDi
     if (attackerDice < 0 || attackerDice > attackerInUse || defenderDice < 0 ||
         defenderDice > defenderInUse) {
         throw BattleFailure(BattleFailureKind::InvalidRequest,
-                            "cannot throw " + diceText(attackerDice, defenderDice) + " with " +
-                                std::to_string(attackerInUse) + " attacker and " +
-                                std::to_string(defenderInUse) + " defender dice in use");
+                            Message("cannot throw {attacker} attacker and {defender} defender dice "
+                                    "thrown with {attackerInUse} attacker and {defenderInUse} "
+                                    "defender dice in use")
+                                .count("attacker", attackerDice)
+                                .count("defender", defenderDice)
+                                .count("attackerInUse", attackerInUse)
+                                .count("defenderInUse", defenderInUse));
     }
     keepFirstInUse(attackerUseBoxes(thrown), attackerDice);
     keepFirstInUse(defenderUseBoxes(thrown), defenderDice);
@@ -205,9 +214,8 @@ RollChances rollChances(const WindowContent& content, RunProgress* progress) {
     const auto total = tally.attackerWins + tally.defenderWins + tally.attackerTakesTwo +
                        tally.splits + tally.defenderTakesTwo;
     if (total <= 0) {
-        throw BattleFailure(BattleFailureKind::NoRoll, "no roll with " +
-                                                           diceText(attackerDice, defenderDice) +
-                                                           ": " + dieWithoutFace(settings));
+        throw BattleFailure(BattleFailureKind::NoRoll,
+                            noRollLine(attackerDice, defenderDice, dieWithoutFace(settings)));
     }
     const double rolls = nearestDouble(total);
     RollChances chances;
@@ -244,18 +252,21 @@ RollChances rollChances(const WindowContent& content, const BattleRules& rules,
         throw BattleFailure::fromRunFailure(failure, attackerDice, defenderDice);
     }
     if (!faces) {
-        throw BattleFailure(BattleFailureKind::NoRoll, "no roll with " +
-                                                           diceText(attackerDice, defenderDice) +
-                                                           ": " + dieWithoutFace(settings));
+        throw BattleFailure(BattleFailureKind::NoRoll,
+                            noRollLine(attackerDice, defenderDice, dieWithoutFace(settings)));
     }
     const double attackerRolls = rollsOf(faces->attacker);
     const double defenderRolls = rollsOf(faces->defender);
     const double mostRolls = std::max(attackerRolls, defenderRolls);
     if (mostRolls > maxRuleRollsPerSide) {
         throw BattleFailure(BattleFailureKind::InvalidRequest,
-                            "a side's dice with " + diceText(attackerDice, defenderDice) +
-                                " have " + countText(mostRolls) + " rolls; these rules count " +
-                                "at most " + countText(maxRuleRollsPerSide) + " a side");
+                            Message("a side's dice with {attacker} attacker and {defender} "
+                                    "defender dice thrown have {rolls} rolls; these rules count at "
+                                    "most {most} a side")
+                                .count("attacker", attackerDice)
+                                .count("defender", defenderDice)
+                                .text("rolls", countText(mostRolls))
+                                .text("most", countText(maxRuleRollsPerSide)));
     }
     const std::vector<RankedRoll> attacker = rankedRolls(faces->attacker, progress);
     const std::vector<RankedRoll> defender = rankedRolls(faces->defender, progress);
@@ -263,9 +274,13 @@ RollChances rollChances(const WindowContent& content, const BattleRules& rules,
         static_cast<double>(attacker.size()) * static_cast<double>(defender.size());
     if (pairs > maxRuleRollPairs) {
         throw BattleFailure(BattleFailureKind::InvalidRequest,
-                            "the dice with " + diceText(attackerDice, defenderDice) + " make " +
-                                countText(pairs) + " pairs of ranked rolls; these rules compare " +
-                                "at most " + countText(maxRuleRollPairs));
+                            Message("the dice with {attacker} attacker and {defender} defender "
+                                    "dice thrown make {pairs} pairs of ranked rolls; these rules "
+                                    "compare at most {most}")
+                                .count("attacker", attackerDice)
+                                .count("defender", defenderDice)
+                                .text("pairs", countText(pairs))
+                                .text("most", countText(maxRuleRollPairs)));
     }
     const bool attackerTakesTies = rules.ties == TieRule::Attacker;
     const auto attackerTakes = [attackerTakesTies](double attackerValue, double defenderValue) {

@@ -36,6 +36,20 @@ std::string asClause(std::string sentence, std::string_view languageCode) {
     return sentence;
 }
 
+// The text with its first letter in capitals: an ASCII letter, or one of the lower-case letters
+// of the Latin-1 block (two bytes in UTF-8: "ä" to "Ä").
+std::string withCapital(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    } else if (text.size() > 1 && static_cast<unsigned char>(text[0]) == 0xC3) {
+        const auto second = static_cast<unsigned char>(text[1]);
+        if (second >= 0xA0 && second <= 0xBE && second != 0xB7) {
+            text[1] = static_cast<char>(second - 0x20);
+        }
+    }
+    return text;
+}
+
 std::string argumentText(const MessageArgument& argument, std::string_view languageCode) {
     switch (argument.kind) {
     case MessageArgument::Kind::Count:
@@ -48,8 +62,13 @@ std::string argumentText(const MessageArgument& argument, std::string_view langu
         if (!argument.message) {
             return {};
         }
-        return argument.clause ? asClause(render(*argument.message, languageCode), languageCode)
-                               : render(*argument.message, languageCode);
+        if (argument.clause) {
+            return asClause(render(*argument.message, languageCode), languageCode);
+        }
+        if (argument.startsSentence) {
+            return withCapital(render(*argument.message, languageCode));
+        }
+        return render(*argument.message, languageCode);
     }
     return {};
 }
@@ -100,7 +119,9 @@ nlohmann::json argumentJson(const MessageArgument& argument) {
         json["value"] = argument.text;
         break;
     case MessageArgument::Kind::Message:
-        json["kind"] = argument.clause ? "clause" : "message";
+        json["kind"] = argument.clause           ? "clause"
+                       : argument.startsSentence ? "start"
+                                                 : "message";
         json["value"] = argument.message ? jsonOf(*argument.message) : nlohmann::json::object();
         break;
     }
@@ -164,6 +185,14 @@ Message& Message::message(std::string_view name, Message value) {
     return *this;
 }
 
+Message& Message::start(std::string_view name, Message value) {
+    message(name, std::move(value));
+    for (MessageArgument& argument : arguments_) {
+        argument.startsSentence = argument.startsSentence || argument.name == name;
+    }
+    return *this;
+}
+
 Message& Message::clause(std::string_view name, Message value) {
     message(name, std::move(value));
     for (MessageArgument& argument : arguments_) {
@@ -187,7 +216,7 @@ bool operator==(const Message& a, const Message& b) {
         const bool sameMessage =
             x.message == y.message || (x.message && y.message && *x.message == *y.message);
         if (x.name != y.name || x.kind != y.kind || x.count != y.count || x.text != y.text ||
-            x.clause != y.clause || !sameMessage) {
+            x.clause != y.clause || x.startsSentence != y.startsSentence || !sameMessage) {
             return false;
         }
     }
@@ -236,6 +265,8 @@ Message messageFromJson(std::string_view text) {
                 message.message(name, messageFromJson(argument.at("value").dump()));
             } else if (kind == "clause") {
                 message.clause(name, messageFromJson(argument.at("value").dump()));
+            } else if (kind == "start") {
+                message.start(name, messageFromJson(argument.at("value").dump()));
             } else {
                 throw std::invalid_argument("an argument of an unknown kind");
             }

@@ -60,6 +60,27 @@ TEST(Message, TravelsAsJsonAndBack) {
     EXPECT_THROW(messageFromJson("not json"), std::invalid_argument);
 }
 
+// A message inside another: after a colon as a clause (English in lower case without its stop,
+// German keeping its capital), or opening a sentence with a capital in any language.
+TEST(Message, NestsAsClauseOrAsSentenceStart) {
+    Message saved("{source} is not saved: {problem}.");
+    saved.message("source", Message("The settings file \"{name}\"").text("name", "a.json"))
+        .clause("problem",
+                Message("The chance must be from 0 to 1, not {typed}.").text("typed", "2"));
+    EXPECT_EQ(saved.english(),
+              "The settings file \"a.json\" is not saved: the chance must be from 0 to 1, not 2.");
+    EXPECT_EQ(render(saved, "de"), "Die Einstellungsdatei „a.json“ wird nicht gespeichert: Die "
+                                   "Chance muss zwischen 0 und 1 liegen, nicht 2.");
+    Message opened("{line}.");
+    opened.start("line", Message("the territory"));
+    EXPECT_EQ(opened.english(), "The territory.");
+    EXPECT_EQ(render(opened, "de"), "Das Gebiet.");
+    EXPECT_EQ(messageFromJson(messageJson(saved)), saved);
+    EXPECT_EQ(messageFromJson(messageJson(opened)), opened);
+    EXPECT_NE(messageFromJson(messageJson(opened)),
+              Message("{line}.").message("line", Message("the territory")));
+}
+
 // A PO file as translation tools write it: a header, contexts, lines that continue, escapes,
 // plural forms by a rule with three forms.
 constexpr const char* samplePo = R"po(# A comment

@@ -1,6 +1,7 @@
 #include "quarn/battle_answer.h"
 #include "quarn/battle_answer_text.h"
 #include "quarn/battle_failure.h"
+#include "quarn/battle_luck.h"
 #include "quarn/battle_question.h"
 #include "quarn/dice_presets.h"
 #include "quarn/dice_text.h"
@@ -357,6 +358,10 @@ TEST(SentenceLanguage, RefusalsReadAsGerman) {
             return render(error.sentence(), "de");
         } catch (const PlanTextError& error) {
             return render(error.sentence(), "de");
+        } catch (const SetupFileError& error) {
+            return render(error.sentence(), "de");
+        } catch (const BattleFailure& failure) {
+            return render(battleFailureSentence(failure), "de");
         }
         return std::string("no refusal");
     };
@@ -380,6 +385,22 @@ TEST(SentenceLanguage, RefusalsReadAsGerman) {
          "Die Region hat Verstärkungen für „" + paste + "“, das kein Gebiet der Region ist."},
         {[] { readPlanCount("x", reinforcementsCountName(), 0); },
          "Die Verstärkungen müssen eine ganze Zahl von 0 bis 10000 sein, nicht „x“."},
+        {[] {
+             checkAttackOutcome({10, {5}, 1}, {0, 50, 3});
+         },
+         "Der Angreifer hatte nur 10 Truppen, also können nicht 50 übrig sein."},
+        {[] {
+             checkAttackOutcome({10, {5, 4}, 1}, {1, 4, 5});
+         },
+         "Gebiet 2 hatte nur 4 Truppen, also können nicht 5 übrig sein."},
+        // A sentence inside another after a colon keeps its German capital, loses its stop.
+        {[] {
+             readSetup(R"({"format": "quarn-odds-settings", "version": 1,
+                           "battle": {"attackers": "0"}})",
+                       "a.json");
+         },
+         "Die Einstellungsdatei „a.json“ ist bei „battle.attackers“ falsch: Die angreifenden "
+         "Truppen müssen zwischen 1 und 10000 liegen, nicht 0."},
     };
     for (const auto& [read, german] : cases) {
         EXPECT_EQ(refusalOf(read), german);

@@ -411,7 +411,7 @@ val answerBattleForScript(const val& texts, const val& dice, const val& onProgre
     } catch (const quarn::BattleInputError& error) {
         reply.set("problem", problemOf(error));
     } catch (const quarn::BattleFailure& failure) {
-        reply.set("failure", quarn::describeBattleFailure(failure));
+        reply.set("failure", quarn::web::messageValue(quarn::battleFailureSentence(failure)));
     }
     return reply;
 }
@@ -463,7 +463,7 @@ val answerTableForScript(const val& texts, const val& dice, const val& onProgres
     } catch (const quarn::BattleInputError& error) {
         reply.set("problem", problemOf(error));
     } catch (const quarn::BattleFailure& failure) {
-        reply.set("failure", quarn::describeBattleFailure(failure));
+        reply.set("failure", quarn::web::messageValue(quarn::battleFailureSentence(failure)));
     }
     return reply;
 }
@@ -582,7 +582,7 @@ val answerLuckForScript(const val& texts, const val& dice, const val& outcomeTex
     } catch (const quarn::BattleInputError& error) {
         reply.set("problem", problemOf(error));
     } catch (const quarn::BattleFailure& failure) {
-        reply.set("failure", quarn::describeBattleFailure(failure));
+        reply.set("failure", quarn::web::messageValue(quarn::battleFailureSentence(failure)));
     }
     return reply;
 }
@@ -607,7 +607,7 @@ val battleAnswerTextForScript(const val& texts, const val& dice, const val& outc
     } catch (const quarn::BattleInputError& error) {
         reply.set("problem", problemOf(error));
     } catch (const quarn::BattleFailure& failure) {
-        reply.set("failure", quarn::describeBattleFailure(failure));
+        reply.set("failure", quarn::web::messageValue(quarn::battleFailureSentence(failure)));
     }
     return reply;
 }

@@ -316,7 +316,7 @@ val readPlanFileForScript(const std::string& bytes, const std::string& fileName)
     try {
         reply.set("fields", fieldsOf(quarn::readPlan(bytes, fileName)));
     } catch (const PlanTextError& error) {
-        reply.set("message", error.sentence());
+        reply.set("message", quarn::web::messageValue(error.sentence()));
     }
     return reply;
 }
@@ -419,7 +419,7 @@ val answerPlanForScript(const val& fields, const val& onProgress) {
     } catch (const quarn::PlanFailure& failure) {
         reply.set("failure", quarn::web::messageValue(failure.sentence()));
     } catch (const quarn::BattleFailure& failure) {
-        reply.set("failure", quarn::describeBattleFailure(failure));
+        reply.set("failure", quarn::web::messageValue(quarn::battleFailureSentence(failure)));
     }
     return reply;
 }

@@ -79,6 +79,15 @@ test('the whole-battle answer agrees with the command line', () => {
   assert.ok(fractions.length > 0 && fractions.every((f, i) => f <= 1 && (i === 0 || f > fractions[i - 1])));
 });
 
+// A reply with each of the libraries' messages ({key, english, arguments}) as its English, as
+// the command line says it.
+function inEnglish(value) {
+  if (Array.isArray(value)) return value.map(inEnglish);
+  if (value === null || typeof value !== 'object') return value;
+  if ('key' in value && 'english' in value) return value.english;
+  return Object.fromEntries(Object.entries(value).map(([key, item]) => [key, inEnglish(item)]));
+}
+
 const problems = [
   ['attackers out of range', { attackers: '0', defenders: '3', stopAt: '1' }, openingDice,
     'attackers', ['battle', '--attackers', '0', '--defenders', '3']],
@@ -93,7 +102,9 @@ for (const [name, texts, dice, field, args] of problems) {
   test(`a problem is named by its field: ${name}`, () => {
     const native = spawnSync(nativeProgram, args, { encoding: 'utf8' });
     const sentence = native.stderr.trim().replace(/^quarn-odds-cli: --[a-z-]+: /, '');
-    assert.deepEqual(module.answerBattle(texts, dice, undefined).problem, { field, message: sentence });
+    const { problem } = module.answerBattle(texts, dice, undefined);
+    assert.equal(typeof problem.message.key, 'string'); // a message, for the page to render
+    assert.deepEqual(inEnglish(problem), { field, message: sentence });
   });
 }
 
@@ -183,7 +194,7 @@ for (const [name, dice, args, field] of rolls) {
     const sentence = native.stderr.trim().replace(/^quarn-odds-cli: (--[a-z-]+: )?/, '');
     const expected = native.status === 0 ? { report: native.stdout }
       : field ? { problem: { field, message: sentence } } : { failure: sentence };
-    assert.deepEqual(module.answerRoll(dice), expected);
+    assert.deepEqual(inEnglish(module.answerRoll(dice)), expected);
   });
 }
 
@@ -212,7 +223,7 @@ for (const [name, attackers, defenders, attackerLeft, defenderLeft, conquered] o
       if (json.status !== 0) {
         const sentence = json.stderr.trim().replace(/^quarn-odds-cli: (--([a-z-]+): )?/, '');
         const field = /^quarn-odds-cli: --([a-z-]+): /.exec(json.stderr)?.[1];
-        assert.deepEqual(reply, field ? { problem: { field, message: sentence } } : { failure: sentence });
+        assert.deepEqual(inEnglish(reply), field ? { problem: { field, message: sentence } } : { failure: sentence });
         continue;
       }
       const expected = JSON.parse(json.stdout);

@@ -105,7 +105,7 @@ judgeTypedLuck(const BattleQuestion& question, const BattleResult& result,
     try {
         typed.luck = judgeLuck(request, result.endings, typed.outcome);
     } catch (const BattleFailure& failure) {
-        return BattleProblem{readerWords(describeBattleFailure(failure))};
+        return BattleProblem{readerMessage(battleFailureSentence(failure))};
     }
     const bool conqueredAll = typed.outcome.conquered == territories;
     typed.side = conqueredAll ? OutcomeSide::AttackerConquers : OutcomeSide::DefenderHolds;
@@ -161,7 +161,7 @@ template <typename Outcome, typename Work> Outcome outcomeSafely(const Work& wor
         return BattleProblem{readerMessage(error.sentence())};
     } catch (const BattleFailure& failure) {
         return BattleProblem{BattleView::tr("This battle cannot be worked out: %1")
-                                 .arg(readerWords(describeBattleFailure(failure)))};
+                                 .arg(readerMessage(battleFailureSentence(failure)))};
     } catch (const std::bad_alloc&) {
         return BattleProblem{BattleView::tr("There is not enough memory for this battle.")};
     } catch (const std::exception& failure) {

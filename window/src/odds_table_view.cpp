@@ -46,7 +46,7 @@ TableOutcome computeSafely(const WindowContent& content, const OddsTableRequest&
         return RunCancelled{};
     } catch (const BattleFailure& failure) {
         return TableProblem{OddsTableView::tr("This table cannot be worked out: %1.")
-                                .arg(readerWords(failure.message()))};
+                                .arg(readerMessage(failure.line()))};
     } catch (const RunFailure& failure) {
         return TableProblem{OddsTableView::tr("This table cannot be worked out: %1.")
                                 .arg(readerWords(failureKindName(failure.kind)))};

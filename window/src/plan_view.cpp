@@ -74,7 +74,7 @@ PlanOutcome planSafely(const Planner& planner, const PlanRequest& request, RunPr
     } catch (const PlanFailure& failure) {
         return PlanningProblem{readerMessage(failure.sentence())};
     } catch (const BattleFailure& failure) {
-        return PlanningProblem{readerWords(describeBattleFailure(failure))};
+        return PlanningProblem{readerMessage(battleFailureSentence(failure))};
     } catch (const std::bad_alloc&) {
         return PlanningProblem{PlanView::tr("There is not enough memory to plan this region.")};
     } catch (const std::exception& failure) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quarn/message.h"
 #include "quarn/run_failure.h"
 
 #include <exception>
@@ -15,23 +16,28 @@ enum class BattleFailureKind {
     DivisionByZero, ///< reading or counting a configuration's rolls divided by zero
 };
 
-/// The failure the battle functions throw: a kind and one line naming what is wrong.
+/// The failure the battle functions throw: a kind and one line naming what is wrong, kept as a
+/// message (in English a clause: no capital, no full stop) for each front end to render.
 class BattleFailure : public std::exception {
   public:
-    BattleFailure(BattleFailureKind kind, std::string message);
+    BattleFailure(BattleFailureKind kind, Message line);
 
     /// The failure of a configuration whose reading or counting ended in `failure`.
     static BattleFailure fromRunFailure(const RunFailure& failure, int attackerDice,
                                         int defenderDice);
 
     BattleFailureKind kind() const noexcept { return kind_; }
-    /// One line, without a final full stop, e.g. "attackers must be between 1 and 10000".
-    const std::string& message() const noexcept { return message_; }
-    const char* what() const noexcept override { return message_.c_str(); }
+    /// The line, to render in a reader's language.
+    const Message& line() const noexcept { return line_; }
+    /// The line in English, without a final full stop, e.g. "attackers must be from 1 to 10000,
+    /// not 0".
+    const std::string& message() const noexcept { return english_; }
+    const char* what() const noexcept override { return english_.c_str(); }
 
   private:
     BattleFailureKind kind_;
-    std::string message_;
+    Message line_;
+    std::string english_;
 };
 
 } // namespace quarn

@@ -182,8 +182,12 @@ void requireDiceForBattle(const WindowContent& dice) {
     }
 }
 
+Message battleFailureSentence(const BattleFailure& failure) {
+    return Message("{line}.").start("line", failure.line());
+}
+
 std::string describeBattleFailure(const BattleFailure& failure) {
-    return lineAsSentence(failure.message());
+    return battleFailureSentence(failure).english();
 }
 
 } // namespace quarn

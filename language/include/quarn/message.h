@@ -15,6 +15,7 @@
 //   clause  another message that follows a colon ("... is not saved: {why}."): rendered in the
 //           same language without its final full stop; in English also with its first letter
 //           in lower case ("enter the defending troops"), as German keeps a sentence's capital
+//   start   another message that opens a sentence: rendered with its first letter in capitals
 
 #include <cstdint>
 #include <memory>
@@ -34,7 +35,8 @@ struct MessageArgument {
     std::int64_t count = 0;
     std::string text; ///< a figure or a text
     std::shared_ptr<const Message> message;
-    bool clause = false; ///< a message shown as a clause after a colon
+    bool clause = false;         ///< a message shown as a clause after a colon
+    bool startsSentence = false; ///< a message that opens a sentence
 };
 
 class Message {
@@ -56,6 +58,7 @@ class Message {
     Message& text(std::string_view name, std::string_view value);
     Message& message(std::string_view name, Message value);
     Message& clause(std::string_view name, Message value);
+    Message& start(std::string_view name, Message value);
 
     std::string_view key() const noexcept { return key_; }
     std::string_view context() const noexcept { return context_; }
@@ -81,7 +84,7 @@ class Message {
 
 /// The message as JSON, for a page to keep and render later: {"key", "context", "plural",
 /// "count", "english", "arguments": [{"name", "kind", "value"}]}; "kind" is "count", "figure",
-/// "text", "message" or "clause" (whose value is a message object).
+/// "text", "message", "clause" or "start" (whose value is a message object).
 std::string messageJson(const Message& message);
 
 /// The message that messageJson wrote. Throws std::invalid_argument for any other text.

@@ -96,4 +96,7 @@ void requireDiceForBattle(const WindowContent& dice);
 /// reaches that has no roll or fails to count, or a request out of range), for the user.
 std::string describeBattleFailure(const class BattleFailure& failure);
 
+/// The same sentence as a message, for a front end to render in its reader's language.
+Message battleFailureSentence(const class BattleFailure& failure);
+
 } // namespace quarn
