@@ -384,7 +384,7 @@ CommandLineStatus battle(const Options& options, std::ostream& out) {
     const BattleRequest request = battleRequestOf(options);
     const BattleDice dice(battleDiceOf(options), options.rules);
     const BattleResult result = fightBattle(dice, request);
-    out << (options.json  ? detail::battleJson(request, result)
+    out << (options.json  ? detail::battleJson(request, result, dice)
             : options.csv ? detail::battleCsv(result)
                           : detail::battleText(request, result));
     return CommandLineStatus::Success;
@@ -399,7 +399,7 @@ CommandLineStatus luck(const Options& options, std::ostream& out) {
     checkAttackOutcome(request, outcome); // an impossible outcome before any work
     const BattleDice dice(battleDiceOf(options), options.rules);
     const BattleLuck result = battleLuck(dice, request, outcome);
-    out << (options.json ? detail::luckJson(request, outcome, result)
+    out << (options.json ? detail::luckJson(request, outcome, result, dice)
                          : detail::luckText(request, outcome, result));
     return CommandLineStatus::Success;
 }
@@ -411,7 +411,7 @@ CommandLineStatus table(const Options& options, std::ostream& out) {
         options.stopAt.value_or("1"));
     const BattleDice dice(battleDiceOf(options), options.rules);
     const OddsTable result = computeOddsTable(dice, request);
-    out << (options.json  ? detail::tableJson(result)
+    out << (options.json  ? detail::tableJson(result, dice)
             : options.csv ? writeOddsTableCsv(result)
                           : writeOddsTableText(result, ChanceStyle::CommandLine));
     return CommandLineStatus::Success;
@@ -445,7 +445,7 @@ CommandLineStatus needed(const Options& options, std::ostream& out) {
         answer.winProbability = result.winProbability;
         answer.holdProbability = result.holdProbability;
     }
-    out << (options.json ? detail::neededJson(answer) : detail::neededText(answer));
+    out << (options.json ? detail::neededJson(answer, dice) : detail::neededText(answer));
     return CommandLineStatus::Success;
 }
 

@@ -192,7 +192,25 @@ std::string battleText(const BattleRequest& request, const BattleResult& result)
     return text;
 }
 
-std::string battleJson(const BattleRequest& request, const BattleResult& result) {
+Json rulesJson(const BattleDice& dice) {
+    const BattleRules& rules = dice.rules();
+    Json json;
+    json["troops"] = rules.everyPair ? 3 : (dice.content().optTwo ? 2 : 1);
+    json["ties"] = rules.ties == TieRule::Attacker ? "attacker" : "defender";
+    json["balanced"] = rules.balance.has_value();
+    if (rules.balance) {
+        Json balance;
+        balance["cutoff"] = rules.balance->cutoff;
+        balance["winPower"] = rules.balance->winPower;
+        balance["trim"] = rules.balance->trim;
+        balance["outcomePower"] = rules.balance->outcomePower;
+        json["balance"] = std::move(balance);
+    }
+    return json;
+}
+
+std::string battleJson(const BattleRequest& request, const BattleResult& result,
+                       const BattleDice& dice) {
     Json json;
     json["attackers"] = request.attackers;
     json["defenders"] = request.defenders;
@@ -207,6 +225,7 @@ std::string battleJson(const BattleRequest& request, const BattleResult& result)
         json["defenderRemaining"] = result.defenderRemaining;
     }
     json["attackerEnds"] = result.attackerEnds;
+    json["rules"] = rulesJson(dice);
     return jsonText(json) + "\n";
 }
 
@@ -262,7 +281,7 @@ std::string luckText(const BattleRequest& request, const AttackOutcome& outcome,
 }
 
 std::string luckJson(const BattleRequest& request, const AttackOutcome& outcome,
-                     const BattleLuck& luck) {
+                     const BattleLuck& luck, const BattleDice& dice) {
     Json json;
     json["attackers"] = request.attackers;
     json["defenders"] = request.defenders;
@@ -274,15 +293,17 @@ std::string luckJson(const BattleRequest& request, const AttackOutcome& outcome,
     json["sameProbability"] = luck.sameProbability;
     json["worseProbability"] = luck.worseProbability;
     json["percentile"] = luck.percentile;
+    json["rules"] = rulesJson(dice);
     return jsonText(json) + "\n";
 }
 
-std::string tableJson(const OddsTable& table) {
+std::string tableJson(const OddsTable& table, const BattleDice& dice) {
     Json json;
     json["attackers"] = table.attackers;
     json["defenders"] = table.defenders;
     json["stopAt"] = table.stopAt;
     json["winProbability"] = table.winProbability;
+    json["rules"] = rulesJson(dice);
     return jsonText(json) + "\n";
 }
 
@@ -308,7 +329,7 @@ std::string neededText(const NeededAnswer& answer) {
            (answer.defendersView ? "holds " : "conquers ") + percent(shown, other) + ")\n";
 }
 
-std::string neededJson(const NeededAnswer& answer) {
+std::string neededJson(const NeededAnswer& answer, const BattleDice& dice) {
     Json json;
     const char* key = answer.defendersView ? "defenders" : "attackers";
     json[key] = answer.needed ? Json(*answer.needed) : Json(nullptr);
@@ -318,6 +339,7 @@ std::string neededJson(const NeededAnswer& answer) {
         json["winProbability"] = answer.winProbability;
         json["holdProbability"] = answer.holdProbability;
     }
+    json["rules"] = rulesJson(dice);
     return jsonText(json) + "\n";
 }
 
