@@ -27,6 +27,29 @@ std::vector<std::string> names(std::string_view text) {
     return list;
 }
 
+// A conquest waiting as the line writes it: FROM-TO:DICE.
+PlanTexts::Conquest conquestOf(std::string_view text) {
+    const std::size_t colon = text.rfind(':');
+    const std::size_t dash = text.substr(0, std::min(colon, text.size())).find('-');
+    const std::string_view dice =
+        colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
+    if (colon == std::string_view::npos || dash == std::string_view::npos ||
+        text.substr(0, colon).find('-', dash + 1) != std::string_view::npos ||
+        (dice != "1" && dice != "2" && dice != "3")) {
+        refuse("--conquest: a conquest waiting for its move-in is FROM-TO:DICE, such as "
+               "North-Gate:3 (the dice the attacker threw, 1 to 3), not \"" +
+               std::string(text) + "\".");
+    }
+    const auto trimmed = [](std::string_view part) {
+        std::string name(part);
+        name.erase(0, name.find_first_not_of(" \t"));
+        name.erase(name.find_last_not_of(" \t") + 1);
+        return name;
+    };
+    return {trimmed(text.substr(0, dash)), trimmed(text.substr(dash + 1, colon - dash - 1)),
+            dice.front() - '0'};
+}
+
 // The region of the line: a plan file, or the short form; the line's choices over it.
 PlanTexts planTextsOf(const PlanOptions& options, const DiceOptions& dice) {
     const bool shortForm = options.yours || options.theirs || options.borders;
@@ -58,7 +81,9 @@ PlanTexts planTextsOf(const PlanOptions& options, const DiceOptions& dice) {
             refuse(std::string(options.yours ? "--theirs" : "--yours") +
                    " is needed too: the short form takes --yours, --theirs and --borders.");
         }
-        texts = readShortPlan(*options.yours, *options.theirs, options.borders.value_or(""));
+        texts = readShortPlan(*options.yours, *options.theirs, options.borders.value_or(""),
+                              options.conquest ? std::optional(conquestOf(*options.conquest))
+                                               : std::nullopt);
     }
     DiceOptions& mine = texts.dice;
     mine.attacker = dice.attacker ? dice.attacker : mine.attacker;
@@ -87,6 +112,9 @@ PlanTexts planTextsOf(const PlanOptions& options, const DiceOptions& dice) {
     }
     if (options.reinforce) {
         texts.reinforce = names(*options.reinforce);
+    }
+    if (options.conquest && !shortForm) {
+        texts.conquest = conquestOf(*options.conquest);
     }
     return texts;
 }
@@ -138,6 +166,12 @@ void addPlanOptions(CLI::App& command, PlanOptions& options) {
                     "Find the fewest reinforcements that take every territory with this chance "
                     "(0.9 or 90%)")
         ->type_name("P");
+    command
+        .add_option("--conquest", options.conquest,
+                    "A conquest waiting for its move-in: FROM-TO:DICE (North-Gate:3), the "
+                    "territory taken listed among yours with 0 troops; the answer gives the "
+                    "troops to move in")
+        ->type_name("FROM-TO:DICE");
 }
 
 CommandLineStatus runPlan(const PlanOptions& options, const DiceOptions& dice, std::ostream& out) {

@@ -25,6 +25,7 @@ struct PlanOptions {
     std::optional<std::string> reinforcements;
     std::optional<std::string> reinforce;
     std::optional<std::string> chance;
+    std::optional<std::string> conquest;
     bool json = false;
 };
 

@@ -7,8 +7,8 @@
 
 namespace quarn::detail {
 
-PlanBoard::PlanBoard(const PlanRequest& request, int reinforcements)
-    : request_(request), reinforcements_(reinforcements) {
+PlanBoard::PlanBoard(const PlanRequest& request, int reinforcements, int boundAtLeast)
+    : request_(request), reinforcements_(reinforcements), troopsBound_(boundAtLeast) {
     PlanRequest checked = request;
     checked.reinforcements = reinforcements;
     checkPlanRequest(checked);

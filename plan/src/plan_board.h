@@ -21,8 +21,9 @@ using PlanParents = std::array<std::int8_t, maxRegionTerritories>;
 class PlanBoard {
   public:
     /// Checks the request (checkPlanRequest) and reads its dice; `reinforcements` may differ from
-    /// the request's (a search for the fewest needed).
-    PlanBoard(const PlanRequest& request, int reinforcements);
+    /// the request's (a search for the fewest needed). The troops bound is at least
+    /// `boundAtLeast`, so that the answers of parts can be shared with another board's.
+    PlanBoard(const PlanRequest& request, int reinforcements, int boundAtLeast = 0);
 
     const PlanRequest& request() const noexcept { return request_; }
     int territoryCount() const noexcept { return static_cast<int>(territories().size()); }

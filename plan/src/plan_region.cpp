@@ -4,6 +4,7 @@
 #include "quarn/roll_chances.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,53 @@ Message naming(Message sentence, const RegionTerritory& territory) {
     return std::move(sentence.text("name", territory.name));
 }
 
+// The conquest waiting of `request`, whose territories and troops are checked already.
+void checkConquest(const PlanRequest& request, const std::vector<std::vector<int>>& neighbours) {
+    const PendingConquest& conquest = *request.conquest;
+    const auto& territories = request.region.territories;
+    const RegionTerritory& from = territories[static_cast<std::size_t>(conquest.from)];
+    const RegionTerritory& to = territories[static_cast<std::size_t>(conquest.to)];
+    if (!to.yours) {
+        fail(PlanProblem::BadConquest,
+             naming(Message("The conquest waiting takes \"{name}\", which must be listed among "
+                            "your territories, with 0 troops."),
+                    to));
+    }
+    if (!from.yours) {
+        fail(PlanProblem::BadConquest,
+             naming(Message("The conquest waiting is made from \"{name}\", which is not a "
+                            "territory of yours."),
+                    from));
+    }
+    const auto& around = neighbours[static_cast<std::size_t>(conquest.from)];
+    if (std::find(around.begin(), around.end(), conquest.to) == around.end()) {
+        fail(PlanProblem::BadConquest,
+             Message("The conquest waiting takes \"{to}\" from \"{from}\", which does not "
+                     "border it.")
+                 .text("to", to.name)
+                 .text("from", from.name));
+    }
+    if (from.troops < 2) {
+        fail(PlanProblem::BadConquest,
+             naming(Message("The conquest waiting is made from \"{name}\", which holds "
+                            "{troops} troops; a move-in needs 2 or more, one to move in and one "
+                            "to stay."),
+                    from)
+                 .count("troops", from.troops));
+    }
+    if (conquest.dice < 1 || conquest.dice > 3) {
+        fail(PlanProblem::BadConquest,
+             Message("The dice of the conquest waiting must be from 1 to 3, not {dice}.")
+                 .count("dice", conquest.dice));
+    }
+    if (request.reinforcements != 0) {
+        fail(PlanProblem::BadConquest,
+             Message("A conquest waits for its move-in, so the reinforcements are placed "
+                     "already and must be 0, not {count}.")
+                 .count("count", request.reinforcements));
+    }
+}
+
 } // namespace
 
 void checkPlanRequest(const PlanRequest& request) {
@@ -35,7 +83,8 @@ void checkPlanRequest(const PlanRequest& request) {
         fail(PlanProblem::NoTerritory,
              Message("The region has no territory of yours to attack from."));
     }
-    if (yoursCount == count) {
+    const std::optional<PendingConquest>& conquest = request.conquest;
+    if (yoursCount == count && !conquest) {
         fail(PlanProblem::NoTerritory, Message("The region has no territory of theirs to take."));
     }
     if (count > maxRegionTerritories) {
@@ -44,7 +93,23 @@ void checkPlanRequest(const PlanRequest& request) {
                  .count("count", count)
                  .count("most", maxRegionTerritories));
     }
-    for (const RegionTerritory& territory : territories) {
+    if (conquest && (conquest->from < 0 || conquest->to < 0 || conquest->from >= count ||
+                     conquest->to >= count)) {
+        fail(PlanProblem::BadConquest,
+             Message("The conquest waiting names a territory the region does not have."));
+    }
+    for (int t = 0; t < count; ++t) {
+        const RegionTerritory& territory = territories[static_cast<std::size_t>(t)];
+        if (conquest && conquest->to == t) {
+            if (territory.troops != 0) {
+                fail(PlanProblem::BadConquest,
+                     naming(Message("\"{name}\" has just been taken, so it holds 0 troops until "
+                                    "the move-in, not {troops}."),
+                            territory)
+                         .count("troops", territory.troops));
+            }
+            continue;
+        }
         if (territory.troops < 1 || territory.troops > maxArmySize) {
             fail(PlanProblem::BadTroops,
                  naming(Message("The troops of \"{name}\" must be from {low} to {high}, not "
@@ -112,6 +177,9 @@ void checkPlanRequest(const PlanRequest& request) {
                               territories[static_cast<std::size_t>(t)])
                      : Message("Reinforcements go on a territory the region does not have."));
         }
+    }
+    if (conquest) {
+        checkConquest(request, neighbours);
     }
     if (attackerDiceInUse(request.region.dice) == 0) {
         fail(PlanProblem::NoDice,

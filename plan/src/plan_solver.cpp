@@ -19,6 +19,7 @@
 namespace quarn {
 namespace {
 
+using detail::betterFor;
 using detail::PartAnswer;
 using detail::PartShape;
 using detail::PartSolver;
@@ -35,6 +36,8 @@ struct PartEntry {
     PartShape shape;
     double states = 0.0;
     double steps = 0.0;
+    std::uint64_t key = 0;
+    std::uint32_t below = 0; // the territories planned under its own, as bits
 };
 
 // One plan: the part of each of your territories (index into the parts), by territory.
@@ -100,13 +103,59 @@ class PlanSearch {
     const std::vector<PartEntry>& parts() const noexcept { return parts_; }
     const PartAnswer& answerOf(std::size_t part) const noexcept { return answers_[part]; }
 
-    // Solves every part, children before parents; the share done goes to `progress` up to
-    // `share`.
-    void solveParts(double share) {
+    // The solved answer of `donor` that part `i` may take as its own: the same part with the
+    // same troops everywhere under it (no territory of `changed` under it) and the same bound.
+    const PartAnswer* shared(std::size_t i, const PlanSearch* donor, std::uint32_t changed) const {
+        if (donor == nullptr || donor->bound_ != bound_ || (parts_[i].below & changed) != 0) {
+            return nullptr;
+        }
+        const auto found = donor->index_.find(parts_[i].key);
+        return found == donor->index_.end() || found->second >= donor->answers_.size()
+                   ? nullptr
+                   : &donor->answers_[found->second];
+    }
+
+    // The steps of solving the parts that `donor` cannot give (see shared()).
+    double stepsBeside(const PlanSearch* donor, std::uint32_t changed) const {
+        double steps = 0.0;
+        for (std::size_t i = 0; i < parts_.size(); ++i) {
+            if (donor == nullptr || donor->bound_ != bound_ || (parts_[i].below & changed) != 0 ||
+                !donor->index_.contains(parts_[i].key)) {
+                steps += parts_[i].steps;
+            }
+        }
+        return steps;
+    }
+
+    // The best value over every plan, with `troops` in each of your territories (by index) and
+    // no reinforcement left to place.
+    PartValue bestValue(const std::vector<int>& troops) const {
+        const PlanGoal goal = board_.request().goal;
+        PartValue best{-1.0, -1.0};
+        for (const PlanEntry& plan : plans_) {
+            PartValue value{1.0, 0.0};
+            for (const auto& [territory, part] : plan.rootParts) {
+                value = together(value, answers_[part].byTroops[static_cast<std::size_t>(
+                                            troops[static_cast<std::size_t>(territory)])]);
+            }
+            if (best.win < 0.0 || betterFor(goal, value, best)) {
+                best = value;
+            }
+        }
+        return best;
+    }
+
+    // Solves every part, children before parents, taking from `donor` what it can give (see
+    // shared()); the share done goes to `progress` up to `share`.
+    void solveParts(double share, const PlanSearch* donor = nullptr, std::uint32_t changed = 0) {
         double done = 0.0;
         answers_.resize(parts_.size());
         for (std::size_t i = 0; i < parts_.size(); ++i) {
             const PartShape& shape = parts_[i].shape;
+            if (const PartAnswer* given = shared(i, donor, changed)) {
+                answers_[i] = *given;
+                continue;
+            }
             std::vector<const PartAnswer*> children;
             for (const std::size_t child : shape.childParts) {
                 children.push_back(&answers_[child]);
@@ -120,7 +169,9 @@ class PlanSearch {
                 answers_[i] = solver.answer();
             }
             done += parts_[i].steps;
-            report(share * done / std::max(1.0, work_.steps));
+            if (share > 0.0) {
+                report(share * done / std::max(1.0, work_.steps));
+            }
         }
     }
 
@@ -213,6 +264,7 @@ class PlanSearch {
     // the territory it is attacked from, plus one.
     Registered registerPart(int territory, const std::vector<std::vector<int>>& children) {
         std::uint64_t key = static_cast<std::uint64_t>(territory);
+        std::uint32_t under = 0;
         PartShape shape;
         shape.territory = territory;
         shape.children = children[static_cast<std::size_t>(territory)];
@@ -220,6 +272,7 @@ class PlanSearch {
             const Registered below = registerPart(child, children);
             key |= (static_cast<std::uint64_t>(territory) + 1) << (4 + 4 * child);
             key |= below.key & ~std::uint64_t{0xF};
+            under |= (std::uint32_t{1} << child) | parts_[below.index].below;
             shape.childParts.push_back(below.index);
             shape.territoriesInOrder.push_back(child);
             const auto& deeper = parts_[below.index].shape.territoriesInOrder;
@@ -248,6 +301,8 @@ class PlanSearch {
             entry.steps = static_cast<double>(bound_);
         }
         entry.shape = std::move(shape);
+        entry.key = key;
+        entry.below = under;
         parts_.push_back(std::move(entry));
         index_.emplace(key, parts_.size() - 1);
         return {parts_.size() - 1, key};
@@ -523,17 +578,356 @@ PlanAnswer answerFor(const PlanBoard& board, const PlanSearch& search,
             stepsOf(search, other, [&](std::size_t part) { return inIndexOrder(search, part); });
         answer.alternatives.push_back(std::move(choice));
     }
+    return answer;
+}
+
+// The numbers of troops the move-in rule allows after a conquest that leaves `after` troops in
+// the attacking territory, with `dice` thrown in the roll that took it; fewest first.
+std::vector<int> allowedMoves(MoveInRule rule, int after, int dice) {
+    const int most = std::max(1, after - 1);
+    int least = 1;
+    switch (rule) {
+    case MoveInRule::AllButOne:
+        least = most;
+        break;
+    case MoveInRule::One:
+        return {1};
+    case MoveInRule::Dice:
+        least = std::clamp(dice, 1, most);
+        break;
+    case MoveInRule::Best:
+        break;
+    }
+    std::vector<int> moves;
+    for (int m = least; m <= most; ++m) {
+        moves.push_back(m);
+    }
+    return moves;
+}
+
+// One outcome of a roll: its chance and the troops each side loses.
+struct RollOutcome {
+    double chance = 0.0;
+    int attackerLoss = 0;
+    int defenderLoss = 0;
+};
+
+std::vector<RollOutcome> outcomesOf(const RollChances& roll) {
+    if (roll.troopMode == TroopMode::TwoTroops) {
+        return {{roll.attackerTakesTwo, 0, 2}, {roll.splits, 1, 1}, {roll.defenderTakesTwo, 2, 0}};
+    }
+    return {{roll.attackerWins, 0, 1}, {roll.defenderWins, 1, 0}};
+}
+
+// A position after a roll, as the planner solves it: `attack` with `defenders` left, or taken
+// (defenders 0, then yours).
+PlanRequest positionAfter(const PlanRequest& request, int attack, int defenders) {
+    PlanRequest after = request;
+    after.reinforcements = 0;
+    after.reinforce.clear();
+    after.conquest.reset();
+    RegionTerritory& territory = after.region.territories[static_cast<std::size_t>(attack)];
+    if (defenders > 0) {
+        territory.troops = defenders;
+    } else {
+        territory.yours = true;
+        territory.troops = 1; // a stand-in: a root's answer is read for every number of troops
+        territory.dice.reset();
+    }
+    return after;
+}
+
+bool anyTheirs(const Region& region) {
+    return std::any_of(region.territories.begin(), region.territories.end(),
+                       [](const RegionTerritory& t) { return !t.yours; });
+}
+
+// Every roll that can be made from `troops` (by territory), and the positions its outcomes lead
+// to: weighed by solving each position after a roll once, one at a time, with the parts that do
+// not change taken from the position's own search.
+class NextMoves {
+  public:
+    NextMoves(const PlanBoard& board, const PlanSearch& search, std::vector<int> troops)
+        : board_(board), search_(search), troops_(std::move(troops)) {
+        for (int from = 0; from < board.territoryCount(); ++from) {
+            if (!board.yours(from) || troops_[static_cast<std::size_t>(from)] < 2) {
+                continue;
+            }
+            for (const int attack : board.neighbours(from)) {
+                if (!board.yours(attack)) {
+                    rolls_.push_back({from, attack, 0.0, 0.0});
+                }
+            }
+        }
+        forOutcomes([&](std::size_t roll, const RollOutcome& outcome, int) {
+            const int attack = rolls_[roll].attack;
+            const std::pair position{attack,
+                                     std::max(0, board.troops(attack) - outcome.defenderLoss)};
+            if (outcome.defenderLoss > 0 &&
+                std::find(positions_.begin(), positions_.end(), position) == positions_.end()) {
+                positions_.push_back(position);
+            }
+        });
+    }
+
+    // The steps of weighing every roll, counted before any work: the parts each position after
+    // a roll solves, and every plan read for every outcome and move-in.
+    double steps() const {
+        double steps = 0.0;
+        for (const auto& [attack, left] : positions_) {
+            const PlanRequest after = positionAfter(board_.request(), attack, left);
+            if (anyTheirs(after.region)) {
+                const PlanBoard board(after, 0, board_.troopsBound());
+                const PlanSearch search(board, nullptr);
+                steps += search.stepsBeside(&search_, std::uint32_t{1} << attack);
+            }
+        }
+        const double plans = static_cast<double>(search_.plans().size());
+        steps += static_cast<double>(rolls_.size()) * plans *
+                 (2.0 + 2.0 * static_cast<double>(board_.troopsBound()));
+        return steps;
+    }
+
+    // Every roll with its figures, best for the goal first.
+    std::vector<NextRoll> weigh(RunProgress* progress) {
+        const PlanGoal goal = board_.request().goal;
+        std::vector<PartValue> values(rolls_.size());
+        // The outcomes that stay in this position's own search: the defenders lose nothing.
+        forOutcomes([&](std::size_t roll, const RollOutcome& outcome, int) {
+            if (outcome.defenderLoss == 0) {
+                add(values[roll], outcome.chance, valueWith(search_, roll, outcome, 0));
+            }
+        });
+        for (const auto& [attack, left] : positions_) {
+            if (progress != nullptr && progress->cancelRequested()) {
+                throw RunCancelled{};
+            }
+            const PlanRequest after = positionAfter(board_.request(), attack, left);
+            std::optional<PlanBoard> board;
+            std::optional<PlanSearch> search;
+            if (anyTheirs(after.region)) {
+                board.emplace(after, 0, board_.troopsBound());
+                search.emplace(*board, progress);
+                search->solveParts(0.0, &search_, std::uint32_t{1} << attack);
+            }
+            forOutcomes([&](std::size_t roll, const RollOutcome& outcome, int dice) {
+                const NextRoll& shape = rolls_[roll];
+                const int defenders = board_.troops(shape.attack) - outcome.defenderLoss;
+                if (shape.attack != attack || std::max(defenders, 0) != left ||
+                    outcome.defenderLoss == 0) {
+                    return;
+                }
+                if (left > 0) {
+                    add(values[roll], outcome.chance, valueWith(*search, roll, outcome, 0));
+                    return;
+                }
+                // A conquest: the best move-in the rule allows, the conquest counted.
+                PartValue best{-1.0, -1.0};
+                const int troopsAfter =
+                    troops_[static_cast<std::size_t>(shape.from)] - outcome.attackerLoss;
+                for (const int moved : allowedMoves(board_.request().moveIn, troopsAfter, dice)) {
+                    const PartValue value =
+                        search ? valueWith(*search, roll, outcome, moved) : PartValue{1.0, 0.0};
+                    if (best.win < 0.0 || betterFor(goal, value, best)) {
+                        best = value;
+                    }
+                }
+                add(values[roll], outcome.chance, {best.win, best.count + 1.0});
+            });
+        }
+        std::vector<NextRoll> rolls = rolls_;
+        for (std::size_t k = 0; k < rolls.size(); ++k) {
+            rolls[k].winProbability = values[k].win;
+            rolls[k].expectedConquered = values[k].count;
+        }
+        std::stable_sort(rolls.begin(), rolls.end(), [goal](const NextRoll& a, const NextRoll& b) {
+            return betterFor(goal, {a.winProbability, a.expectedConquered},
+                             {b.winProbability, b.expectedConquered});
+        });
+        return rolls;
+    }
+
+  private:
+    // Calls `f(roll, outcome, attacker dice thrown)` for every outcome of every roll.
+    template <class F> void forOutcomes(F f) const {
+        for (std::size_t k = 0; k < rolls_.size(); ++k) {
+            const NextRoll& roll = rolls_[k];
+            const BattleDice& dice = board_.diceAgainst(roll.attack);
+            const int attackerDice =
+                dice.attackerDiceThrown(troops_[static_cast<std::size_t>(roll.from)]);
+            const RollChances& chances =
+                dice.chances(attackerDice, dice.defenderDiceThrown(board_.troops(roll.attack)));
+            for (const RollOutcome& outcome : outcomesOf(chances)) {
+                if (outcome.chance > 0.0) {
+                    f(k, outcome, attackerDice);
+                }
+            }
+        }
+    }
+
+    // The best value in `search` with the troops after the outcome of roll `k`, `moved` of them
+    // moved into the territory it took (0: not taken).
+    PartValue valueWith(const PlanSearch& search, std::size_t k, const RollOutcome& outcome,
+                        int moved) const {
+        std::vector<int> troops = troops_;
+        const NextRoll& roll = rolls_[k];
+        troops[static_cast<std::size_t>(roll.from)] -= outcome.attackerLoss + moved;
+        if (moved > 0) {
+            troops[static_cast<std::size_t>(roll.attack)] = moved;
+        }
+        return search.bestValue(troops);
+    }
+
+    static void add(PartValue& sum, double chance, const PartValue& value) {
+        sum.win += chance * value.win;
+        sum.count += chance * value.count;
+    }
+
+    const PlanBoard& board_;
+    const PlanSearch& search_;
+    std::vector<int> troops_;
+    std::vector<NextRoll> rolls_;
+    std::vector<std::pair<int, int>> positions_;
+};
+
+// Your troops in each territory before the reinforcements (0 for theirs), or after `placement`.
+std::vector<int> troopsOf(const PlanBoard& board, const std::vector<int>* placement) {
+    std::vector<int> troops(static_cast<std::size_t>(board.territoryCount()), 0);
+    for (int t = 0; t < board.territoryCount(); ++t) {
+        if (board.yours(t)) {
+            troops[static_cast<std::size_t>(t)] =
+                board.troops(t) +
+                (placement != nullptr ? (*placement)[static_cast<std::size_t>(t)] : 0);
+        }
+    }
+    return troops;
+}
+
+// The troops that may stand in each territory of yours once the reinforcements are placed, at
+// most: for counting the rolls before the placement is known.
+std::vector<int> mostTroopsOf(const PlanBoard& board) {
+    std::vector<int> troops = troopsOf(board, nullptr);
+    for (const int t : board.reinforceable()) {
+        troops[static_cast<std::size_t>(t)] += board.reinforcements();
+    }
+    return troops;
+}
+
+// The work of a position with no conquest waiting, the next move included when asked.
+PlanWork positionWork(const PlanBoard& board, const PlanSearch& search, bool withNext) {
+    PlanWork work = search.work();
+    if (withNext && !work.tooManyPlans) {
+        work.nextSteps = NextMoves(board, search, mostTroopsOf(board)).steps();
+        work.steps += work.nextSteps;
+    }
+    return work;
+}
+
+PlanAnswer solvePosition(const PlanRequest& request, RunProgress* progress, bool withNext) {
+    const PlanBoard board(request, request.reinforcements);
+    PlanSearch search(board, progress);
+    const PlanWork work = positionWork(board, search, withNext);
+    checkPlanWork(request, work);
+    search.solveParts(0.9 * (work.steps - work.nextSteps) / std::max(1.0, work.steps));
+    const auto ranked = rankPlans(search, board.reinforcements(), request.goal);
+    PlanAnswer answer = answerFor(board, search, ranked, progress);
+    answer.work = work;
+    if (withNext) {
+        answer.nextOptions =
+            NextMoves(board, search, troopsOf(board, &answer.best.placement)).weigh(progress);
+        answer.nextWeighed = true;
+    }
     if (progress != nullptr) {
         progress->setFractionDone(1.0);
     }
     return answer;
 }
 
+// The answer of a region whose every territory is yours: taken already.
+PlanAnswer takenAnswer(const PlanRequest& request) {
+    PlanAnswer answer;
+    const std::size_t count = request.region.territories.size();
+    answer.best.placement.assign(count, 0);
+    answer.best.winProbability = answer.winProbability = 1.0;
+    answer.conquered = {1.0};
+    answer.takenProbability.assign(count, 0.0);
+    answer.mayHold.assign(count, false);
+    answer.nextWeighed = true;
+    return answer;
+}
+
+// The position of `request` after moving `moved` troops in for its conquest waiting.
+PlanRequest movedIn(const PlanRequest& request, int moved) {
+    PlanRequest after = request;
+    const PendingConquest conquest = *request.conquest;
+    after.conquest.reset();
+    after.region.territories[static_cast<std::size_t>(conquest.from)].troops -= moved;
+    after.region.territories[static_cast<std::size_t>(conquest.to)].troops = moved;
+    return after;
+}
+
+// A position with a conquest waiting: every move-in weighed in one search (the territory taken
+// as a root read for every number of troops), then the plan after the best.
+PlanWork conquestWork(const PlanRequest& request, PlanAnswer* answer, RunProgress* progress) {
+    checkPlanRequest(request);
+    const PendingConquest conquest = *request.conquest;
+    const int troops = request.region.territories[static_cast<std::size_t>(conquest.from)].troops;
+    const std::vector<int> moves = allowedMoves(request.moveIn, troops, conquest.dice);
+    if (!anyTheirs(request.region)) {
+        if (answer != nullptr) {
+            *answer = takenAnswer(request);
+            for (const int moved : moves) {
+                answer->nextMoveInOptions.push_back({moved, 1.0, 0.0});
+            }
+        }
+        return {};
+    }
+    PlanRequest stand = request;
+    stand.conquest.reset();
+    stand.region.territories[static_cast<std::size_t>(conquest.to)].troops = 1; // a stand-in
+    const PlanBoard board(stand, 0);
+    PlanSearch search(board, progress);
+    PlanWork work = search.work();
+    if (!work.tooManyPlans) {
+        // The plan after the move-in solves a region no larger than this one.
+        work.nextSteps = work.steps + static_cast<double>(work.plans * moves.size());
+        work.steps += work.nextSteps;
+    }
+    checkPlanWork(stand, work);
+    if (answer == nullptr) {
+        return work;
+    }
+    search.solveParts(0.45);
+    std::vector<NextMoveIn> options;
+    std::vector<int> troopsNow = troopsOf(board, nullptr);
+    for (const int moved : moves) {
+        troopsNow[static_cast<std::size_t>(conquest.from)] = troops - moved;
+        troopsNow[static_cast<std::size_t>(conquest.to)] = moved;
+        const PartValue value = search.bestValue(troopsNow);
+        options.push_back({moved, value.win, value.count});
+    }
+    const PlanGoal goal = request.goal;
+    std::stable_sort(options.begin(), options.end(),
+                     [goal](const NextMoveIn& a, const NextMoveIn& b) {
+                         return betterFor(goal, {a.winProbability, a.expectedConquered},
+                                          {b.winProbability, b.expectedConquered});
+                     });
+    *answer = solvePosition(movedIn(request, options.front().troops), progress, false);
+    answer->nextMoveInOptions = std::move(options);
+    answer->nextWeighed = true;
+    answer->work = work;
+    return work;
+}
+
 } // namespace
 
 PlanWork estimatePlanWork(const PlanRequest& request) {
+    if (request.conquest) {
+        return conquestWork(request, nullptr, nullptr);
+    }
     const PlanBoard board(request, request.reinforcements);
-    return PlanSearch(board, nullptr).work();
+    const PlanSearch search(board, nullptr);
+    return positionWork(board, search, true);
 }
 
 void checkPlanWork(const PlanRequest& request, const PlanWork& work) {
@@ -568,16 +962,21 @@ void checkPlanWork(const PlanRequest& request, const PlanWork& work) {
 }
 
 PlanAnswer solvePlan(const PlanRequest& request, RunProgress* progress) {
-    const PlanBoard board(request, request.reinforcements);
-    PlanSearch search(board, progress);
-    checkPlanWork(request, search.work());
-    search.solveParts(0.9);
-    const auto ranked = rankPlans(search, board.reinforcements(), request.goal);
-    return answerFor(board, search, ranked, progress);
+    if (request.conquest) {
+        PlanAnswer answer;
+        conquestWork(request, &answer, progress);
+        return answer;
+    }
+    return solvePosition(request, progress, true);
 }
 
 ReinforcementsNeeded reinforcementsNeeded(const PlanRequest& request, double chance,
                                           RunProgress* progress) {
+    if (request.conquest) {
+        throw PlanFailure(PlanProblem::BadConquest,
+                          Message("A conquest waits for its move-in, so no reinforcements are "
+                                  "left to place."));
+    }
     PlanRequest asked = request;
     asked.goal = PlanGoal::All;
     ReinforcementsNeeded result;
@@ -617,7 +1016,7 @@ ReinforcementsNeeded reinforcementsNeeded(const PlanRequest& request, double cha
     result.searchedUpTo = searched;
     if (result.reinforcements) {
         asked.reinforcements = *result.reinforcements;
-        result.answer = solvePlan(asked, progress);
+        result.answer = solvePosition(asked, progress, false);
     }
     return result;
 }

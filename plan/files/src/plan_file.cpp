@@ -232,6 +232,23 @@ PlanTexts readPlan(std::string_view bytes, std::string_view fileName) {
         }
         texts.goal = *goal;
     }
+    if (const auto value = file.find("conquest"); value != file.end()) {
+        const auto text = [&](const char* key) {
+            return value->is_object() && value->contains(key) && (*value)[key].is_string();
+        };
+        const auto dice = value->is_object() ? value->find("dice") : value->end();
+        if (!text("from") || !text("to") || dice == value->end() || !dice->is_number_integer() ||
+            dice->get<std::int64_t>() < 1 || dice->get<std::int64_t>() > 3) {
+            failPlanText(PlanTextProblem::BadValue, source,
+                         Message("{source} has a \"conquest\" that is not an object with "
+                                 "\"from\" and \"to\", the names of two territories of yours, "
+                                 "and \"dice\", a whole number from 1 to 3."));
+        }
+        texts.conquest =
+            PlanTexts::Conquest{detail::trimmedText((*value)["from"].get<std::string>()),
+                                detail::trimmedText((*value)["to"].get<std::string>()),
+                                static_cast<int>(dice->get<std::int64_t>())};
+    }
     (void)planRequestOf(texts, source);
     return texts;
 }
@@ -310,6 +327,11 @@ std::string writePlan(const PlanTexts& texts) {
     }
     file["move-in"] = moveInRuleName(texts.moveIn);
     file["goal"] = planGoalName(texts.goal);
+    if (texts.conquest) {
+        file["conquest"] = {{"from", texts.conquest->from},
+                            {"to", texts.conquest->to},
+                            {"dice", texts.conquest->dice}};
+    }
     return file.dump(2, ' ', false, Ordered::error_handler_t::replace) + "\n";
 }
 

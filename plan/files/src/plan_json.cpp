@@ -44,6 +44,35 @@ std::string_view patternName(MoveInPattern pattern) {
     return "varies";
 }
 
+// The next move: every roll that can be made now, or every move-in of a conquest waiting, each
+// with the goal's figure.
+void addNextMove(Json& json, const PlanRequest& request, const PlanAnswer& answer) {
+    const Region& region = request.region;
+    const bool all = request.goal == PlanGoal::All;
+    const char* figureKey = all ? "winProbability" : "expectedConquered";
+    const auto figure = [all](double win, double count) { return all ? win : count; };
+    if (request.conquest) {
+        Json options = Json::array();
+        for (const NextMoveIn& option : answer.nextMoveInOptions) {
+            options.push_back(
+                {{"troops", option.troops},
+                 {figureKey, figure(option.winProbability, option.expectedConquered)}});
+        }
+        json["nextMoveIn"] = options.empty() ? Json(nullptr) : options.front();
+        json["nextMoveInOptions"] = std::move(options);
+        return;
+    }
+    Json options = Json::array();
+    for (const NextRoll& roll : answer.nextOptions) {
+        options.push_back(
+            {{"from", region.territories[static_cast<std::size_t>(roll.from)].name},
+             {"attack", region.territories[static_cast<std::size_t>(roll.attack)].name},
+             {figureKey, figure(roll.winProbability, roll.expectedConquered)}});
+    }
+    json["next"] = options.empty() ? Json(nullptr) : options.front();
+    json["nextOptions"] = std::move(options);
+}
+
 Json answerObject(const PlanRequest& request, const PlanAnswer& answer) {
     const Region& region = request.region;
     Json json;
@@ -65,6 +94,9 @@ Json answerObject(const PlanRequest& request, const PlanAnswer& answer) {
                               {"theirs", answer.expectedDefenderLosses}};
     json["plan"] = stepsJson(region, answer.best.steps);
     json["placement"] = placementJson(region, answer.best.placement);
+    if (answer.nextWeighed) {
+        addNextMove(json, request, answer);
+    }
     Json moveIn = Json::array();
     for (const MoveInAdvice& advice : answer.moveIn) {
         Json kept = Json::array();

@@ -52,15 +52,29 @@ enum class PlanGoal {
     Count, ///< the expected number of their territories taken
 };
 
+/// A conquest waiting for its move-in: `to`, listed among yours with 0 troops, has just been
+/// taken from `from` (yours, holding the troops that stand there now) by a roll of `dice`
+/// attacker dice (1..3; the `Dice` move-in rule moves at least min(dice, troops - 1)).
+struct PendingConquest {
+    int from = 0;
+    int to = 0;
+    int dice = 1;
+
+    friend bool operator==(const PendingConquest&, const PendingConquest&) = default;
+};
+
 /// A planning question: the region, the reinforcements placed on your territories before the
 /// attack (on those listed in `reinforce`, or on any of yours when it is empty), the move-in rule
-/// and the goal.
+/// and the goal. The region may stand mid-turn: a territory taken earlier is one of yours, and
+/// `conquest` names a conquest still waiting for its move-in (then no reinforcements are left to
+/// place).
 struct PlanRequest {
     Region region;
     int reinforcements = 0;
     std::vector<int> reinforce;
     MoveInRule moveIn = MoveInRule::Best;
     PlanGoal goal = PlanGoal::All;
+    std::optional<PendingConquest> conquest;
 };
 
 /// The planner's limits. Work grows with the plans, the different parts of plans, and in each
@@ -83,6 +97,7 @@ enum class PlanProblem {
     Unreachable,        ///< a territory of theirs that no plan can reach
     BadReinforcements,  ///< below 0 or above maxArmySize, or placed on a territory not yours
     NoDice,             ///< a side with no die in use
+    BadConquest,        ///< a conquest waiting that the region cannot hold (see PendingConquest)
     TooBig,             ///< beyond the planner's limits
 };
 
@@ -105,10 +120,13 @@ class PlanFailure : public std::exception {
     std::string english_;
 };
 
-/// Throws PlanFailure unless the request can be planned: at least one territory on each side,
-/// at most maxRegionTerritories, troops 1..maxArmySize, borders between two different existing
-/// territories, every territory of theirs reachable from yours through theirs, reinforcements
-/// 0..maxArmySize placed on your territories only, and a die on each side of every roll.
+/// Throws PlanFailure unless the request can be planned: at least one territory on each side
+/// (none of theirs is needed while a conquest waits), at most maxRegionTerritories, troops
+/// 1..maxArmySize (0 for the territory a conquest waiting has taken, and only for it), borders
+/// between two different existing territories, every territory of theirs reachable from yours
+/// through theirs, reinforcements 0..maxArmySize placed on your territories only (0 while a
+/// conquest waits), a conquest waiting from a territory of yours with 2 troops or more into one
+/// it borders with 1 to 3 dice, and a die on each side of every roll.
 void checkPlanRequest(const PlanRequest& request);
 
 } // namespace quarn

@@ -85,6 +85,33 @@ struct PlanWork {
     double steps = 0.0;
     double placements = 0.0;
     bool tooManyPlans = false; ///< more plans than maxPlans (counting stopped there)
+    /// The steps of weighing the next move (every roll that can be made now, or every move-in of
+    /// a conquest waiting), counted in `steps` too.
+    double nextSteps = 0.0;
+};
+
+/// A roll that can be made now: `from` (yours, 2 troops or more) attacks `attack` (theirs, a
+/// neighbour), with the figures of making it and then following the best plan from whatever
+/// position it leaves (after a conquest, the best move-in the rule allows). `expectedConquered`
+/// counts the territories of theirs in the position that are taken from here, a conquest by
+/// this roll included.
+struct NextRoll {
+    int from = 0;
+    int attack = 0;
+    double winProbability = 0.0;
+    double expectedConquered = 0.0;
+
+    friend bool operator==(const NextRoll&, const NextRoll&) = default;
+};
+
+/// A number of troops that a conquest waiting may move in, with the figures of the best plan
+/// after it (the conquest just made is not counted in `expectedConquered`).
+struct NextMoveIn {
+    int troops = 0;
+    double winProbability = 0.0;
+    double expectedConquered = 0.0;
+
+    friend bool operator==(const NextMoveIn&, const NextMoveIn&) = default;
 };
 
 /// The best plan of a request and what it gives.
@@ -107,6 +134,18 @@ struct PlanAnswer {
     std::vector<MoveInAdvice> moveIn;
     /// The next best plans, each with its own best placement, best first (at most 3).
     std::vector<PlanChoice> alternatives;
+    /// With no conquest waiting: every roll that can be made now, best for the goal first (after
+    /// the placement of `best`, when there are reinforcements to place); empty when no roll is
+    /// left. Looking one roll ahead can only help: the first is never below the position's own
+    /// figure.
+    std::vector<NextRoll> nextOptions;
+    /// With a conquest waiting: every number of troops the move-in rule allows, best for the goal
+    /// first. The rest of the answer (the figures, the plan) is then that of the position after
+    /// moving in the first.
+    std::vector<NextMoveIn> nextMoveInOptions;
+    /// Whether the next move was weighed (solvePlan always weighs it; reinforcementsNeeded's
+    /// answer does not).
+    bool nextWeighed = false;
     PlanWork work;
 };
 

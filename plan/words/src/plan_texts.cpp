@@ -128,7 +128,8 @@ bool operator==(const PlanTexts& a, const PlanTexts& b) {
     };
     return sameDice(a.dice, b.dice) && a.yours == b.yours && a.theirs == b.theirs &&
            a.borders == b.borders && a.reinforcements == b.reinforcements &&
-           a.reinforce == b.reinforce && a.moveIn == b.moveIn && a.goal == b.goal;
+           a.reinforce == b.reinforce && a.moveIn == b.moveIn && a.goal == b.goal &&
+           a.conquest == b.conquest;
 }
 
 PlanTextError::PlanTextError(PlanTextProblem problem, Message sentence, PlanTextPlace place)
@@ -212,8 +213,10 @@ std::optional<PlanGoal> readPlanGoal(std::string_view name) noexcept {
     return std::nullopt;
 }
 
-PlanTexts readShortPlan(std::string_view yours, std::string_view theirs, std::string_view borders) {
+PlanTexts readShortPlan(std::string_view yours, std::string_view theirs, std::string_view borders,
+                        std::optional<PlanTexts::Conquest> conquest) {
     PlanTexts texts;
+    texts.conquest = std::move(conquest);
     texts.yours = readShortSide(yours, "--yours");
     texts.theirs = readShortSide(theirs, "--theirs");
     if (!detail::trimmedText(borders).empty()) {
@@ -251,6 +254,7 @@ PlanRequest planRequestOf(const PlanTexts& texts, const Message& source) {
                              {PlanTextPlace::Field::Dice, false, -1, key});
     }
     std::map<std::string, int, std::less<>> index;
+    const bool conquestWaits = texts.conquest.has_value();
     const auto add = [&](const PlanTexts::Territory& territory, bool yours, int at) {
         const auto place = [&](PlanTextPlace::Field field) {
             return PlanTextPlace{field, yours, at, {}};
@@ -272,7 +276,8 @@ PlanRequest planRequestOf(const PlanTexts& texts, const Message& source) {
                 Message("{source} names \"{name}\" twice.").text("name", shownText(territory.name)),
                 place(PlanTextPlace::Field::Name));
         }
-        if (territory.troops < 1 || territory.troops > maxArmySize) {
+        const bool takenNow = conquestWaits && yours && texts.conquest->to == territory.name;
+        if (territory.troops < (takenNow ? 0 : 1) || territory.troops > maxArmySize) {
             detail::failPlanText(PlanTextProblem::BadValue, from,
                                  Message("{source} gives \"{name}\" {troops} troops; troops "
                                          "must be from {low} to {high}.")
@@ -335,10 +340,28 @@ PlanRequest planRequestOf(const PlanTexts& texts, const Message& source) {
     for (std::size_t k = 0; k < texts.reinforce.size(); ++k) {
         request.reinforce.push_back(find(texts.reinforce[k], PlanTextPlace::Field::Reinforce, k));
     }
+    if (texts.conquest) {
+        const auto named = [&](const std::string& name) {
+            const auto found = index.find(name);
+            if (found == index.end()) {
+                detail::failPlanText(PlanTextProblem::BadValue, from,
+                                     Message("{source} has a conquest waiting with \"{name}\", "
+                                             "which is no territory of the region.")
+                                         .text("name", shownText(name)),
+                                     {PlanTextPlace::Field::Conquest, false, -1, {}});
+            }
+            return found->second;
+        };
+        request.conquest = PendingConquest{named(texts.conquest->from), named(texts.conquest->to),
+                                           texts.conquest->dice};
+    }
     try {
         checkPlanRequest(request);
     } catch (const PlanFailure& failure) {
         PlanTextPlace place;
+        if (failure.problem() == PlanProblem::BadConquest) {
+            place.field = PlanTextPlace::Field::Conquest;
+        }
         if (failure.problem() == PlanProblem::BadReinforcements) {
             place.field = request.reinforcements < 0 || request.reinforcements > maxArmySize
                               ? PlanTextPlace::Field::Reinforcements

@@ -180,7 +180,9 @@ std::string planAnswerText(const PlanRequest& request, const PlanAnswer& answer,
                 request.goal == PlanGoal::All ? "take every territory"
                                               : "take as many territories as can be",
                 width);
-    text += "\nThe plan, in an order to follow (between two rolls you may switch to any\n"
+    text += '\n';
+    text += nextMoveText(request, answer, style);
+    text += "The plan, in an order to follow (between two rolls you may switch to any\n"
             "territory still to take from the same one):\n";
     text += steps(request, answer, style);
     text += '\n';
@@ -216,6 +218,79 @@ std::string planAnswerText(const PlanRequest& request, const PlanAnswer& answer,
             (answer.work.plans == 1 ? " plan" : " plans") + " (" +
             std::to_string(answer.work.parts) + " parts solved once each)\n";
     return text;
+}
+
+Message nextRollMessage(const Region& region, const NextRoll& roll) {
+    return std::move(Message("{from} attacks {attack}")
+                         .text("from", nameOf(region, roll.from))
+                         .text("attack", nameOf(region, roll.attack)));
+}
+
+Message nextMoveInMessage(const Region& region, const PendingConquest& conquest, int troops) {
+    return std::move(Message::plural("move {troops} troop from {from} into {to}",
+                                     "move {troops} troops from {from} into {to}", "troops")
+                         .count("troops", troops)
+                         .text("from", nameOf(region, conquest.from))
+                         .text("to", nameOf(region, conquest.to)));
+}
+
+std::string nextMoveText(const PlanRequest& request, const PlanAnswer& answer, ChanceStyle style) {
+    if (!answer.nextWeighed) {
+        return {};
+    }
+    const Region& region = request.region;
+    const bool all = request.goal == PlanGoal::All;
+    const auto figure = [&](double win, double count) {
+        return all ? chance(win, answer.mayFail || win < 1.0, style)
+                   : formatDecimal(count, 3) + " expected";
+    };
+    std::string text;
+    if (request.conquest) {
+        const PendingConquest& conquest = *request.conquest;
+        text += Message("Next: {move}. Every number of troops the move-in rule allows, best first, "
+                        "with {figure} when the best plan is followed after it:")
+                    .message("move", nextMoveInMessage(region, conquest,
+                                                       answer.nextMoveInOptions.front().troops))
+                    .message("figure", all ? Message("the chance of taking every territory")
+                                           : Message("the expected number of the territories "
+                                                     "still theirs taken"))
+                    .english();
+        text += '\n';
+        for (const NextMoveIn& option : answer.nextMoveInOptions) {
+            text += row("  " + nextMoveInMessage(region, conquest, option.troops).english(),
+                        figure(option.winProbability, option.expectedConquered), 44);
+        }
+        text += Message::plural("The figures and the plan below are those after moving in {troops} "
+                                "troop.",
+                                "The figures and the plan below are those after moving in {troops} "
+                                "troops.",
+                                "troops")
+                    .count("troops", answer.nextMoveInOptions.front().troops)
+                    .english();
+        return text + "\n\n";
+    }
+    if (answer.nextOptions.empty()) {
+        return Message("Next: no roll is left: no territory of yours with 2 troops or more borders "
+                       "one of theirs.")
+                   .english() +
+               "\n\n";
+    }
+    text += Message("Next: {roll}. Every roll that can be made now, best first, with {figure} when "
+                    "it is made and the best plan is followed from where it leaves you{placed}:")
+                .message("roll", nextRollMessage(region, answer.nextOptions.front()))
+                .message("figure", all ? Message("the chance of taking every territory")
+                                       : Message("the expected number of territories taken (a "
+                                                 "conquest by the roll counts 1)"))
+                .message("placed", request.reinforcements > 0
+                                       ? Message(" (the reinforcements placed as above)")
+                                       : Message())
+                .english();
+    text += '\n';
+    for (const NextRoll& roll : answer.nextOptions) {
+        text += row("  " + nextRollMessage(region, roll).english(),
+                    figure(roll.winProbability, roll.expectedConquered), 44);
+    }
+    return text + '\n';
 }
 
 std::string reinforcementsNeededText(const PlanRequest& request, double wanted,

@@ -15,7 +15,10 @@
 // value). A territory of theirs may carry "defender" and "defender-add", the dice its defenders
 // roll (a key left out keeps the region's). "reinforcements" (default 0), "reinforce" (default:
 // every territory of yours), "move-in" (best, all-but-one, one or dice; default best) and "goal"
-// (all or count; default all) may be left out. Keys this version does not know are ignored.
+// (all or count; default all) may be left out. "conquest": {"from": "North", "to": "Gate",
+// "dice": 3} names a conquest waiting for its move-in (Gate listed among yours with 0 troops,
+// North with the troops that stand there now, "dice" the attacker dice of the roll that took it,
+// 1 to 3); left out, none waits. Keys this version does not know are ignored.
 
 #include "quarn/plan_texts.h"
 

@@ -31,6 +31,14 @@ struct PlanTexts {
 
         friend bool operator==(const Territory&, const Territory&) = default;
     };
+    /// A conquest waiting for its move-in, by name (see PendingConquest).
+    struct Conquest {
+        std::string from;
+        std::string to;
+        int dice = 1;
+
+        friend bool operator==(const Conquest&, const Conquest&) = default;
+    };
     DiceOptions dice; ///< as read from a file: every one given
     std::vector<Territory> yours;
     std::vector<Territory> theirs;
@@ -39,6 +47,7 @@ struct PlanTexts {
     std::vector<std::string> reinforce; ///< empty: every territory of yours
     MoveInRule moveIn = MoveInRule::Best;
     PlanGoal goal = PlanGoal::All;
+    std::optional<Conquest> conquest;
 
     friend bool operator==(const PlanTexts& a, const PlanTexts& b);
 };
@@ -65,6 +74,7 @@ struct PlanTextPlace {
         Border,         ///< `index` into borders
         Reinforcements, ///< the number of reinforcements
         Reinforce,      ///< `index` into reinforce
+        Conquest,       ///< the conquest waiting
         Dice,           ///< `diceKey` of the region's dice: "attacker", "defender-add", ...
     };
     Field field = Field::None;
@@ -134,9 +144,11 @@ int readPlanCount(std::string_view text, const Message& what, int lowest);
 
 /// The short form of the command line: `yours` "North=12", `theirs` "Gate=3,Marsh=2" and
 /// `borders` "North-Gate,Gate-Marsh" (a name holds no "=", "," or "-" here). The dice are the
-/// opening ones and nothing else is set. Throws PlanTextError{Malformed or BadValue} naming the
+/// opening ones and nothing else is set but `conquest`, a conquest waiting (its territory taken
+/// is then among `yours` with 0 troops). Throws PlanTextError{Malformed or BadValue} naming the
 /// option.
-PlanTexts readShortPlan(std::string_view yours, std::string_view theirs, std::string_view borders);
+PlanTexts readShortPlan(std::string_view yours, std::string_view theirs, std::string_view borders,
+                        std::optional<PlanTexts::Conquest> conquest = std::nullopt);
 
 /// The question the planner answers for `texts`, whose names `source` gives in messages ("The
 /// plan file "a.json"" or "--theirs"). Throws PlanTextError{BadValue}, with its place, for a

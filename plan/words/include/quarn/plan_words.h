@@ -37,6 +37,17 @@ std::string moveInWords(const Region& region, MoveInRule rule, const MoveInAdvic
 std::string alternativeWords(const PlanRequest& request, const PlanAnswer& answer,
                              const PlanChoice& other, ChanceStyle style);
 
+/// A roll that can be made now: "North attacks Gate".
+Message nextRollMessage(const Region& region, const NextRoll& roll);
+
+/// A move-in of a conquest waiting: "move 5 troops from North into Gate".
+Message nextMoveInMessage(const Region& region, const PendingConquest& conquest, int troops);
+
+/// The next move of a position, worded: the best roll now, or the best move-in of a conquest
+/// waiting, and every option with the goal's figure when it is played and the best plan is
+/// followed after it, best first. Empty when the next move was not weighed.
+std::string nextMoveText(const PlanRequest& request, const PlanAnswer& answer, ChanceStyle style);
+
 /// The whole answer as the command line prints it: the chance of taking everything, the
 /// placement, the steps with their move-in advice and each territory's chance of falling, the
 /// chance of each number of territories taken, the expected losses, the alternatives and the work.
