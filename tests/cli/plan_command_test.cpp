@@ -83,12 +83,27 @@ TEST_F(PlanFiles, TakeTheLinesChoicesOverTheirOwn) {
     }
 }
 
+std::string region(const std::string& yours, const std::string& theirs, const std::string& borders,
+                   const std::string& more = "") {
+    return R"({"format": "quarn-odds-plan", "version": 1, "yours": [)" + yours +
+           R"(], "theirs": [)" + theirs + R"(], "borders": [)" + borders + "]" + more + "}";
+}
+
 TEST_F(PlanFiles, ReadBackWhatTheyWrite) {
     const PlanTexts texts = readPlan(exampleRegion, "example.json");
     EXPECT_EQ(readPlan(writePlan(texts), "again.json"), texts);
     const auto path = folder_ / "saved.json";
     savePlanFile(path, texts);
     EXPECT_EQ(readPlanFile(path), texts);
+
+    const PlanTexts waiting = readPlan(
+        region(R"({"name": "North", "troops": 5}, {"name": "Gate", "troops": 0})",
+               R"({"name": "Crown", "troops": 2})", R"(["North", "Gate"], ["Gate", "Crown"])",
+               R"(, "conquest": {"from": "North", "to": "Gate", "dice": 2})"),
+        "waiting.json");
+    ASSERT_TRUE(waiting.conquest.has_value());
+    EXPECT_EQ(*waiting.conquest, (PlanTexts::Conquest{"North", "Gate", 2}));
+    EXPECT_EQ(readPlan(writePlan(waiting), "again.json"), waiting);
 }
 
 struct BadPlan {
@@ -96,12 +111,6 @@ struct BadPlan {
     std::string bytes;
     const char* says;
 };
-
-std::string region(const std::string& yours, const std::string& theirs, const std::string& borders,
-                   const std::string& more = "") {
-    return R"({"format": "quarn-odds-plan", "version": 1, "yours": [)" + yours +
-           R"(], "theirs": [)" + theirs + R"(], "borders": [)" + borders + "]" + more + "}";
-}
 
 // Every bad file gets one sentence that names the file and what is wrong, exit status 2, and
 // nothing on standard output.
@@ -132,6 +141,22 @@ TEST_F(PlanFiles, RefuseBadFilesInOneSentence) {
                 toGate),
          "the planner takes at most"},
         {"bad_rule", region(north, gate, toGate, R"(, "move-in": "most")"), "\"move-in\""},
+        {"conquest_with_four_dice",
+         region(north + R"(, {"name": "Gate", "troops": 0})", R"({"name": "Ash", "troops": 1})",
+                R"(["North", "Gate"], ["Gate", "Ash"])",
+                R"(, "conquest": {"from": "North", "to": "Gate", "dice": 4})"),
+         "\"dice\", a whole number from 1 to 3"},
+        {"conquest_of_no_territory",
+         region(north, gate, toGate, R"(, "conquest": {"from": "North", "to": "Moon", "dice": 3})"),
+         "conquest waiting with \"Moon\""},
+        {"conquest_into_troops",
+         region(north + R"(, {"name": "Ash", "troops": 2})", gate, toGate + R"(, ["North", "Ash"])",
+                R"(, "conquest": {"from": "North", "to": "Ash", "dice": 3})"),
+         "\"Ash\" has just been taken, so it holds 0 troops"},
+        {"zero_troops_without_conquest",
+         region(north + R"(, {"name": "Ash", "troops": 0})", gate,
+                toGate + R"(, ["North", "Ash"])"),
+         "gives \"Ash\" 0 troops"},
     };
     for (const BadPlan& bad : cases) {
         const auto path = write(std::string(bad.name) + ".json", bad.bytes);
@@ -215,6 +240,75 @@ TEST(PlanCommand, PlansEveryExampleAndTheChainIsTheBattles) {
         test::jsonOf({"battle", "--attackers", "12", "--defenders", "3,4,2", "--json"});
     EXPECT_NEAR(plan["winProbability"].get<double>(), battle["winProbability"].get<double>(),
                 1e-12);
+}
+
+} // namespace
+} // namespace quarn
+
+namespace quarn {
+namespace {
+
+// The next move on the command line: the issue's regions as a player types them, the figure of
+// the goal under its own name, and a conquest waiting in the short form and in a file alike.
+TEST(PlanCommand, GivesTheNextMoveFromAnyPosition) {
+    const std::vector<std::string> two{"plan",
+                                       "--yours",
+                                       "Home=6",
+                                       "--theirs",
+                                       "Ash=3,Birch=4",
+                                       "--borders",
+                                       "Home-Ash,Home-Birch"};
+    const auto text = run(two);
+    EXPECT_NE(text.out.find("25.278%"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Next: Home attacks "), std::string::npos) << text.out;
+
+    std::vector<std::string> asJson = two;
+    asJson.push_back("--json");
+    const auto json = jsonOf(asJson);
+    ASSERT_EQ(json["nextOptions"].size(), 2u);
+    EXPECT_EQ(json["next"], json["nextOptions"][0]);
+    EXPECT_GE(json["next"]["winProbability"].get<double>(),
+              json["winProbability"].get<double>() - 1e-12);
+    EXPECT_FALSE(json["next"].contains("expectedConquered"));
+    EXPECT_FALSE(json.contains("nextMoveIn"));
+
+    asJson.insert(asJson.end(), {"--goal", "count"});
+    const auto count = jsonOf(asJson);
+    EXPECT_TRUE(count["next"].contains("expectedConquered"));
+    EXPECT_FALSE(count["next"].contains("winProbability"));
+
+    // Home has taken Ash and holds 4 troops with Birch still theirs.
+    const std::vector<std::string> waiting{"plan",
+                                           "--yours",
+                                           "Home=4,Ash=0",
+                                           "--theirs",
+                                           "Birch=2,Cedar=3",
+                                           "--borders",
+                                           "Home-Ash,Home-Birch,Home-Cedar",
+                                           "--conquest",
+                                           "Home-Ash:3",
+                                           "--json"};
+    const auto moveIn = jsonOf(waiting);
+    EXPECT_FALSE(moveIn.contains("next"));
+    ASSERT_EQ(moveIn["nextMoveInOptions"].size(), 3u);
+    EXPECT_EQ(moveIn["nextMoveIn"], moveIn["nextMoveInOptions"][0]);
+    EXPECT_EQ(moveIn["nextMoveIn"]["troops"], 1) << "Home keeps its troops for Birch and Cedar";
+    EXPECT_EQ(moveIn["winProbability"], moveIn["nextMoveIn"]["winProbability"]);
+
+    // Nothing left to roll: next is null.
+    const auto stuck = jsonOf(
+        {"plan", "--yours", "Home=1", "--theirs", "Ash=1", "--borders", "Home-Ash", "--json"});
+    EXPECT_TRUE(stuck["next"].is_null());
+    EXPECT_TRUE(stuck["nextOptions"].empty());
+
+    for (const char* bad : {"Home-Ash", "Home-Ash:4", "Home:3", "Home-Ash-Birch:2", "Home-Ash:x"}) {
+        std::vector<std::string> arguments = waiting;
+        arguments[arguments.size() - 2] = bad;
+        const auto result = run(arguments);
+        EXPECT_EQ(result.status, CommandLineStatus::BadInput) << bad;
+        EXPECT_NE(result.err.find("--conquest"), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
 }
 
 } // namespace
