@@ -202,11 +202,13 @@ class PlanSearch {
             std::vector<PartValue> best(width);
             std::vector<int> given(width, 0);
             for (std::size_t r = 0; r < width; ++r) {
-                for (std::size_t x = 0; x <= r; ++x) {
+                // Every one of the r is placed: the first territory takes what the others leave.
+                const std::size_t fewest = j == 0 ? r : 0;
+                for (std::size_t x = fewest; x <= r; ++x) {
                     const PartValue mine = byTroops[static_cast<std::size_t>(troops) + x];
                     const PartValue value =
                         j == 0 ? mine : together(table.best[j - 1][r - x], mine);
-                    if (x == 0 || betterFor(goal, value, best[r])) {
+                    if (x == fewest || betterFor(goal, value, best[r])) {
                         best[r] = value;
                         given[r] = static_cast<int>(x);
                     }

@@ -226,6 +226,18 @@ TEST(PlanSolver, RanksAlternativesAndPlacesWhereItHelps) {
     EXPECT_EQ(solvePlan(request).winProbability, solvePlan(without).winProbability);
 }
 
+// A placement places every reinforcement, even where more troops change no figure a double can
+// hold: a territory that takes its neighbour all but for certain.
+TEST(PlanSolver, PlacesEveryReinforcement) {
+    for (const int reinforcements : {1, 6}) {
+        PlanRequest request;
+        request.region = regionOf({{"North", 212, true}, {"Gate", 1, false}}, {{0, 1}});
+        request.reinforcements = reinforcements;
+        const PlanAnswer answer = solvePlan(request);
+        EXPECT_EQ(answer.best.placement[0], reinforcements);
+    }
+}
+
 TEST(PlanSolver, RefusesRegionsItCannotPlan) {
     struct Bad {
         const char* name;
