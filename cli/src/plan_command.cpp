@@ -62,6 +62,10 @@ PlanTexts planTextsOf(const PlanOptions& options, const DiceOptions& dice) {
         refuse("plan needs a region: a plan file, --example NAME, or --yours, --theirs and "
                "--borders.");
     }
+    if (options.conquest && !shortForm) {
+        refuse("--conquest goes with --yours, --theirs and --borders; a plan file names its own "
+               "conquest waiting.");
+    }
     PlanTexts texts;
     if (options.example) {
         const PlanExample* example = findPlanExample(*options.example);
@@ -112,9 +116,6 @@ PlanTexts planTextsOf(const PlanOptions& options, const DiceOptions& dice) {
     }
     if (options.reinforce) {
         texts.reinforce = names(*options.reinforce);
-    }
-    if (options.conquest && !shortForm) {
-        texts.conquest = conquestOf(*options.conquest);
     }
     return texts;
 }

@@ -301,6 +301,9 @@ TEST(PlanCommand, GivesTheNextMoveFromAnyPosition) {
     EXPECT_TRUE(stuck["next"].is_null());
     EXPECT_TRUE(stuck["nextOptions"].empty());
 
+    const auto overExample = run({"plan", "--example", "branch", "--conquest", "North-Gate:3"});
+    EXPECT_EQ(overExample.status, CommandLineStatus::BadInput);
+    EXPECT_NE(overExample.err.find("--conquest goes with"), std::string::npos) << overExample.err;
     for (const char* bad : {"Home-Ash", "Home-Ash:4", "Home:3", "Home-Ash-Birch:2", "Home-Ash:x"}) {
         std::vector<std::string> arguments = waiting;
         arguments[arguments.size() - 2] = bad;
