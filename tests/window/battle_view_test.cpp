@@ -45,8 +45,8 @@ using quarn::test::visibleProgressDialog;
 
 // The chance the view must show for a battle on the calculator's dice, from the engine.
 QString engineChance(const quarn::CalculatorWindow& calculator, int attackers,
-                     std::vector<int> defenders, int stopAt) {
-    const quarn::BattleDice dice(quarn::gatherWindowContent(calculator));
+                     std::vector<int> defenders, int stopAt, const quarn::BattleRules& rules = {}) {
+    const quarn::BattleDice dice(quarn::gatherWindowContent(calculator), rules);
     const quarn::BattleResult result =
         quarn::fightBattle(dice, {attackers, std::move(defenders), stopAt});
     return quarn::formatChance(result.winProbability, result.holdProbability);
@@ -123,6 +123,9 @@ class BattleViewTest : public QObject {
     void exportChart();
     void copyTheAnswerInView_data();
     void copyTheAnswerInView();
+    void rulesOfOnlinePlay_data();
+    void rulesOfOnlinePlay();
+    void rulesTravelWithTheSettings();
 
   private:
     quarn::BattleView& view() const { return window_->battleView(); }
@@ -214,6 +217,9 @@ void BattleViewTest::focusWalk() {
                          QStringLiteral("Stop at"),
                          QStringLiteral("Calculate"),
                          QStringLiteral("Set the dice"),
+                         QStringLiteral("Every pair compared"),
+                         QStringLiteral("Ties to the attacker"),
+                         QStringLiteral("Balanced"),
                          QStringLiteral("Troops needed"),
                          QStringLiteral("Attacking troops left"),
                          QStringLiteral("Defending troops left"),
@@ -1000,6 +1006,115 @@ void BattleViewTest::screenshot() {
     type("attackersLeftBox", QStringLiteral("6"));
     QTest::qWait(500);
     QVERIFY(window_->grab().save(file));
+}
+
+void BattleViewTest::rulesOfOnlinePlay_data() {
+    QTest::addColumn<bool>("everyPair");
+    QTest::addColumn<bool>("tiesToAttacker");
+    QTest::addColumn<bool>("balanced");
+    QTest::addColumn<bool>("thirdDefenderDie");
+    QTest::addColumn<QString>("attackers");
+    QTest::addColumn<QString>("defenders");
+    QTest::addColumn<QString>("stopAt");
+    QTest::addColumn<QString>("refused"); // part of the message, or empty for an answer
+    QTest::newRow("every pair compared on a fortified territory")
+        << true << false << false << true << "31"
+        << "15"
+        << "1" << QString();
+    QTest::newRow("ties to the attacker") << false << true << false << false << "10"
+                                          << "10"
+                                          << "1" << QString();
+    QTest::newRow("balanced") << false << false << true << false << "10"
+                              << "10"
+                              << "1" << QString();
+    QTest::newRow("all three on a chain") << true << true << true << true << "20"
+                                          << "4, 3"
+                                          << "1" << QString();
+    QTest::newRow("balanced stopping at 3")
+        << false << false << true << false << "10"
+        << "10"
+        << "3"
+        << "A balanced battle attacks to the last troop, so it cannot stop at 3.";
+}
+
+// Each switch goes into the question: the view shows the engine's figure under the rules it
+// chooses, and a balanced battle that stops above 1 is refused in the message line with
+// everything typed kept.
+void BattleViewTest::rulesOfOnlinePlay() {
+    QFETCH(bool, everyPair);
+    QFETCH(bool, tiesToAttacker);
+    QFETCH(bool, balanced);
+    QFETCH(bool, thirdDefenderDie);
+    QFETCH(QString, attackers);
+    QFETCH(QString, defenders);
+    QFETCH(QString, stopAt);
+    QFETCH(QString, refused);
+    if (thirdDefenderDie) {
+        findControl<QCheckBox>(window_->calculator(), QStringLiteral("chkDefUse3"))
+            .setChecked(true);
+    }
+    openBattleView();
+    QTRY_VERIFY(!chance().isEmpty());
+    const QList<std::pair<const char*, bool>> switches{
+        {"everyPairBox", everyPair}, {"tiesBox", tiesToAttacker}, {"balancedBox", balanced}};
+    for (const auto& [name, on] : switches) {
+        auto& box = findControl<QCheckBox>(view(), QString::fromLatin1(name));
+        if (box.isChecked() != on) {
+            QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, box.height() / 2));
+        }
+        QCOMPARE(box.isChecked(), on);
+    }
+    type("attackersBox", attackers);
+    type("defendersBox", defenders);
+    type("stopAtBox", stopAt);
+    QTest::keyClick(&box("stopAtBox"), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!view().isWorking(), 60000);
+    quarn::BattleRules rules;
+    rules.everyPair = everyPair;
+    rules.ties = tiesToAttacker ? quarn::TieRule::Attacker : quarn::TieRule::Defender;
+    if (balanced) {
+        rules.balance = quarn::BalanceRule{};
+    }
+    QCOMPARE(view().rules(), rules);
+    if (!refused.isEmpty()) {
+        QTRY_COMPARE(message(), refused);
+        QCOMPARE(chance(), QStringLiteral("\u2013"));
+        QCOMPARE(box("stopAtBox").text(), stopAt);
+        return;
+    }
+    const quarn::BattleRequest request = quarn::readBattleRequest(
+        {attackers.toStdString(), defenders.toStdString(), stopAt.toStdString()});
+    const QString expected = engineChance(window_->calculator(), request.attackers,
+                                          request.defenders, request.stopAt, rules);
+    QTRY_COMPARE(chance(), expected);
+    QVERIFY(expected != engineChance(window_->calculator(), request.attackers, request.defenders,
+                                     request.stopAt));
+    QCOMPARE(message(), QString());
+}
+
+// The switches are part of the setup: saved in the settings file, opened again, and reset.
+void BattleViewTest::rulesTravelWithTheSettings() {
+    openBattleView();
+    quarn::BattleRules rules;
+    rules.everyPair = true;
+    rules.ties = quarn::TieRule::Attacker;
+    rules.balance = quarn::BalanceRule{0.1, 2.0, 0.0, 1.0};
+    view().setRules(rules);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("rules.json"));
+    QVERIFY(window_->saveSettings(path));
+    window_->resetToDefaults();
+    QCOMPARE(view().rules(), quarn::BattleRules{});
+    QVERIFY(window_->openSettings(path));
+    QCOMPARE(view().rules(), rules);
+    // A preset's rules reach the switches; balanced stays as it was.
+    window_->findChild<QAction*>(QStringLiteral("preset-standard"))->trigger();
+    QVERIFY(!findControl<QCheckBox>(view(), QStringLiteral("everyPairBox")).isChecked());
+    QVERIFY(!findControl<QCheckBox>(view(), QStringLiteral("tiesBox")).isChecked());
+    QVERIFY(findControl<QCheckBox>(view(), QStringLiteral("balancedBox")).isChecked());
+    window_->findChild<QAction*>(QStringLiteral("preset-fortified"))->trigger();
+    QVERIFY(findControl<QCheckBox>(view(), QStringLiteral("everyPairBox")).isChecked());
 }
 
 QTEST_MAIN(BattleViewTest)

@@ -3,6 +3,7 @@
 #include "quarn/window_language.h"
 
 #include <quarn/battle_answer_text.h>
+#include <quarn/battle_rules_text.h>
 #include <quarn/chance_text.h>
 
 namespace quarn {
@@ -12,14 +13,17 @@ QString fromUtf8(std::string_view text) {
 }
 
 std::variant<BattleQuestion, BattleProblem> readBattleQuestion(const BattleInputTexts& texts,
-                                                               const WindowContent& dice) {
+                                                               const WindowContent& dice,
+                                                               const BattleRules& rules) {
     try {
         BattleQuestion question;
         question.request =
             readBattleRequest({texts.attackers.toStdString(), texts.defenders.toStdString(),
                                texts.stopAt.toStdString()});
         requireDiceForBattle(dice);
+        checkBalancedStop(rules, question.request.stopAt);
         question.dice = dice;
+        question.rules = rules;
         return question;
     } catch (const BattleInputError& error) {
         return BattleProblem{readerMessage(error.sentence())};

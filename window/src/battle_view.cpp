@@ -12,6 +12,7 @@
 #include <quarn/outcome_chart.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -183,6 +184,7 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     // needed and the luck, and the charts.
     QLayout* inputs = createInputs();
     QLayout* diceRow = createDiceRow();
+    QLayout* rulesRow = createRulesRow();
     createMessageLine();
     auto* answers = new QHBoxLayout;
     answers->addLayout(createFigures(), 2);
@@ -193,6 +195,7 @@ BattleView::BattleView(const CalculatorWindow& calculator, QWidget* parent)
     auto* page = new QVBoxLayout(this);
     page->addLayout(inputs);
     page->addLayout(diceRow);
+    page->addLayout(rulesRow);
     page->addWidget(messageLine_);
     page->addLayout(answers);
     page->addWidget(charts, 1);
@@ -254,6 +257,52 @@ QLayout* BattleView::createDiceRow() {
     diceRow->addStretch(1);
     connect(diceButton_, &QPushButton::clicked, this, &BattleView::diceChangeRequested);
     return diceRow;
+}
+
+// The rules of whole battles beyond the dice: three switches.
+QLayout* BattleView::createRulesRow() {
+    everyPairBox_ = new QCheckBox(tr("Every pair compared (&3 troops at stake)"), this);
+    everyPairBox_->setObjectName(QStringLiteral("everyPairBox"));
+    everyPairBox_->setAccessibleName(tr("Every pair compared"));
+    everyPairBox_->setToolTip(tr("Each roll compares highest with highest, second with second "
+                                 "and third with third, as many pairs as the fewer dice thrown; "
+                                 "each pair costs its loser one troop"));
+    tiesBox_ = new QCheckBox(tr("Ties &go to the attacker"), this);
+    tiesBox_->setObjectName(QStringLiteral("tiesBox"));
+    tiesBox_->setAccessibleName(tr("Ties to the attacker"));
+    tiesBox_->setToolTip(tr("A compared pair of equal values goes to the attacker instead of the "
+                            "defender"));
+    balancedBox_ = new QCheckBox(tr("&Balanced"), this);
+    balancedBox_->setObjectName(QStringLiteral("balancedBox"));
+    balancedBox_->setAccessibleName(tr("Balanced"));
+    balancedBox_->setToolTip(tr("Each battle's ends reshaped as balanced battles are: cutoff, win "
+                                "power, trim and outcome power; the attack goes to the last "
+                                "troop"));
+    auto* rulesRow = new QHBoxLayout;
+    for (QCheckBox* box : {everyPairBox_, tiesBox_, balancedBox_}) {
+        rulesRow->addWidget(box);
+        rulesRow->addSpacing(12);
+    }
+    rulesRow->addStretch(1);
+    return rulesRow;
+}
+
+BattleRules BattleView::rules() const {
+    BattleRules rules;
+    rules.everyPair = everyPairBox_->isChecked();
+    rules.ties = tiesBox_->isChecked() ? TieRule::Attacker : TieRule::Defender;
+    if (balancedBox_->isChecked()) {
+        rules.balance = balance_;
+    }
+    return rules;
+}
+
+void BattleView::setRules(const BattleRules& rules) {
+    balance_ = rules.balance.value_or(BalanceRule{});
+    everyPairBox_->setChecked(rules.everyPair);
+    tiesBox_->setChecked(rules.ties == TieRule::Attacker);
+    balancedBox_->setChecked(rules.balance.has_value());
+    scheduleRecompute();
 }
 
 void BattleView::createMessageLine() {
@@ -372,7 +421,10 @@ void BattleView::setFocusOrder() {
     setTabOrder(defendersBox_, stopAtBox_);
     setTabOrder(stopAtBox_, calculateButton_);
     setTabOrder(calculateButton_, diceButton_);
-    setTabOrder(diceButton_, neededTable_);
+    setTabOrder(diceButton_, everyPairBox_);
+    setTabOrder(everyPairBox_, tiesBox_);
+    setTabOrder(tiesBox_, balancedBox_);
+    setTabOrder(balancedBox_, neededTable_);
     setTabOrder(neededTable_, attackersLeftBox_);
     setTabOrder(attackersLeftBox_, defendersLeftBox_);
     setTabOrder(defendersLeftBox_, conqueredBox_);
@@ -398,6 +450,9 @@ void BattleView::connectChanges() {
         connect(box, &QLineEdit::returnPressed, this, &BattleView::calculate);
     }
     connect(calculateButton_, &QPushButton::clicked, this, &BattleView::calculate);
+    for (QCheckBox* box : {everyPairBox_, tiesBox_, balancedBox_}) {
+        connect(box, &QCheckBox::toggled, this, &BattleView::scheduleRecompute);
+    }
 
     // The dice are the calculator's: any change to its boxes asks for a new answer. The
     // calculator itself knows nothing of the view.
@@ -448,7 +503,7 @@ void BattleView::recompute(bool pressed) {
     const WindowContent dice = gatherWindowContent(calculator_);
     diceLine_->setText(describeDice(dice));
     const auto read = readBattleQuestion(
-        {attackersBox_->text(), defendersBox_->text(), stopAtBox_->text()}, dice);
+        {attackersBox_->text(), defendersBox_->text(), stopAtBox_->text()}, dice, rules());
     if (const auto* problem = std::get_if<BattleProblem>(&read)) {
         retireWork();
         clearFigures();

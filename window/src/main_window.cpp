@@ -9,6 +9,7 @@
 #include "quarn/window_language.h"
 
 #include <quarn/battle_question.h>
+#include <quarn/battle_rules_text.h>
 #include <quarn/dice_presets.h>
 #include <quarn/setup_file.h>
 
@@ -321,7 +322,8 @@ void MainWindow::createMenus() {
                     }
                 });
 
-    // One item per house rule, from the table; a preset sets only the calculator's dice.
+    // One item per house rule, from the table; a preset sets the calculator's dice and the
+    // battle view's every pair compared and ties.
     QMenu* presets = menuBar()->addMenu(tr("P&resets"));
     for (const DicePreset& preset : dicePresets) {
         QAction* item = presets->addAction(readerWords(preset.title));
@@ -332,6 +334,11 @@ void MainWindow::createMenus() {
             WindowContent content = gatherWindowContent(*calculator_);
             applyDicePreset(preset, content);
             setWindowContent(*calculator_, content);
+            // The preset's rules of whole battles go to the battle view; balanced stays.
+            BattleRules rules = battleView_->rules();
+            rules.everyPair = presetRules(preset).everyPair;
+            rules.ties = presetRules(preset).ties;
+            battleView_->setRules(rules);
         });
     }
 
@@ -412,7 +419,8 @@ void MainWindow::exportChart() {
 SetupTexts MainWindow::currentSetup() const {
     const BattleInputTexts battle = battleView_->inputTexts();
     return setupFromContent(gatherWindowContent(*calculator_), battle.attackers.toStdString(),
-                            battle.defenders.toStdString(), battle.stopAt.toStdString());
+                            battle.defenders.toStdString(), battle.stopAt.toStdString(),
+                            battleView_->rules());
 }
 
 void MainWindow::applySetup(const SetupTexts& setup, const std::string& fileName) {
@@ -420,6 +428,7 @@ void MainWindow::applySetup(const SetupTexts& setup, const std::string& fileName
     setWindowContent(*calculator_, setupDice(setup));
     battleView_->setInputTexts(
         {fromUtf8(setup.attackers), fromUtf8(setup.defenders), fromUtf8(setup.stopAt)});
+    battleView_->setRules(setupRules(setup));
 }
 
 bool MainWindow::saveSettings(const QString& path) {
@@ -484,6 +493,13 @@ bool MainWindow::rememberSetup() const {
         setup.attackers = battle.attackers.toStdString();
         setup.defenders = battle.defenders.toStdString();
         setup.stopAt = battle.stopAt.toStdString();
+    }
+    // A balanced battle that stops above 1 is refused: the balance and the dice are kept, and
+    // the battle goes to the last troop, as reading the remembered file does.
+    try {
+        checkBalancedStop(setupRules(setup), readStopAt(setup.stopAt));
+    } catch (const BattleInputError&) {
+        setup.stopAt = SetupTexts{}.stopAt;
     }
     try {
         saveSetupFile(pathOf(path), setup);

@@ -5,6 +5,7 @@
 // UTF-8, the library's sentences and figures come out as QString.
 
 #include <quarn/battle_question.h>
+#include <quarn/battle_rules.h>
 #include <quarn/battle_settings.h>
 
 #include <QString>
@@ -27,11 +28,13 @@ struct BattleProblem {
     QString message;
 };
 
-/// Reads the boxes into a question about `dice` with the library's reading (readBattleRequest)
-/// and checks that each side has a die (requireDiceForBattle). Returns the question, or the
-/// library's sentence for the first thing that is wrong. Never throws.
+/// Reads the boxes into a question about `dice` under `rules` with the library's reading
+/// (readBattleRequest), checks that each side has a die (requireDiceForBattle) and that a
+/// balanced battle stops at 1 (checkBalancedStop). Returns the question, or the library's
+/// sentence for the first thing that is wrong. Never throws.
 std::variant<BattleQuestion, BattleProblem> readBattleQuestion(const BattleInputTexts& texts,
-                                                               const WindowContent& dice);
+                                                               const WindowContent& dice,
+                                                               const BattleRules& rules = {});
 
 /// A chance as the window shows it (formatChance, ChanceStyle::Window) in the language in use
 /// (readerNumber): "47.99 %", "47,99 %" in German, never "100.00 %" while `complement` is above

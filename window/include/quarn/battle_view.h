@@ -28,6 +28,7 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -106,6 +107,15 @@ class BattleView : public QWidget {
     /// opening ones until then. What a setup remembers when a box is being edited.
     BattleInputTexts lastReadableTexts() const { return lastReadable_; }
 
+    /// The rules of whole battles its three switches choose: every pair compared (three troops
+    /// at stake), ties to the attacker, balanced (the online edition's figures, or the figures
+    /// last set with setRules).
+    BattleRules rules() const;
+
+    /// Sets the three switches (and the balance's figures) to `rules`; the battle is worked out
+    /// again as after a change. Never fails.
+    void setRules(const BattleRules& rules);
+
   public slots:
     /// Works the battle out now, however long it takes, behind the progress dialog when long.
     void calculate();
@@ -130,6 +140,7 @@ class BattleView : public QWidget {
     void showFigures(const BattleQuestion& question, const Figures& figures);
     QLayout* createInputs();
     QLayout* createDiceRow();
+    QLayout* createRulesRow();
     void createMessageLine();
     QLayout* createFigures();
     QLayout* createNeededColumn();
@@ -156,6 +167,10 @@ class BattleView : public QWidget {
     QPushButton* calculateButton_ = nullptr;
     QPushButton* diceButton_ = nullptr;
     QLabel* diceLine_ = nullptr;
+    QCheckBox* everyPairBox_ = nullptr;
+    QCheckBox* tiesBox_ = nullptr;
+    QCheckBox* balancedBox_ = nullptr;
+    BalanceRule balance_; // the figures of a balanced battle
     QLabel* messageLine_ = nullptr;
     QLabel* chanceCaption_ = nullptr;
     QLabel* chanceFigure_ = nullptr;
