@@ -278,6 +278,9 @@ Message messageFromJson(std::string_view text) {
 }
 
 std::string render(const Message& message, std::string_view languageCode) {
+    if (message.key_.empty()) {
+        return {}; // the empty message; a catalogue's entry for "" is its header
+    }
     std::int64_t count = 1;
     if (!message.pluralKey_.empty()) {
         const MessageArgument* argument = argumentNamed(message.arguments_, message.countName_);

@@ -79,6 +79,7 @@ TEST(Message, NestsAsClauseOrAsSentenceStart) {
     EXPECT_EQ(messageFromJson(messageJson(opened)), opened);
     EXPECT_NE(messageFromJson(messageJson(opened)),
               Message("{line}.").message("line", Message("the territory")));
+    EXPECT_EQ(render(Message(), "de"), ""); // not the catalogue's header
 }
 
 // A PO file as translation tools write it: a header, contexts, lines that continue, escapes,

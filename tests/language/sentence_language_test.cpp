@@ -12,14 +12,18 @@
 #include "quarn/plan_file.h"
 #include "quarn/plan_solver.h"
 #include "quarn/plan_words.h"
+#include "quarn/po_catalogue.h"
 #include "quarn/roll_question.h"
 #include "quarn/sentence_language.h"
 #include "quarn/setup_file.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,36 +68,36 @@ void addBattleSentences(ShownSentences& shown) {
         for (const int attackers : {1, 2, 10, 40}) {
             const BattleQuestion question{classicDice(), {attackers, defenders, 1}};
             const BattleAnswer answer = answerBattleQuestion(question);
-            shown.add(conquestCaption(question.request));
-            shown.add(describeHold(answer.result, ChanceStyle::Window));
-            shown.add(describeBattleDice(question.dice));
-            for (const std::string& header : troopsNeededHeaders(question.request)) {
+            shown.add(conquestCaptionMessage(question.request));
+            shown.add(holdMessage(answer.result, ChanceStyle::Window));
+            shown.add(battleDiceMessage(question.dice));
+            for (const Message& header : troopsNeededHeaderMessages(question.request)) {
                 shown.add(header);
             }
             for (const TroopsNeeded& row : answer.troopsNeeded) {
-                shown.add(describeArmyNeeded(row.attackers));
-                shown.add(describeArmyNeeded(row.defenders));
+                shown.add(armyNeededMessage(row.attackers));
+                shown.add(armyNeededMessage(row.defenders));
             }
             const OutcomeChart chart = buildOutcomeChart(question.request, answer.result);
-            shown.add(chart.axisTitle);
-            shown.add(chart.note);
+            shown.add(chart.axisTitleMessage);
+            shown.add(chart.noteMessage);
             for (const OutcomeBar& bar : chart.bars) {
-                shown.add(bar.label);
-                shown.add(bar.axisLabel);
+                shown.add(bar.labelMessage);
+                shown.add(bar.axisLabelMessage);
             }
         }
     }
-    shown.add(describeArmyNeeded(std::nullopt));
+    shown.add(armyNeededMessage(std::nullopt));
     for (const DicePreset& preset : dicePresets) {
         shown.add(std::string(preset.title));
     }
     for (const double better : {0.0, 0.004, 0.3, 0.7}) {
         for (const double same : {0.0, 0.001, 0.2, 1.0}) {
-            shown.add(describeLuck({better, same, std::max(0.0, 1.0 - better - same), 50.0},
-                                   ChanceStyle::Window));
+            shown.add(luckMessage({better, same, std::max(0.0, 1.0 - better - same), 50.0},
+                                  ChanceStyle::Window));
         }
     }
-    shown.add(describeLuck({0.0, 1.0, 0.0, 50.0}, ChanceStyle::Window));
+    shown.add(luckMessage({0.0, 1.0, 0.0, 50.0}, ChanceStyle::Window));
 }
 
 void addBattleRefusals(ShownSentences& shown) {
@@ -145,12 +149,12 @@ void addPlanSentences(ShownSentences& shown) {
                 texts.reinforcements = 3;
                 const PlanRequest request = planRequestOf(texts, quarn::typedRegionSource());
                 const PlanAnswer answer = solvePlan(request);
-                shown.add(placementWords(request.region, answer.best.placement));
+                shown.add(placementMessage(request.region, answer.best.placement));
                 for (const MoveInAdvice& advice : answer.moveIn) {
-                    shown.add(moveInWords(request.region, rule, advice));
+                    shown.add(moveInMessage(request.region, rule, advice));
                 }
                 for (const PlanChoice& other : answer.alternatives) {
-                    shown.add(alternativeWords(request, answer, other, ChanceStyle::Window));
+                    shown.add(alternativeMessage(request, answer, other, ChanceStyle::Window));
                 }
             }
         }
@@ -259,6 +263,20 @@ void addFileRefusals(ShownSentences& shown) {
     }
 }
 
+// Whether the catalogue has an entry for the message and for every message inside it.
+bool translatedIn(const PoCatalogue& catalogue, const Message& message) {
+    if (!message.key().empty() && catalogue.find(message.context(), message.key()) == nullptr) {
+        return false;
+    }
+    for (const MessageArgument& argument : message.arguments()) {
+        if (argument.kind == MessageArgument::Kind::Message && argument.message &&
+            !translatedIn(catalogue, *argument.message)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 ShownSentences shownSentences() {
     ShownSentences shown;
     addBattleSentences(shown);
@@ -279,8 +297,12 @@ TEST(SentenceLanguage, GermanHasEverySentenceTheFrontEndsShow) {
     }
     // A message with no German entry, or a nested one without, comes out as its English.
     ASSERT_FALSE(shown.messages().empty());
+    std::ifstream in(std::filesystem::path(QUARN_SOURCE_DIR) / "po" / "de.po");
+    std::stringstream po;
+    po << in.rdbuf();
+    const PoCatalogue german = PoCatalogue::read(po.str());
     for (const Message& message : shown.messages()) {
-        if (render(message, "de") == message.english()) {
+        if (!translatedIn(german, message)) {
             missing.insert(message.english());
         }
     }
@@ -295,33 +317,44 @@ TEST(SentenceLanguage, GermanHasEverySentenceTheFrontEndsShow) {
 // What a German reader sees for some sentences of each kind: the figures written the German
 // way, the names and what the user typed kept as they are, lists item by item.
 TEST(SentenceLanguage, GermanReadsAsGerman) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"The defender holds: 52.01 %", "Der Verteidiger hält: 52,01 %"},
-        {"The defender holds: > 99.99 % (the attacker conquers: 1.9e-6)",
+    BattleResult even;
+    even.winProbability = 0.4799;
+    even.holdProbability = 0.5201;
+    BattleResult hopeless;
+    hopeless.winProbability = 1.9e-6;
+    hopeless.holdProbability = 1.0 - 1.9e-6;
+    hopeless.winPossible = hopeless.holdPossible = true;
+    WindowContent oneTroop = classicDice();
+    oneTroop.optTwo = false;
+    oneTroop.chkDefUse2 = 0;
+    const std::pair<Message, const char*> messages[] = {
+        {holdMessage(even, ChanceStyle::Window), "Der Verteidiger hält: 52,01 %"},
+        {holdMessage(hopeless, ChanceStyle::Window),
          "Der Verteidiger hält: > 99,99 % (der Angreifer erobert: 1,9e-6)"},
-        {"Attackers to conquer 10,000", "Angreifer, um 10.000 zu erobern"},
-        {"Attackers to conquer 3, 4, 2", "Angreifer, um 3, 4, 2 zu erobern"},
-        {"The attacker was luckier than 79 % of attacks.",
+        {troopsNeededHeaderMessages({10, {3, 4, 2}, 1})[1], "Angreifer, um 3, 4, 2 zu erobern"},
+        {luckMessage({0.1, 0.11, 0.79, 84.5}, ChanceStyle::Window),
          "Der Angreifer hatte mehr Glück als bei 79 % der Angriffe."},
-        {"after taking Crown, move in 1 troop and keep the rest in Gate for Marsh and Ash",
-         "nach der Einnahme von Crown 1 Truppe nachrücken und den Rest in Gate für Marsh und Ash "
-         "behalten"},
-        {"3, 10", "3; 10"},
-        {"  Dice: 3 attacker dice against 1 defender die, one troop a roll.\n",
-         "  Würfel: 3 Angreiferwürfel gegen 1 Verteidigerwürfel, eine Truppe je Wurf.\n"},
+        {battleDiceMessage(oneTroop),
+         "Würfel: 3 Angreiferwürfel gegen 1 Verteidigerwürfel, eine Truppe je Wurf."},
+        {Message("{taken}, {troops}").count("taken", 3).count("troops", 10), "3; 10"},
+    };
+    for (const auto& [message, german] : messages) {
+        EXPECT_EQ(render(message, "de-DE"), german) << message.english();
+        EXPECT_EQ(render(message, "fr"), message.english());
+    }
+    // The sentences still worded in English and read back through the catalogue's patterns.
+    const std::pair<const char*, const char*> cases[] = {
         {"47.99 %", "47,99 %"},
         // Lines and sentences are found one by one; what has no German stays as it is.
-        {"Chance of conquest\nNo such sentence. Every attack ends this way: the attacker was "
-         "neither lucky nor unlucky.",
-         "Eroberungschance\nNo such sentence. Jeder Angriff endet so: Der Angreifer hatte weder "
-         "Glück noch Pech."},
+        {"One troop per roll\nNo such sentence. Standard: three dice against two",
+         "Eine Truppe je Wurf\nNo such sentence. Standard: drei Würfel gegen zwei"},
     };
     for (const auto& [english, german] : cases) {
         EXPECT_EQ(inLanguage(english, "de-DE"), german) << english;
         EXPECT_EQ(inLanguage(english, "en"), english);
         EXPECT_EQ(inLanguage(english, "fr"), english);
     }
-    EXPECT_EQ(untranslatedParts("Chance of conquest\nNo such sentence. Chance", "de"),
+    EXPECT_EQ(untranslatedParts("One troop per roll\nNo such sentence. One troop per roll", "de"),
               std::vector<std::string>{"No such sentence."});
 }
 

@@ -98,10 +98,11 @@ function legend(items, note) {
     keys.append(item);
   }
   caption.append(keys);
-  if (note) {
+  const noteText = note ? libraryWords(note) : '';
+  if (noteText) {
     const line = document.createElement('p');
     line.className = 'chart-note';
-    line.textContent = libraryWords(note);
+    line.textContent = noteText;
     caption.append(line);
   }
   return caption;
@@ -136,7 +137,7 @@ export function drawOutcomes(figure, chart, marked = null) {
       });
       rect.append(element('title', {}, `${libraryWords(bar.label)}: ${figureText(bar.chanceText)}`));
       svg.append(rect);
-      labels.push({ at: x + step / 2, text: figureText(bar.axisLabel), always: i === marked });
+      labels.push({ at: x + step / 2, text: libraryWords(bar.axisLabel), always: i === marked });
     });
     axisLabels(svg, labels, { bottom: plot.top + plot.height + 16, low: plot.left - 4, high: width });
   }, legend(items, chart.note));

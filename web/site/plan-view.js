@@ -373,11 +373,11 @@ export class PlanView {
       const what = document.createElement('strong');
       what.textContent = libraryWords(shown.stepTexts[k]);
       item.append(what, ` ${tr('(taken: {chance})', { chance: figure(shown.takenText[index.get(step.territory)]) })}`);
-      const advice = json.moveIn[k];
+      const advice = shown.moveInTexts[k];
       if (advice) {
         const words = document.createElement('span');
         words.className = 'advice';
-        words.textContent = libraryWords(advice.words);
+        words.textContent = libraryWords(advice);
         item.append(words);
       }
       return item;

@@ -383,7 +383,15 @@ val answerPlanForScript(const val& fields, const val& onProgress) {
         shown.set("text", quarn::planAnswerText(request, answer, quarn::ChanceStyle::Window));
         shown.set("chanceText", chanceText(answer.winProbability, notAll, answer.mayFail));
         shown.set("expectedText", quarn::formatDecimal(answer.expectedConquered, 3));
-        shown.set("placementText", quarn::placementWords(region, answer.best.placement));
+        shown.set("placementText",
+                  quarn::web::messageValue(quarn::placementMessage(region, answer.best.placement)));
+        // Each step's move-in advice as a message, which the page renders in the language in use.
+        val moveInTexts = val::array();
+        for (const quarn::MoveInAdvice& advice : answer.moveIn) {
+            moveInTexts.call<void>("push", quarn::web::messageValue(quarn::moveInMessage(
+                                               region, request.moveIn, advice)));
+        }
+        shown.set("moveInTexts", moveInTexts);
         // Each step as a message, which the page renders in the language in use.
         val steps = val::array();
         for (const quarn::PlanStep& step : answer.best.steps) {
@@ -409,8 +417,9 @@ val answerPlanForScript(const val& fields, const val& onProgress) {
         shown.set("conqueredText", conquered);
         val alternatives = val::array();
         for (const quarn::PlanChoice& other : answer.alternatives) {
-            alternatives.call<void>("push", quarn::alternativeWords(request, answer, other,
-                                                                    quarn::ChanceStyle::Window));
+            alternatives.call<void>("push",
+                                    quarn::web::messageValue(quarn::alternativeMessage(
+                                        request, answer, other, quarn::ChanceStyle::Window)));
         }
         shown.set("alternatives", alternatives);
         shown.set("yoursLostText", quarn::formatDecimal(answer.expectedAttackerLosses, 2));

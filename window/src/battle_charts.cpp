@@ -117,7 +117,7 @@ void OutcomeChartView::showChart(const OutcomeChart& figures, std::optional<std:
         holdValues << (holding && !isMarked ? percent : 0.0);
         conquerValues << (!holding && !isMarked ? percent : 0.0);
         markValues << (isMarked ? percent : 0.0);
-        labels << readerWords(bar.axisLabel);
+        labels << readerMessage(bar.axisLabelMessage);
     }
     holds->append(holdValues);
     conquers->append(conquerValues);
@@ -133,7 +133,7 @@ void OutcomeChartView::showChart(const OutcomeChart& figures, std::optional<std:
     }
     chart->addSeries(series);
 
-    QCategoryAxis* xAxis = barAxis(readerWords(figures.axisTitle), labels);
+    QCategoryAxis* xAxis = barAxis(readerMessage(figures.axisTitleMessage), labels);
     QValueAxis* yAxis = chanceAxis(tr("Chance"), figures.chanceAxis);
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);

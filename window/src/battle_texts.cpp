@@ -35,7 +35,7 @@ QString formatChance(double chance, double complement) {
 }
 
 QString describeDice(const WindowContent& content) {
-    return readerWords(describeBattleDice(content));
+    return readerMessage(battleDiceMessage(content));
 }
 
 } // namespace quarn

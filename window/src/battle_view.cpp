@@ -572,11 +572,11 @@ void BattleView::showFigures(const BattleQuestion& question, const Figures& figu
     showMessage({}, false);
     const BattleRequest& request = question.request;
     const bool isChain = request.defenders.size() > 1;
-    chanceCaption_->setText(readerWords(conquestCaption(request)));
+    chanceCaption_->setText(readerMessage(conquestCaptionMessage(request)));
     chanceFigure_->setText(
         formatChance(shownComplement(result.winProbability, result.winPossible),
                      shownComplement(result.holdProbability, result.holdPossible)));
-    holdLine_->setText(readerWords(describeHold(result, ChanceStyle::Window)));
+    holdLine_->setText(readerMessage(holdMessage(result, ChanceStyle::Window)));
     attackerLosses_->setText(
         tr("%1 troops")
             .arg(readerNumber(fromUtf8(formatDecimal(result.expectedAttackerLosses, 2)))));
@@ -585,8 +585,8 @@ void BattleView::showFigures(const BattleQuestion& question, const Figures& figu
             .arg(readerNumber(fromUtf8(formatDecimal(result.expectedDefenderLosses, 2)))));
 
     QStringList headers;
-    for (const std::string& header : troopsNeededHeaders(request)) {
-        headers << readerWords(header);
+    for (const Message& header : troopsNeededHeaderMessages(request)) {
+        headers << readerMessage(header);
     }
     neededTable_->setHorizontalHeaderLabels(headers);
     // A chain's defenders needed are those of one territory, which the header has no room for.
@@ -596,13 +596,13 @@ void BattleView::showFigures(const BattleQuestion& question, const Figures& figu
     for (std::size_t row = 0; row < answer.troopsNeeded.size(); ++row) {
         const TroopsNeeded& needed = answer.troopsNeeded[row];
         neededTable_->setItem(static_cast<int>(row), 1,
-                              tableItem(readerWords(describeArmyNeeded(needed.attackers))));
+                              tableItem(readerMessage(armyNeededMessage(needed.attackers))));
         neededTable_->setItem(static_cast<int>(row), 2,
-                              tableItem(readerWords(describeArmyNeeded(needed.defenders))));
+                              tableItem(readerMessage(armyNeededMessage(needed.defenders))));
     }
 
     showLuck();
-    outcomeNote_->setText(readerWords(figures.outcomes.note));
+    outcomeNote_->setText(readerMessage(figures.outcomes.noteMessage));
     outcomeNote_->setVisible(!figures.outcomes.note.empty());
     conquestChart_->showCurve(figures.curve, request.attackers, result.winProbability);
 }
@@ -660,7 +660,7 @@ void BattleView::showLuck() {
     std::optional<std::size_t> marked;
     if (const auto* luck = std::get_if<TypedLuck>(&judged)) {
         marked = findOutcomeBar(chart, luck->side, luck->outcome.conquered, luck->troops);
-        QString words = readerWords(describeLuck(luck->luck, ChanceStyle::Window));
+        QString words = readerMessage(luckMessage(luck->luck, ChanceStyle::Window));
         if (!marked) {
             words += QLatin1Char(' ') + tr("It is too unlikely to show on the chart.");
         }

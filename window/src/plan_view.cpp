@@ -528,9 +528,9 @@ void PlanView::showAnswer(PlanRequest request, PlanAnswer answer) {
                           .arg(readerNumber(fromUtf8(formatDecimal(answer.expectedConquered, 2))))
                           .arg(answer.conquered.size() - 1);
     if (request.reinforcements > 0) {
-        summary +=
-            QLatin1Char(' ') + tr("Place the reinforcements: %1.")
-                                   .arg(readerWords(placementWords(region, answer.best.placement)));
+        summary += QLatin1Char(' ') +
+                   tr("Place the reinforcements: %1.")
+                       .arg(readerMessage(placementMessage(region, answer.best.placement)));
     }
     summary += QLatin1Char(' ') +
                tr("Expected losses: yours %1, theirs %2.")
@@ -543,7 +543,7 @@ void PlanView::showAnswer(PlanRequest request, PlanAnswer answer) {
             readerMessage(planStepMessage(region, answer.best.steps[k])));
         if (k < answer.moveIn.size()) {
             line += QStringLiteral(": ") +
-                    readerWords(moveInWords(region, request.moveIn, answer.moveIn[k]));
+                    readerMessage(moveInMessage(region, request.moveIn, answer.moveIn[k]));
         }
         steps << line.toHtmlEscaped();
     }

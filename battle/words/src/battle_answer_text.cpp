@@ -8,10 +8,6 @@
 namespace quarn {
 namespace {
 
-std::string counted(int count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 std::string joined(const std::vector<std::string>& cells, char separator) {
     std::string text;
     for (std::size_t cell = 0; cell < cells.size(); ++cell) {
@@ -33,53 +29,97 @@ std::string chainText(const std::vector<int>& defenders) {
 
 } // namespace
 
+Message battleDiceMessage(const WindowContent& dice) {
+    const int attacker = attackerDiceInUse(dice);
+    const int defender = defenderDiceInUse(dice);
+    return (dice.optTwo ? Message("Dice: {attacker} against {defender}, two troops a roll.")
+                        : Message("Dice: {attacker} against {defender}, one troop a roll."))
+        .message("attacker",
+                 Message::plural("{count} attacker die", "{count} attacker dice", "count")
+                     .count("count", attacker))
+        .message("defender",
+                 Message::plural("{count} defender die", "{count} defender dice", "count")
+                     .count("count", defender));
+}
+
 std::string describeBattleDice(const WindowContent& dice) {
-    return "Dice: " + counted(attackerDiceInUse(dice), "attacker die", "attacker dice") +
-           " against " + counted(defenderDiceInUse(dice), "defender die", "defender dice") +
-           (dice.optTwo ? ", two troops a roll." : ", one troop a roll.");
+    return battleDiceMessage(dice).english();
+}
+
+Message conquestCaptionMessage(const BattleRequest& request) {
+    return request.defenders.size() > 1
+               ? Message("Chance of conquering all {count} territories")
+                     .count("count", static_cast<std::int64_t>(request.defenders.size()))
+               : Message("Chance of conquest");
 }
 
 std::string conquestCaption(const BattleRequest& request) {
-    return request.defenders.size() > 1
-               ? "Chance of conquering all " + std::to_string(request.defenders.size()) +
-                     " territories"
-               : std::string("Chance of conquest");
+    return conquestCaptionMessage(request).english();
 }
 
-std::string describeHold(const BattleResult& result, ChanceStyle style) {
+Message holdMessage(const BattleResult& result, ChanceStyle style) {
     // A side whose chance is too small for a double may still happen: it reads as such.
     const double win = shownComplement(result.winProbability, result.winPossible);
     const double hold = shownComplement(result.holdProbability, result.holdPossible);
     if (chanceBelowShownDigits(hold, style)) {
-        return "The defender holds: " +
-               formatTinyChance(result.holdProbability, result.holdPossible);
+        return Message("The defender holds: {chance}")
+            .figure("chance", formatTinyChance(result.holdProbability, result.holdPossible));
     }
-    std::string line = "The defender holds: " + formatChance(hold, win, style);
     if (chanceBelowShownDigits(win, style)) {
-        line += " (the attacker conquers: " +
-                formatTinyChance(result.winProbability, result.winPossible) + ")";
+        return Message("The defender holds: {chance} (the attacker conquers: {conquest})")
+            .figure("chance", formatChance(hold, win, style))
+            .figure("conquest", formatTinyChance(result.winProbability, result.winPossible));
     }
-    return line;
+    return Message("The defender holds: {chance}")
+        .figure("chance", formatChance(hold, win, style));
+}
+
+std::string describeHold(const BattleResult& result, ChanceStyle style) {
+    return holdMessage(result, style).english();
+}
+
+Message armyNeededMessage(const std::optional<int>& army) {
+    return army ? Message("{count}").count("count", *army)
+                : Message("more than {limit}").count("limit", maxArmySize);
 }
 
 std::string describeArmyNeeded(const std::optional<int>& army) {
-    return army ? std::to_string(*army) : "more than " + std::to_string(maxArmySize);
+    return armyNeededMessage(army).english();
 }
 
-std::string describeDefence(const std::vector<int>& defenders) {
+namespace {
+
+Message defenceMessage(const std::vector<int>& defenders) {
     // A long chain's list would not fit a column's header (and would take long to lay out).
     constexpr std::size_t mostListed = 6;
     if (defenders.size() > mostListed) {
         const long long all = std::accumulate(defenders.begin(), defenders.end(), 0LL);
-        return "a chain of " + std::to_string(defenders.size()) + " territories, " +
-               std::to_string(all) + " in all";
+        return Message("a chain of {count} territories, {total} in all")
+            .count("count", static_cast<std::int64_t>(defenders.size()))
+            .count("total", all);
     }
-    return chainText(defenders);
+    return Message("{list}").text("list", chainText(defenders));
+}
+
+} // namespace
+
+std::string describeDefence(const std::vector<int>& defenders) {
+    return defenceMessage(defenders).english();
+}
+
+std::vector<Message> troopsNeededHeaderMessages(const BattleRequest& request) {
+    return {Message("Chance"),
+            Message("Attackers to conquer {defence}")
+                .message("defence", defenceMessage(request.defenders)),
+            Message("Defenders to hold against {count}").count("count", request.attackers)};
 }
 
 std::vector<std::string> troopsNeededHeaders(const BattleRequest& request) {
-    return {"Chance", "Attackers to conquer " + describeDefence(request.defenders),
-            "Defenders to hold against " + std::to_string(request.attackers)};
+    std::vector<std::string> headers;
+    for (const Message& header : troopsNeededHeaderMessages(request)) {
+        headers.push_back(header.english());
+    }
+    return headers;
 }
 
 std::string writeBattleAnswerText(const BattleQuestion& question, const BattleAnswer& answer,

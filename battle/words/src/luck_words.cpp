@@ -38,29 +38,34 @@ AttackOutcome readAttackOutcome(const AttackOutcomeTexts& texts, std::size_t ter
     return outcome;
 }
 
-std::string describeLuck(const BattleLuck& luck, ChanceStyle style) {
+Message luckMessage(const BattleLuck& luck, ChanceStyle style) {
     const std::string sign = style == ChanceStyle::Window ? " %" : "%";
     // A whole percent rounded down, and below 100 while the outcome itself can happen: the
     // share said is never more than the share there is.
-    const auto percentOf = [](double share) {
-        return std::to_string(std::min(static_cast<int>(std::floor(100.0 * share)), 99));
+    const auto percentOf = [&sign](double share) {
+        return std::to_string(std::min(static_cast<int>(std::floor(100.0 * share)), 99)) + sign;
     };
     if (luck.sameProbability == 0.0) {
-        return "This outcome can happen, but its chance is too small to work out, so it is too "
-               "rare to rank.";
+        return Message("This outcome can happen, but its chance is too small to work out, so it "
+                       "is too rare to rank.");
     }
     if (luck.betterProbability == 0.0 && luck.worseProbability == 0.0) {
-        return "Every attack ends this way: the attacker was neither lucky nor unlucky.";
+        return Message("Every attack ends this way: the attacker was neither lucky nor unlucky.");
     }
     const bool lucky = luck.worseProbability >= luck.betterProbability;
     const double share = lucky ? luck.worseProbability : luck.betterProbability;
     if (share < 0.01) {
-        return "At least " + percentOf(luck.sameProbability) + sign +
-               " of attacks end this way: the attacker was neither lucky nor unlucky.";
+        return Message("At least {share} of attacks end this way: the attacker was neither lucky "
+                       "nor unlucky.")
+            .figure("share", percentOf(luck.sameProbability));
     }
-    return std::string(lucky ? "The attacker was luckier than "
-                             : "The attacker was less lucky than ") +
-           percentOf(share) + sign + " of attacks.";
+    return (lucky ? Message("The attacker was luckier than {share} of attacks.")
+                  : Message("The attacker was less lucky than {share} of attacks."))
+        .figure("share", percentOf(share));
+}
+
+std::string describeLuck(const BattleLuck& luck, ChanceStyle style) {
+    return luckMessage(luck, style).english();
 }
 
 } // namespace quarn

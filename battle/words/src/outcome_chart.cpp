@@ -22,10 +22,6 @@ bool sameGroup(const Cell& a, const Cell& b) {
     return a.side == b.side && a.conquered == b.conquered;
 }
 
-std::string rangeText(int first, int last) {
-    return first == last ? std::to_string(first)
-                         : std::to_string(first) + "-" + std::to_string(last);
-}
 
 std::vector<Cell> territoryCells(const BattleRequest& request, const BattleResult& result) {
     const int defenders = request.defenders.front();
@@ -186,44 +182,75 @@ std::vector<OutcomeBar> barsOf(const std::vector<Cell>& cells, std::size_t mostB
     return mergeGroups(cells, width);
 }
 
-std::string labelOf(OutcomeSide side, int firstConquered, int lastConquered, int firstTroops,
-                    int lastTroops, bool isChain) {
-    const std::string troops = rangeText(firstTroops, lastTroops);
+Message labelOf(OutcomeSide side, int firstConquered, int lastConquered, int firstTroops,
+                int lastTroops, bool isChain) {
     if (!isChain) {
-        return (side == OutcomeSide::DefenderHolds ? "D " : "A ") + troops;
+        return side == OutcomeSide::DefenderHolds
+                   ? (firstTroops == lastTroops
+                          ? Message("D {first}").count("first", firstTroops)
+                          : Message("D {first}-{last}")
+                                .count("first", firstTroops)
+                                .count("last", lastTroops))
+                   : (firstTroops == lastTroops
+                          ? Message("A {first}").count("first", firstTroops)
+                          : Message("A {first}-{last}")
+                                .count("first", firstTroops)
+                                .count("last", lastTroops));
     }
     if (side == OutcomeSide::AttackerConquers) {
-        return lastTroops == 0 ? "all taken" : "all taken, " + troops + " left";
+        if (lastTroops == 0) {
+            return Message("all taken");
+        }
+        return firstTroops == lastTroops
+                   ? Message("all taken, {first} left").count("first", firstTroops)
+                   : Message("all taken, {first}-{last} left")
+                         .count("first", firstTroops)
+                         .count("last", lastTroops);
     }
-    std::string label = rangeText(firstConquered, lastConquered) + " taken";
-    if (firstConquered == lastConquered && lastTroops > 0) {
-        label += ", " + troops + " left";
+    if (firstConquered != lastConquered) {
+        return Message("{first}-{last} taken")
+            .count("first", firstConquered)
+            .count("last", lastConquered);
     }
-    return label;
+    if (lastTroops == 0) {
+        return Message("{first} taken").count("first", firstConquered);
+    }
+    return firstTroops == lastTroops
+               ? Message("{taken} taken, {first} left")
+                     .count("taken", firstConquered)
+                     .count("first", firstTroops)
+               : Message("{taken} taken, {first}-{last} left")
+                     .count("taken", firstConquered)
+                     .count("first", firstTroops)
+                     .count("last", lastTroops);
 }
 
 void labelBars(std::vector<OutcomeBar>& bars, bool isChain) {
     for (OutcomeBar& bar : bars) {
-        bar.label = labelOf(bar.side, bar.firstConquered, bar.lastConquered, bar.firstTroops,
-                            bar.lastTroops, isChain);
+        bar.labelMessage = labelOf(bar.side, bar.firstConquered, bar.lastConquered,
+                                   bar.firstTroops, bar.lastTroops, isChain);
         // The defender's troops fall from left to right, everything else rises.
         const int edgeTroops =
             !isChain && bar.side == OutcomeSide::DefenderHolds ? bar.lastTroops : bar.firstTroops;
         // A chain's ticks are "territories, troops" under the axis title that says so: words
         // would not fit under its narrow bars.
-        bar.axisLabel = isChain
-                            ? std::to_string(bar.firstConquered) + ", " + std::to_string(edgeTroops)
-                            : labelOf(bar.side, bar.firstConquered, bar.firstConquered, edgeTroops,
-                                      edgeTroops, false);
+        bar.axisLabelMessage = isChain ? Message("{taken}, {troops}")
+                                             .count("taken", bar.firstConquered)
+                                             .count("troops", edgeTroops)
+                                       : labelOf(bar.side, bar.firstConquered,
+                                                 bar.firstConquered, edgeTroops, edgeTroops, false);
+        bar.label = bar.labelMessage.english();
+        bar.axisLabel = bar.axisLabelMessage.english();
     }
 }
 
-std::string leftOutNote(double leftOut) {
+Message leftOutNote(double leftOut) {
     if (leftOut <= 0.0) {
         return {};
     }
-    return "Not shown: the least likely outcomes at either end, " + formatTinyChance(leftOut) +
-           " of the chance in all.";
+    return Message("Not shown: the least likely outcomes at either end, {chance} of the chance in "
+                   "all.")
+        .figure("chance", formatTinyChance(leftOut));
 }
 
 // The axis from 0 to a little above the highest bar, in steps of 1, 2, 2.5 or 5 times a power
@@ -271,11 +298,13 @@ OutcomeChart buildOutcomeChart(const BattleRequest& request, const BattleResult&
     OutcomeChart chart;
     chart.isChain = isChain;
     chart.leftOut = trimEnds(cells, std::max(0.0, limits.leftOut));
-    chart.note = leftOutNote(chart.leftOut);
+    chart.noteMessage = leftOutNote(chart.leftOut);
+    chart.note = chart.noteMessage.english();
     chart.bars = barsOf(cells, limits.mostBars);
     labelBars(chart.bars, isChain);
-    chart.axisTitle =
-        isChain ? "Territories taken, attacking troops left" : "Troops left at the end";
+    chart.axisTitleMessage = isChain ? Message("Territories taken, attacking troops left")
+                                     : Message("Troops left at the end");
+    chart.axisTitle = chart.axisTitleMessage.english();
     double highest = 0.0;
     for (const OutcomeBar& bar : chart.bars) {
         highest = std::max(highest, bar.chance);

@@ -43,6 +43,8 @@ class Message {
   public:
     /// A message whose English is `key`, the text looked up in the catalogues.
     explicit Message(std::string_view key) : key_(key) {}
+    /// The empty message: no words at all, in every language.
+    Message() = default;
 
     /// A message that one English text says in two ways, told apart by `context` (gettext's
     /// msgctxt).

@@ -12,17 +12,21 @@ const std::string& nameOf(const Region& region, int territory) {
     return region.territories[static_cast<std::size_t>(territory)].name;
 }
 
-std::string namesOf(const Region& region, const std::vector<int>& territories) {
-    std::string text;
+// "Gate, Marsh and Ash": a list in the language's way.
+Message namesOf(const Region& region, const std::vector<int>& territories) {
+    Message list;
     for (std::size_t k = 0; k < territories.size(); ++k) {
-        text += k == 0 ? "" : k + 1 == territories.size() ? " and " : ", ";
-        text += nameOf(region, territories[k]);
+        const std::string& name = nameOf(region, territories[k]);
+        if (k == 0) {
+            list = Message("{name}").text("name", name);
+        } else {
+            list = (k + 1 == territories.size() ? Message("{list} and {item}")
+                                                : Message("{list}, {item}"))
+                       .message("list", list)
+                       .message("item", Message("{name}").text("name", name));
+        }
     }
-    return text;
-}
-
-std::string troopsWord(int count) {
-    return std::to_string(count) + (count == 1 ? " troop" : " troops");
+    return list;
 }
 
 // A chance that is not the headline: never a plain 100 % when the other outcome is possible.
@@ -73,88 +77,147 @@ std::string planStepWords(const Region& region, const PlanStep& step,
     return render(planStepMessage(region, step), languageCode);
 }
 
+Message planStepsMessage(const Region& region, const std::vector<PlanStep>& steps) {
+    Message list;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        list = k == 0 ? planStepMessage(region, steps[k])
+                      : Message("{list}, {item}")
+                            .message("list", list)
+                            .message("item", planStepMessage(region, steps[k]));
+    }
+    return list;
+}
+
 std::string planStepsWords(const Region& region, const std::vector<PlanStep>& steps,
                            std::string_view languageCode) {
-    std::string text;
-    for (const PlanStep& step : steps) {
-        text += (text.empty() ? "" : ", ") + planStepWords(region, step, languageCode);
+    return render(planStepsMessage(region, steps), languageCode);
+}
+
+Message placementMessage(const Region& region, const std::vector<int>& placement) {
+    Message list;
+    bool any = false;
+    for (std::size_t t = 0; t < placement.size(); ++t) {
+        if (placement[t] > 0) {
+            Message item = Message("{name} +{count}")
+                               .text("name", nameOf(region, static_cast<int>(t)))
+                               .count("count", placement[t]);
+            list =
+                any ? Message("{list}, {item}").message("list", list).message("item", item) : item;
+            any = true;
+        }
     }
-    return text;
+    return any ? list : Message("none");
 }
 
 std::string placementWords(const Region& region, const std::vector<int>& placement) {
-    std::string text;
-    for (std::size_t t = 0; t < placement.size(); ++t) {
-        if (placement[t] > 0) {
-            text += (text.empty() ? "" : ", ") + nameOf(region, static_cast<int>(t)) + " +" +
-                    std::to_string(placement[t]);
-        }
+    return placementMessage(region, placement).english();
+}
+
+Message moveInMessage(const Region& region, MoveInRule rule, const MoveInAdvice& advice) {
+    const std::string& taken = nameOf(region, advice.territory);
+    const std::string& from = nameOf(region, advice.from);
+    if (advice.chance == 0.0) {
+        return Message("({taken} is never taken with this plan)").text("taken", taken);
     }
-    return text.empty() ? "none" : text;
+    const Message forWhat = !advice.keptFor.empty()
+                                ? namesOf(region, advice.keptFor)
+                                : Message("the territories still to take from it");
+    if (rule == MoveInRule::One) {
+        return Message("after taking {taken}, move in 1 troop (the move-in rule)")
+            .text("taken", taken);
+    }
+    if (rule == MoveInRule::AllButOne) {
+        return Message("after taking {taken}, move in all but one of the troops in {from} (the "
+                       "move-in rule)")
+            .text("taken", taken)
+            .text("from", from);
+    }
+    Message advised;
+    switch (advice.pattern) {
+    case MoveInPattern::AllButOne:
+        advised = advice.othersLeft
+                      ? Message("after taking {taken}, move in all but one of the troops in {from}")
+                      : Message("after taking {taken}, move in all but one of the troops in {from} "
+                                "(nothing else is left to take from {from})");
+        break;
+    case MoveInPattern::Keep:
+        advised = (advice.keepCapped
+                       ? Message("after taking {taken} with t troops in {from}, move in t - "
+                                 "{keep}, keeping {keep} for {for} (with fewer, move in as few as "
+                                 "the rule allows)")
+                       : Message("after taking {taken} with t troops in {from}, move in t - "
+                                 "{keep}, keeping {keep} for {for}"))
+                      .count("keep", advice.keepHigh)
+                      .message("for", forWhat);
+        break;
+    case MoveInPattern::Move:
+        advised = Message::plural("after taking {taken}, move in {count} troop and keep the rest "
+                                  "in {from} for {for}",
+                                  "after taking {taken}, move in {count} troops and keep the rest "
+                                  "in {from} for {for}",
+                                  "count")
+                      .count("count", advice.moveLow)
+                      .message("for", forWhat);
+        break;
+    case MoveInPattern::Varies:
+        advised = Message("after taking {taken} with t troops in {from}, keep {low} to {high} for "
+                          "{for} (most often {often}) and move in the rest, as the troops left "
+                          "allow")
+                      .count("low", advice.keepLow)
+                      .count("high", advice.keepHigh)
+                      .count("often", advice.keepMostOften)
+                      .message("for", forWhat);
+        break;
+    }
+    advised.text("taken", taken).text("from", from);
+    if (!advice.lastAllButOne || advice.pattern == MoveInPattern::AllButOne) {
+        return advised;
+    }
+    return Message("{advice}; once nothing else is left to take from {from}, move in all but one")
+        .message("advice", advised)
+        .text("from", from);
 }
 
 std::string moveInWords(const Region& region, MoveInRule rule, const MoveInAdvice& advice) {
-    const std::string taken = nameOf(region, advice.territory);
-    const std::string from = nameOf(region, advice.from);
-    if (advice.chance == 0.0) {
-        return "(" + taken + " is never taken with this plan)";
-    }
-    const std::string forWhat = !advice.keptFor.empty() ? namesOf(region, advice.keptFor)
-                                                        : "the territories still to take from it";
-    if (rule == MoveInRule::One) {
-        return "after taking " + taken + ", move in 1 troop (the move-in rule)";
-    }
-    if (rule == MoveInRule::AllButOne) {
-        return "after taking " + taken + ", move in all but one of the troops in " + from +
-               " (the move-in rule)";
-    }
-    const std::string then = advice.lastAllButOne ? "; once nothing else is left to take from " +
-                                                        from + ", move in all but one"
-                                                  : "";
-    switch (advice.pattern) {
-    case MoveInPattern::AllButOne:
-        return "after taking " + taken + ", move in all but one of the troops in " + from +
-               (advice.othersLeft ? "" : " (nothing else is left to take from " + from + ")");
-    case MoveInPattern::Keep:
-        return "after taking " + taken + " with t troops in " + from + ", move in t - " +
-               std::to_string(advice.keepHigh) + ", keeping " + std::to_string(advice.keepHigh) +
-               " for " + forWhat +
-               (advice.keepCapped ? " (with fewer, move in as few as the rule allows)" : "") + then;
-    case MoveInPattern::Move:
-        return "after taking " + taken + ", move in " + troopsWord(advice.moveLow) +
-               " and keep the rest in " + from + " for " + forWhat + then;
-    case MoveInPattern::Varies:
-        break;
-    }
-    return "after taking " + taken + " with t troops in " + from + ", keep " +
-           std::to_string(advice.keepLow) + " to " + std::to_string(advice.keepHigh) + " for " +
-           forWhat + " (most often " + std::to_string(advice.keepMostOften) +
-           ") and move in the rest, as the troops left allow" + then;
+    return moveInMessage(region, rule, advice).english();
 }
 
-std::string alternativeWords(const PlanRequest& request, const PlanAnswer& answer,
-                             const PlanChoice& other, ChanceStyle style) {
+Message alternativeMessage(const PlanRequest& request, const PlanAnswer& answer,
+                           const PlanChoice& other, ChanceStyle style) {
     const Region& region = request.region;
     const double worse =
         (request.goal == PlanGoal::All ? answer.winProbability - other.winProbability
                                        : answer.expectedConquered - other.expectedConquered);
-    std::string text = chance(other.winProbability, answer.mayFail, style) +
-                       " to take every territory, " + formatDecimal(other.expectedConquered, 3) +
-                       " expected";
+    Message comparison;
     if (worse <= 1e-12) { // rounding apart
-        text += " (just as good)";
+        comparison = Message("just as good");
     } else if (request.goal == PlanGoal::All) {
-        text += worse * 100.0 < 0.001 ? " (worse by a chance of " + formatTinyChance(worse) + ")"
-                                      : " (" + formatDecimal(worse * 100.0, 3) + " points worse)";
+        comparison =
+            worse * 100.0 < 0.001
+                ? Message("worse by a chance of {chance}").figure("chance", formatTinyChance(worse))
+                : Message("{points} points worse")
+                      .figure("points", formatDecimal(worse * 100.0, 3));
     } else {
-        text += worse < 0.001 ? " (fewer by " + formatTinyChance(worse) + ")"
-                              : " (" + formatDecimal(worse, 3) + " territories fewer)";
+        comparison =
+            worse < 0.001
+                ? Message("fewer by {count}").figure("count", formatTinyChance(worse))
+                : Message("{count} territories fewer").figure("count", formatDecimal(worse, 3));
     }
-    text += ": " + planStepsWords(region, other.steps);
-    if (request.reinforcements > 0) {
-        text += "; " + placementWords(region, other.placement);
-    }
-    return text;
+    Message words = request.reinforcements > 0
+                        ? Message("{chance} to take every territory, {expected} expected "
+                                  "({comparison}): {steps}; {placement}")
+                              .message("placement", placementMessage(region, other.placement))
+                        : Message("{chance} to take every territory, {expected} expected "
+                                  "({comparison}): {steps}");
+    return words.figure("chance", chance(other.winProbability, answer.mayFail, style))
+        .figure("expected", formatDecimal(other.expectedConquered, 3))
+        .message("comparison", comparison)
+        .message("steps", planStepsMessage(region, other.steps));
+}
+
+std::string alternativeWords(const PlanRequest& request, const PlanAnswer& answer,
+                             const PlanChoice& other, ChanceStyle style) {
+    return alternativeMessage(request, answer, other, style).english();
 }
 
 std::string planAnswerText(const PlanRequest& request, const PlanAnswer& answer,

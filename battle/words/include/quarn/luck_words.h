@@ -38,5 +38,6 @@ AttackOutcome readAttackOutcome(const AttackOutcomeTexts& texts, std::size_t ter
 /// chance is too small for a double (sameProbability 0). The percent sign as `style` writes
 /// chances ("70 %" or "70%").
 std::string describeLuck(const BattleLuck& luck, ChanceStyle style);
+Message luckMessage(const BattleLuck& luck, ChanceStyle style);
 
 } // namespace quarn

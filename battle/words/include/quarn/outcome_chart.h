@@ -6,6 +6,7 @@
 // labels differ. Any front end draws these figures as they are.
 
 #include "quarn/battle_odds.h"
+#include "quarn/message.h"
 
 #include <cstddef>
 #include <optional>
@@ -33,6 +34,8 @@ struct OutcomeBar {
     /// The label of the bar's left edge on the axis, short enough for a narrow bar: the same as
     /// `label` for a bar of one outcome, the outcome at the edge for a range ("A 12").
     std::string axisLabel;
+    Message labelMessage;     ///< `label`, to render in a reader's language
+    Message axisLabelMessage; ///< `axisLabel`, to render in a reader's language
 };
 
 /// A chance axis in percent from 0 to `top`, a label every `step`, each with `decimals`
@@ -48,11 +51,13 @@ struct OutcomeChart {
     bool isChain = false; ///< several territories: bars count the attacker's troops left
     std::vector<OutcomeBar> bars;
     std::string axisTitle; ///< what the bar labels count
+    Message axisTitleMessage;
     ChanceAxis chanceAxis;
     /// The chance of the outcomes left out at either end (at most the limits' leftOut).
     double leftOut = 0.0;
     /// A sentence on what is left out, empty when nothing is.
     std::string note;
+    Message noteMessage; ///< `note`, to render in a reader's language (empty with it)
 };
 
 /// How much the chart may leave out and how many bars it may have.

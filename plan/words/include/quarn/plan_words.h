@@ -24,18 +24,23 @@ std::string planStepsWords(const Region& region, const std::vector<PlanStep>& st
 
 /// The placement: "North +3, South +2"; "none" when nothing is placed.
 std::string placementWords(const Region& region, const std::vector<int>& placement);
+Message placementMessage(const Region& region, const std::vector<int>& placement);
+Message planStepsMessage(const Region& region, const std::vector<PlanStep>& steps);
 
 /// What to move in after a conquest, for a player at the table: "after taking Gate with t troops
 /// in North, move in t - 4, keeping 4 for Crown". A rule that leaves no choice (all-but-one,
 /// one) is said as such; advice that changes with the troops left says the range it keeps and
 /// the number it keeps most often.
 std::string moveInWords(const Region& region, MoveInRule rule, const MoveInAdvice& advice);
+Message moveInMessage(const Region& region, MoveInRule rule, const MoveInAdvice& advice);
 
 /// Another plan than the best, as the list of the next best says it: "47.99 % to take every
 /// territory, 2.345 expected (1.234 points worse): Gate from North, Crown from Gate; North +3"
 /// (the placement only when there are reinforcements).
 std::string alternativeWords(const PlanRequest& request, const PlanAnswer& answer,
                              const PlanChoice& other, ChanceStyle style);
+Message alternativeMessage(const PlanRequest& request, const PlanAnswer& answer,
+                           const PlanChoice& other, ChanceStyle style);
 
 /// A roll that can be made now: "North attacks Gate".
 Message nextRollMessage(const Region& region, const NextRoll& roll);
