@@ -1,8 +1,8 @@
-// The time to read the libraries' words in German, as the window and the page do each time they
-// show an answer: a caption, a refusal quoting what was typed, a plan step's move-in advice, a
-// sentence without a translation (every pattern tried) and a refusal quoting a long paste.
+// The time to render the libraries' messages in German, as the window and the page do each time
+// they show an answer: a caption, a refusal quoting what was typed, a plan step's move-in advice
+// with a list inside, and a refusal quoting a long paste.
 
-#include <quarn/sentence_language.h>
+#include <quarn/message.h>
 
 #include <benchmark/benchmark.h>
 
@@ -11,33 +11,52 @@
 namespace quarn {
 namespace {
 
-void inGerman(benchmark::State& state, std::string text) {
+void inGerman(benchmark::State& state, const Message& message) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(inLanguage(text, "de"));
+        benchmark::DoNotOptimize(render(message, "de"));
     }
     state.SetItemsProcessed(state.iterations());
 }
 
-std::string longPasteRefusal() {
+Message refusal() {
+    return Message("The {what} must be {expected}, not \"{typed}\".")
+        .message("what", Message("attacking troops"))
+        .message("expected", Message("a whole number from {low} to {high}")
+                                 .count("low", 1)
+                                 .count("high", 10000))
+        .text("typed", "2.5");
+}
+
+Message moveInAdvice() {
+    return Message("{advice}; once nothing else is left to take from {from}, move in all but one")
+        .message("advice",
+                 Message("after taking {taken} with t troops in {from}, move in t - {keep}, "
+                         "keeping {keep} for {for} (with fewer, move in as few as the rule "
+                         "allows)")
+                     .text("taken", "Vale")
+                     .text("from", "East")
+                     .count("keep", 14)
+                     .message("for", Message("{list} and {item}")
+                                         .message("list", Message("{name}").text("name", "Hill"))
+                                         .message("item", Message("{name}").text("name", "Moor"))))
+        .text("from", "East");
+}
+
+Message longPasteRefusal() {
     std::string paste;
     for (int k = 0; k < 2000; ++k) {
         paste += "x must be y, not \"z\". Gate from North, has its Low (1) above its High (2), ";
     }
-    return "The region has reinforcements for \"" + paste +
-           "\", which is no territory of the region.";
+    return Message("{source} has reinforcements for \"{name}\", which is no territory of the "
+                   "region.")
+        .message("source", Message("The region"))
+        .text("name", paste);
 }
 
-BENCHMARK_CAPTURE(inGerman, caption, std::string("Chance of conquest"));
-BENCHMARK_CAPTURE(inGerman, refusal,
-                  std::string("The attacking troops must be a whole number from 1 to 10000, not "
-                              "\"2.5\"."));
-BENCHMARK_CAPTURE(inGerman, move_in_advice,
-                  std::string("after taking Vale with t troops in East, move in t - 14, keeping "
-                              "14 for Hill (with fewer, move in as few as the rule allows); once "
-                              "nothing else is left to take from East, move in all but one"));
-BENCHMARK_CAPTURE(inGerman, no_translation,
-                  std::string("A sentence that no catalogue holds, however long it goes on."));
-BENCHMARK_CAPTURE(inGerman, long_paste_refusal, longPasteRefusal())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(inGerman, caption, Message("Chance of conquest"));
+BENCHMARK_CAPTURE(inGerman, refusal, refusal());
+BENCHMARK_CAPTURE(inGerman, move_in_advice, moveInAdvice());
+BENCHMARK_CAPTURE(inGerman, long_paste_refusal, longPasteRefusal());
 
 } // namespace
 } // namespace quarn

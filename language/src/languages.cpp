@@ -8,13 +8,11 @@ namespace quarn {
 namespace detail {
 namespace {
 
-// A language read from its PO file: the catalogue, and what the older reading of finished
-// sentences takes from it (the entries marked quarn-pattern).
+// A language read from its PO file: its code, its name in itself and its catalogue.
 struct LoadedLanguage {
     std::string code;
     std::string name;
     PoCatalogue catalogue;
-    std::vector<SentencePattern> patterns;
 };
 
 char headerCharacter(const PoCatalogue& catalogue, std::string_view field, char otherwise) {
@@ -32,11 +30,6 @@ const std::deque<LoadedLanguage>& loadedLanguages() {
             language.name = language.catalogue.header("X-Language-Name");
             if (language.name.empty()) {
                 language.name = language.code;
-            }
-            for (const PoEntry& entry : language.catalogue.entries()) {
-                if (entry.hasFlag("quarn-pattern") && !entry.translations.front().empty()) {
-                    language.patterns.push_back({entry.english, entry.translations.front()});
-                }
             }
         }
         return loaded;
@@ -65,8 +58,7 @@ std::span<const SentenceLanguage> sentenceLanguages() {
             all.push_back(SentenceLanguage{
                 language.code, language.name,
                 detail::headerCharacter(language.catalogue, "X-Decimal-Point", '.'),
-                detail::headerCharacter(language.catalogue, "X-Group-Separator", ','),
-                language.patterns});
+                detail::headerCharacter(language.catalogue, "X-Group-Separator", ',')});
         }
         return all;
     }();

@@ -148,7 +148,8 @@ TEST(PoCatalogue, RefusesWhatIsNoPoFile) {
 }
 
 // Every message the libraries can say, found where it is made: Message("..."),
-// Message::plural("...", "...", ...) and Message::inContext("...", "...").
+// Message::plural("...", "...", ...), Message::inContext("...", "...") and a key kept as data,
+// messageKey("...").
 struct MessageKey {
     std::string context;
     std::string key;
@@ -215,7 +216,8 @@ std::vector<MessageKey> messageKeysOfTheSources() {
         std::string text;
         int literals;
     };
-    const Opener openers[] = {{"Message(", 1}, {"Message::plural(", 2}, {"Message::inContext(", 2}};
+    const Opener openers[] = {
+        {"Message(", 1}, {"Message::plural(", 2}, {"Message::inContext(", 2}, {"messageKey(", 1}};
     std::vector<MessageKey> keys;
     for (const char* folder : {"engine", "battle", "plan", "language", "cli"}) {
         const std::filesystem::path root = std::filesystem::path(QUARN_SOURCE_DIR) / folder;
@@ -240,7 +242,7 @@ std::vector<MessageKey> messageKeysOfTheSources() {
                         !literalsAt(source, at + opener.text.size(), opener.literals, found)) {
                         continue;
                     }
-                    if (opener.text == "Message(") {
+                    if (opener.text == "Message(" || opener.text == "messageKey(") {
                         keys.push_back({"", found[0], "", where});
                     } else if (opener.text == "Message::plural(") {
                         keys.push_back({"", found[0], found[1], where});

@@ -31,12 +31,10 @@ namespace {
 
 using namespace quarn;
 
-// The sentences a reader of the window or the page sees, worded by the libraries for a wide
-// spread of questions: answers and labels as finished English, and the readers' refusals as
-// messages.
+// The sentences a reader of the window or the page sees, made by the libraries for a wide spread
+// of questions: answers, labels, titles and the readers' refusals, each a message.
 class ShownSentences {
   public:
-    void add(const std::string& text) { texts_.push_back(text); }
     void add(const Message& message) { messages_.push_back(message); }
 
     // The refusal of a reader, when it refuses.
@@ -50,11 +48,9 @@ class ShownSentences {
         }
     }
 
-    const std::vector<std::string>& texts() const { return texts_; }
     const std::vector<Message>& messages() const { return messages_; }
 
   private:
-    std::vector<std::string> texts_;
     std::vector<Message> messages_;
 };
 
@@ -89,7 +85,7 @@ void addBattleSentences(ShownSentences& shown) {
     }
     shown.add(armyNeededMessage(std::nullopt));
     for (const DicePreset& preset : dicePresets) {
-        shown.add(std::string(preset.title));
+        shown.add(Message(preset.title));
     }
     for (const double better : {0.0, 0.004, 0.3, 0.7}) {
         for (const double same : {0.0, 0.001, 0.2, 1.0}) {
@@ -139,7 +135,7 @@ void addBattleRefusals(ShownSentences& shown) {
 
 void addPlanSentences(ShownSentences& shown) {
     for (const PlanExample& example : planExamples()) {
-        shown.add(std::string(example.title));
+        shown.add(Message(example.title));
         for (const MoveInRule rule :
              {MoveInRule::Best, MoveInRule::AllButOne, MoveInRule::One, MoveInRule::Dice}) {
             for (const PlanGoal goal : {PlanGoal::All, PlanGoal::Count}) {
@@ -290,11 +286,6 @@ ShownSentences shownSentences() {
 TEST(SentenceLanguage, GermanHasEverySentenceTheFrontEndsShow) {
     const ShownSentences shown = shownSentences();
     std::set<std::string> missing;
-    for (const std::string& text : shown.texts()) {
-        for (const std::string& part : untranslatedParts(text, "de")) {
-            missing.insert(part);
-        }
-    }
     // A message with no German entry, or a nested one without, comes out as its English.
     ASSERT_FALSE(shown.messages().empty());
     std::ifstream in(std::filesystem::path(QUARN_SOURCE_DIR) / "po" / "de.po");
@@ -342,20 +333,7 @@ TEST(SentenceLanguage, GermanReadsAsGerman) {
         EXPECT_EQ(render(message, "de-DE"), german) << message.english();
         EXPECT_EQ(render(message, "fr"), message.english());
     }
-    // The sentences still worded in English and read back through the catalogue's patterns.
-    const std::pair<const char*, const char*> cases[] = {
-        {"47.99 %", "47,99 %"},
-        // Lines and sentences are found one by one; what has no German stays as it is.
-        {"One troop per roll\nNo such sentence. Standard: three dice against two",
-         "Eine Truppe je Wurf\nNo such sentence. Standard: drei Würfel gegen zwei"},
-    };
-    for (const auto& [english, german] : cases) {
-        EXPECT_EQ(inLanguage(english, "de-DE"), german) << english;
-        EXPECT_EQ(inLanguage(english, "en"), english);
-        EXPECT_EQ(inLanguage(english, "fr"), english);
-    }
-    EXPECT_EQ(untranslatedParts("One troop per roll\nNo such sentence. One troop per roll", "de"),
-              std::vector<std::string>{"No such sentence."});
+    EXPECT_EQ(render(Message(dicePresets[6].title), "de"), "Eine Truppe je Wurf");
 }
 
 TEST(SentenceLanguage, FiguresAreWrittenTheLanguagesWayAndNothingElseIs) {
@@ -437,47 +415,6 @@ TEST(SentenceLanguage, RefusalsReadAsGerman) {
     };
     for (const auto& [read, german] : cases) {
         EXPECT_EQ(refusalOf(read), german);
-    }
-}
-
-// Every pattern can be found and filled: it pins down some text, its gaps are numbered once
-// each and never side by side, and its translation uses the same gaps.
-TEST(SentenceLanguage, EveryCatalogueIsWellFormed) {
-    const auto gapsOf = [](std::string_view pattern, bool& adjacent) {
-        std::multiset<std::string> gaps;
-        adjacent = false;
-        std::size_t end = std::string_view::npos;
-        for (std::size_t at = pattern.find('{'); at != std::string_view::npos;
-             at = pattern.find('{', at + 1)) {
-            const std::size_t close = pattern.find('}', at);
-            if (close == std::string_view::npos) {
-                break;
-            }
-            adjacent = adjacent || at == end;
-            std::string gap(pattern.substr(at, close + 1 - at));
-            std::erase(gap, '#'); // the translation need not say again what the gap holds
-            gaps.insert(gap);
-            end = close + 1;
-        }
-        return gaps;
-    };
-    for (const SentenceLanguage& language : sentenceLanguages()) {
-        std::set<std::string_view> english;
-        for (const SentencePattern& pattern : language.patterns) {
-            bool adjacent = false;
-            const auto gaps = gapsOf(pattern.english, adjacent);
-            EXPECT_FALSE(adjacent) << pattern.english;
-            EXPECT_TRUE(english.insert(pattern.english).second) << "twice: " << pattern.english;
-            EXPECT_EQ(std::set<std::string>(gaps.begin(), gaps.end()).size(), gaps.size())
-                << pattern.english;
-            EXPECT_EQ(gapsOf(pattern.translated, adjacent), gaps) << pattern.english;
-            std::string literal(pattern.english);
-            for (std::size_t at = literal.find('{'); at != std::string::npos;
-                 at = literal.find('{')) {
-                literal.erase(at, literal.find('}', at) + 1 - at);
-            }
-            EXPECT_FALSE(literal.empty()) << pattern.english;
-        }
     }
 }
 

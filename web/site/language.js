@@ -48,17 +48,15 @@ async function loadLibraryWords() {
   }
 }
 
-/// A sentence worded by the libraries (captions, the luck, the dice line, plan steps, the
-/// readers' messages) in the language in use, its figures written the language's way; what the
-/// libraries have no translation for stays as it is.
+/// A message of the libraries ({key, english, arguments, ...}: captions, the luck, the dice
+/// line, plan steps, the readers' refusals) in the language in use, its figures written the
+/// language's way. Any other text (what a failing call said, say) is shown as it is.
 export function libraryWords(text) {
-  // A message of the libraries ({key, english, arguments, ...}) is rendered, never read back.
   if (text !== null && typeof text === 'object' && 'key' in text) {
     if (inUse === sourceLanguage || !libraryModule) return text.english;
     return libraryModule.renderMessage(JSON.stringify(text), inUse);
   }
-  if (inUse === sourceLanguage || !libraryModule) return text;
-  return libraryModule.inLanguage(String(text), inUse);
+  return text;
 }
 
 /// What a module's answer says, as the page shows it: a text of the libraries (a string), or a

@@ -327,7 +327,7 @@ val planExamplesForScript() {
     for (const quarn::PlanExample& example : quarn::planExamples()) {
         val entry = val::object();
         entry.set("name", std::string(example.name));
-        entry.set("title", std::string(example.title));
+        entry.set("title", quarn::web::messageValue(quarn::Message(example.title)));
         entry.set("fields", fieldsOf(quarn::readPlan(example.file, example.name)));
         examples.call<void>("push", entry);
     }

@@ -10,10 +10,6 @@
 
 namespace {
 
-std::string inLanguageForScript(const std::string& text, const std::string& code) {
-    return quarn::inLanguage(text, code);
-}
-
 std::string figureInLanguageForScript(const std::string& figure, const std::string& code) {
     return quarn::figureInLanguage(figure, code);
 }
@@ -31,7 +27,6 @@ std::string renderMessageForScript(const std::string& json, const std::string& c
 } // namespace
 
 EMSCRIPTEN_BINDINGS(quarn_words) {
-    emscripten::function("inLanguage", &inLanguageForScript);
     emscripten::function("figureInLanguage", &figureInLanguageForScript);
     emscripten::function("renderMessage", &renderMessageForScript);
 }

@@ -92,11 +92,9 @@ msgctxt "quarn::PlanView|"
 msgid "Plan"
 msgstr "Plan des Fensters"
 
-#, quarn-pattern
 msgid "Chance"
 msgstr "Chance"
 
-#, quarn-pattern
 msgid "Overflow"
 msgstr "Überlauf"
 

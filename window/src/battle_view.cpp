@@ -167,7 +167,7 @@ template <typename Outcome, typename Work> Outcome outcomeSafely(const Work& wor
         return BattleProblem{BattleView::tr("There is not enough memory for this battle.")};
     } catch (const std::exception& failure) {
         return BattleProblem{BattleView::tr("This battle cannot be worked out: %1.")
-                                 .arg(readerWords(failure.what()))};
+                                 .arg(QString::fromStdString(failure.what()))};
     } catch (...) {
         return BattleProblem{BattleView::tr("This battle cannot be worked out.")};
     }

@@ -6,6 +6,7 @@
 
 #include "control_table.h"
 #include "quarn/die_icon.h"
+#include "quarn/roll_question.h"
 #include "quarn/window_content_fields.h"
 
 #include <QButtonGroup>
@@ -140,7 +141,7 @@ template <typename Widget> Widget& control(const QWidget& window, std::string_vi
 
 void showFailureBox(QWidget& window, RunFailure failure) {
     QMessageBox box(QMessageBox::Critical, CalculatorWindow::tr("Quarn Odds"),
-                    readerWords(failureKindName(failure.kind)), QMessageBox::Ok, &window);
+                    readerMessage(failureKindMessage(failure.kind)), QMessageBox::Ok, &window);
     box.setInformativeText(CalculatorWindow::tr("The run stopped. Nothing was changed."));
     box.exec();
 }

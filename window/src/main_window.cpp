@@ -326,7 +326,7 @@ void MainWindow::createMenus() {
     // battle view's every pair compared and ties.
     QMenu* presets = menuBar()->addMenu(tr("P&resets"));
     for (const DicePreset& preset : dicePresets) {
-        QAction* item = presets->addAction(readerWords(preset.title));
+        QAction* item = presets->addAction(readerMessage(Message(preset.title)));
         item->setObjectName(
             QStringLiteral("preset-") +
             QString::fromLatin1(preset.name.data(), static_cast<qsizetype>(preset.name.size())));

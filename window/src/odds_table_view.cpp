@@ -8,6 +8,7 @@
 #include <quarn/battle_question.h>
 #include <quarn/battle_texts.h>
 #include <quarn/calculator_window.h>
+#include <quarn/roll_question.h>
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -49,12 +50,12 @@ TableOutcome computeSafely(const WindowContent& content, const OddsTableRequest&
                                 .arg(readerMessage(failure.line()))};
     } catch (const RunFailure& failure) {
         return TableProblem{OddsTableView::tr("This table cannot be worked out: %1.")
-                                .arg(readerWords(failureKindName(failure.kind)))};
+                                .arg(readerMessage(failureKindMessage(failure.kind)))};
     } catch (const std::bad_alloc&) {
         return TableProblem{OddsTableView::tr("There is not enough memory for this table.")};
     } catch (const std::exception& failure) {
         return TableProblem{OddsTableView::tr("This table cannot be worked out: %1.")
-                                .arg(readerWords(failure.what()))};
+                                .arg(QString::fromStdString(failure.what()))};
     }
 }
 

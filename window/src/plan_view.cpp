@@ -79,7 +79,7 @@ PlanOutcome planSafely(const Planner& planner, const PlanRequest& request, RunPr
         return PlanningProblem{PlanView::tr("There is not enough memory to plan this region.")};
     } catch (const std::exception& failure) {
         return PlanningProblem{
-            PlanView::tr("This region cannot be planned: %1.").arg(readerWords(failure.what()))};
+            PlanView::tr("This region cannot be planned: %1.").arg(QString::fromStdString(failure.what()))};
     }
 }
 
@@ -213,7 +213,7 @@ QWidget* PlanView::createChoices() {
     examplesBox_ = new QComboBox(box);
     examplesBox_->setObjectName(QStringLiteral("examplesBox"));
     for (const PlanExample& example : planExamples()) {
-        examplesBox_->addItem(readerWords(example.title));
+        examplesBox_->addItem(readerMessage(Message(example.title)));
     }
     labelled(tr("E&xample:"), examplesBox_, tr("Example regions"), 2, 0);
     connect(examplesBox_, &QComboBox::activated, this, [this](int index) {

@@ -158,10 +158,6 @@ QString readerNumber(const QString& figure) {
     return QString::fromStdString(figureInLanguage(figure.toStdString(), wordsLanguage().code()));
 }
 
-QString readerWords(std::string_view words) {
-    return QString::fromStdString(inLanguage(words, wordsLanguage().code()));
-}
-
 QString readerMessage(const Message& message) {
     return QString::fromStdString(render(message, wordsLanguage().code()));
 }

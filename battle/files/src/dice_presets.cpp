@@ -1,5 +1,6 @@
 #include "quarn/dice_presets.h"
 
+#include "quarn/sentence_text.h"
 #include "quarn/window_content_fields.h"
 
 #include <cstddef>
@@ -55,6 +56,12 @@ BattleRules presetRules(const DicePreset& preset) noexcept {
     rules.everyPair = preset.everyPair;
     rules.ties = preset.ties;
     return rules;
+}
+
+Message unknownPresetMessage(std::string_view name) {
+    return Message("There is no preset \"{name}\"; the presets are {names}.")
+        .text("name", shownText(name))
+        .text("names", presetNames());
 }
 
 } // namespace quarn

@@ -70,8 +70,7 @@ Message holdMessage(const BattleResult& result, ChanceStyle style) {
             .figure("chance", formatChance(hold, win, style))
             .figure("conquest", formatTinyChance(result.winProbability, result.winPossible));
     }
-    return Message("The defender holds: {chance}")
-        .figure("chance", formatChance(hold, win, style));
+    return Message("The defender holds: {chance}").figure("chance", formatChance(hold, win, style));
 }
 
 std::string describeHold(const BattleResult& result, ChanceStyle style) {

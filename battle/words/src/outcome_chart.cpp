@@ -22,7 +22,6 @@ bool sameGroup(const Cell& a, const Cell& b) {
     return a.side == b.side && a.conquered == b.conquered;
 }
 
-
 std::vector<Cell> territoryCells(const BattleRequest& request, const BattleResult& result) {
     const int defenders = request.defenders.front();
     if (result.defenderRemaining.size() != static_cast<std::size_t>(defenders) + 1 ||
@@ -186,16 +185,14 @@ Message labelOf(OutcomeSide side, int firstConquered, int lastConquered, int fir
                 int lastTroops, bool isChain) {
     if (!isChain) {
         return side == OutcomeSide::DefenderHolds
-                   ? (firstTroops == lastTroops
-                          ? Message("D {first}").count("first", firstTroops)
-                          : Message("D {first}-{last}")
-                                .count("first", firstTroops)
-                                .count("last", lastTroops))
-                   : (firstTroops == lastTroops
-                          ? Message("A {first}").count("first", firstTroops)
-                          : Message("A {first}-{last}")
-                                .count("first", firstTroops)
-                                .count("last", lastTroops));
+                   ? (firstTroops == lastTroops ? Message("D {first}").count("first", firstTroops)
+                                                : Message("D {first}-{last}")
+                                                      .count("first", firstTroops)
+                                                      .count("last", lastTroops))
+                   : (firstTroops == lastTroops ? Message("A {first}").count("first", firstTroops)
+                                                : Message("A {first}-{last}")
+                                                      .count("first", firstTroops)
+                                                      .count("last", lastTroops));
     }
     if (side == OutcomeSide::AttackerConquers) {
         if (lastTroops == 0) {
@@ -215,20 +212,19 @@ Message labelOf(OutcomeSide side, int firstConquered, int lastConquered, int fir
     if (lastTroops == 0) {
         return Message("{first} taken").count("first", firstConquered);
     }
-    return firstTroops == lastTroops
-               ? Message("{taken} taken, {first} left")
-                     .count("taken", firstConquered)
-                     .count("first", firstTroops)
-               : Message("{taken} taken, {first}-{last} left")
-                     .count("taken", firstConquered)
-                     .count("first", firstTroops)
-                     .count("last", lastTroops);
+    return firstTroops == lastTroops ? Message("{taken} taken, {first} left")
+                                           .count("taken", firstConquered)
+                                           .count("first", firstTroops)
+                                     : Message("{taken} taken, {first}-{last} left")
+                                           .count("taken", firstConquered)
+                                           .count("first", firstTroops)
+                                           .count("last", lastTroops);
 }
 
 void labelBars(std::vector<OutcomeBar>& bars, bool isChain) {
     for (OutcomeBar& bar : bars) {
-        bar.labelMessage = labelOf(bar.side, bar.firstConquered, bar.lastConquered,
-                                   bar.firstTroops, bar.lastTroops, isChain);
+        bar.labelMessage = labelOf(bar.side, bar.firstConquered, bar.lastConquered, bar.firstTroops,
+                                   bar.lastTroops, isChain);
         // The defender's troops fall from left to right, everything else rises.
         const int edgeTroops =
             !isChain && bar.side == OutcomeSide::DefenderHolds ? bar.lastTroops : bar.firstTroops;
@@ -237,8 +233,8 @@ void labelBars(std::vector<OutcomeBar>& bars, bool isChain) {
         bar.axisLabelMessage = isChain ? Message("{taken}, {troops}")
                                              .count("taken", bar.firstConquered)
                                              .count("troops", edgeTroops)
-                                       : labelOf(bar.side, bar.firstConquered,
-                                                 bar.firstConquered, edgeTroops, edgeTroops, false);
+                                       : labelOf(bar.side, bar.firstConquered, bar.firstConquered,
+                                                 edgeTroops, edgeTroops, false);
         bar.label = bar.labelMessage.english();
         bar.axisLabel = bar.axisLabelMessage.english();
     }

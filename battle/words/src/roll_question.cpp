@@ -31,11 +31,6 @@ Message dieName(DieSide side, std::size_t index, bool startsSentence = false) {
     return name.count("number", static_cast<std::int64_t>(index + 1));
 }
 
-// The failure's name as the report writes it ("Overflow", "Division by zero").
-Message failureName(FailureKind kind) {
-    return kind == FailureKind::DivisionByZero ? Message("Division by zero") : Message("Overflow");
-}
-
 // The die whose counter leaves 16 bits, if one does.
 std::optional<Message> dieOutsideSixteenBits(const WindowContent& content,
                                              const BattleSettings& settings) {
@@ -102,8 +97,12 @@ void requireRollExists(const WindowContent& content) {
     }
 }
 
+Message failureKindMessage(FailureKind kind) {
+    return kind == FailureKind::DivisionByZero ? Message("Division by zero") : Message("Overflow");
+}
+
 Message runFailureMessage(const WindowContent& content, const RunFailure& failure) {
-    const Message name = failureName(failure.kind);
+    const Message name = failureKindMessage(failure.kind);
     const auto because = [&name](Message why) { return why.message("failure", name); };
     try {
         if (failure.kind == FailureKind::DivisionByZero) {

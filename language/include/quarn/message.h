@@ -84,6 +84,12 @@ class Message {
     friend Message messageFromJson(std::string_view json);
 };
 
+/// Marks `key` as a message's key where the key is kept as data (a table of presets, say) and
+/// made a Message(key) when shown: the catalogue check finds it here. Gives `key` back.
+constexpr std::string_view messageKey(std::string_view key) noexcept {
+    return key;
+}
+
 /// The message as JSON, for a page to keep and render later: {"key", "context", "plural",
 /// "count", "english", "arguments": [{"name", "kind", "value"}]}; "kind" is "count", "figure",
 /// "text", "message", "clause" or "start" (whose value is a message object).

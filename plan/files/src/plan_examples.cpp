@@ -1,5 +1,7 @@
 #include "quarn/plan_examples.h"
 
+#include "quarn/message.h"
+
 #include <algorithm>
 #include <array>
 
@@ -7,21 +9,21 @@ namespace quarn {
 namespace {
 
 constexpr std::array<PlanExample, 5> examples{{
-    {"chain-of-three", "A chain of three",
+    {"chain-of-three", messageKey("A chain of three"),
      R"({"format": "quarn-odds-plan", "version": 1,
   "yours": [{"name": "North", "troops": 12}],
   "theirs": [{"name": "Gate", "troops": 3}, {"name": "Crown", "troops": 4},
              {"name": "Marsh", "troops": 2}],
   "borders": [["North", "Gate"], ["Gate", "Crown"], ["Crown", "Marsh"]]}
 )"},
-    {"three-targets", "Three targets from one territory",
+    {"three-targets", messageKey("Three targets from one territory"),
      R"({"format": "quarn-odds-plan", "version": 1,
   "yours": [{"name": "Home", "troops": 30}],
   "theirs": [{"name": "Ash", "troops": 5}, {"name": "Birch", "troops": 5},
              {"name": "Cedar", "troops": 5}],
   "borders": [["Home", "Ash"], ["Home", "Birch"], ["Home", "Cedar"]]}
 )"},
-    {"branch", "Four territories with a branch",
+    {"branch", messageKey("Four territories with a branch"),
      R"({"format": "quarn-odds-plan", "version": 1,
   "yours": [{"name": "North", "troops": 30}],
   "theirs": [{"name": "Gate", "troops": 3}, {"name": "Crown", "troops": 4},
@@ -29,7 +31,7 @@ constexpr std::array<PlanExample, 5> examples{{
   "borders": [["North", "Gate"], ["Gate", "Crown"], ["Gate", "Marsh"], ["North", "Marsh"]],
   "reinforcements": 5}
 )"},
-    {"two-ways-in", "Six territories with two ways in",
+    {"two-ways-in", messageKey("Six territories with two ways in"),
      R"({"format": "quarn-odds-plan", "version": 1,
   "yours": [{"name": "West", "troops": 22}, {"name": "East", "troops": 18}],
   "theirs": [{"name": "Ford", "troops": 4}, {"name": "Hill", "troops": 3},
@@ -39,7 +41,7 @@ constexpr std::array<PlanExample, 5> examples{{
               ["Ford", "Hill"], ["Ford", "Fort"], ["Hill", "Fort"], ["Vale", "Fort"]],
   "reinforcements": 10}
 )"},
-    {"old-town", "Nine territories: the old town",
+    {"old-town", messageKey("Nine territories: the old town"),
      R"({"format": "quarn-odds-plan", "version": 1,
   "yours": [{"name": "Harbour", "troops": 40}, {"name": "Mill", "troops": 25}],
   "theirs": [{"name": "Bridge", "troops": 5}, {"name": "Square", "troops": 6},

@@ -2,8 +2,8 @@
 
 // The window's languages: English, written in the sources, and one compiled catalogue
 // (":/i18n/quarn-odds_<code>.qm") for each other language. The language in use sets the
-// translator of the application and the default QLocale; the libraries' words and figures are
-// shown in it through readerWords and readerNumber. Files, the clipboard's copy formats and the
+// translator of the application and the default QLocale; the libraries' messages and figures are
+// shown in it through readerMessage and readerNumber. Files, the clipboard's copy formats and the
 // one-roll report never follow it.
 
 #include <quarn/message.h>
@@ -46,12 +46,9 @@ QString currentWindowLanguage();
 /// in use writes it ("47,99 %", "10.000" in German).
 QString readerNumber(const QString& figure);
 
-/// Words of the libraries (an answer's caption, a step of a plan, a reader's refusal) in the
-/// language in use, with their figures written its way; English words without a translation
-/// stay as they are. Never for what is copied or saved: that stays English.
-QString readerWords(std::string_view words);
-
-/// A message of the libraries in the language in use.
+/// A message of the libraries (an answer's caption, a step of a plan, a reader's refusal) in the
+/// language in use, with its figures written its way. Never for what is copied or saved: that
+/// stays English.
 QString readerMessage(const Message& message);
 
 /// The code of the language in use for the libraries' messages ("en", "de").

@@ -7,6 +7,8 @@
 #include "quarn/battle_rules.h"
 #include "quarn/battle_settings.h"
 
+#include "quarn/message.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -32,21 +34,26 @@ struct DicePreset {
 
 /// Every preset, in the order of the menu; the first is the standard game.
 inline constexpr std::array<DicePreset, 10> dicePresets{{
-    {"standard", "Standard: three dice against two", 3, 6, 2, 6, 0, 0, 2},
-    {"extra-die", "An extra die for each side: four against three", 4, 6, 3, 6, 0, 0, 2},
-    {"attacker-d8", "Eight-sided dice for the attacker", 3, 8, 2, 6, 0, 0, 2},
-    {"both-d8", "Eight-sided dice for both sides", 3, 8, 2, 8, 0, 0, 2},
-    {"defender-plus-one", "+1 to the defender's highest die", 3, 6, 2, 6, 0, 1, 2},
-    {"attacker-plus-one", "+1 to the attacker's highest die", 3, 6, 2, 6, 1, 0, 2},
-    {"one-troop", "One troop per roll", 3, 6, 2, 6, 0, 0, 1},
-    {"fortified", "A fortified territory: three defender dice, every pair compared", 3, 6, 3, 6, 0,
-     0, 2, true},
-    {"ties-to-attacker", "Ties to the attacker", 3, 6, 2, 6, 0, 0, 2, false, TieRule::Attacker},
-    {"attacker-two-dice", "An attacker limited to two dice", 2, 6, 2, 6, 0, 0, 2},
+    {"standard", messageKey("Standard: three dice against two"), 3, 6, 2, 6, 0, 0, 2},
+    {"extra-die", messageKey("An extra die for each side: four against three"), 4, 6, 3, 6, 0, 0,
+     2},
+    {"attacker-d8", messageKey("Eight-sided dice for the attacker"), 3, 8, 2, 6, 0, 0, 2},
+    {"both-d8", messageKey("Eight-sided dice for both sides"), 3, 8, 2, 8, 0, 0, 2},
+    {"defender-plus-one", messageKey("+1 to the defender's highest die"), 3, 6, 2, 6, 0, 1, 2},
+    {"attacker-plus-one", messageKey("+1 to the attacker's highest die"), 3, 6, 2, 6, 1, 0, 2},
+    {"one-troop", messageKey("One troop per roll"), 3, 6, 2, 6, 0, 0, 1},
+    {"fortified", messageKey("A fortified territory: three defender dice, every pair compared"), 3,
+     6, 3, 6, 0, 0, 2, true},
+    {"ties-to-attacker", messageKey("Ties to the attacker"), 3, 6, 2, 6, 0, 0, 2, false,
+     TieRule::Attacker},
+    {"attacker-two-dice", messageKey("An attacker limited to two dice"), 2, 6, 2, 6, 0, 0, 2},
 }};
 
 /// The preset named `name` (exactly, case included), or nullptr when none has that name.
 const DicePreset* findDicePreset(std::string_view name) noexcept;
+
+/// "There is no preset "x"; the presets are standard, extra-die, ...".
+Message unknownPresetMessage(std::string_view name);
 
 /// The names of every preset, separated by ", " (for a message that lists them).
 std::string presetNames();

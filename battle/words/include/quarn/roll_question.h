@@ -23,4 +23,7 @@ std::string describeRunFailure(const WindowContent& content, const RunFailure& f
 /// The same sentence as a message, for a front end to render in its reader's language.
 Message runFailureMessage(const WindowContent& content, const RunFailure& failure);
 
+/// The failure's name as the report writes it ("Overflow", "Division by zero"), as a message.
+Message failureKindMessage(FailureKind kind);
+
 } // namespace quarn
