@@ -322,7 +322,7 @@ TEST(SentenceLanguage, GermanReadsAsGerman) {
         {holdMessage(even, ChanceStyle::Window), "Der Verteidiger hält: 52,01 %"},
         {holdMessage(hopeless, ChanceStyle::Window),
          "Der Verteidiger hält: > 99,99 % (der Angreifer erobert: 1,9e-6)"},
-        {troopsNeededHeaderMessages({10, {3, 4, 2}, 1})[1], "Angreifer, um 3, 4, 2 zu erobern"},
+        {troopsNeededHeaderMessages({10, {3, 4, 2}, 1})[1], "Angreifer gegen 3, 4, 2 Verteidiger"},
         {luckMessage({0.1, 0.11, 0.79, 84.5}, ChanceStyle::Window),
          "Der Angreifer hatte mehr Glück als bei 79 % der Angriffe."},
         {battleDiceMessage(oneTroop),
