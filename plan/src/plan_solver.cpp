@@ -700,7 +700,11 @@ class NextMoves {
                 add(values[roll], outcome.chance, valueWith(search_, roll, outcome, 0));
             }
         });
-        for (const auto& [attack, left] : positions_) {
+        for (const auto& position : positions_) {
+            // Named copies: a lambda cannot capture a structured binding in every compiler the
+            // project builds with.
+            const int attack = position.first;
+            const int left = position.second;
             if (progress != nullptr && progress->cancelRequested()) {
                 throw RunCancelled{};
             }
