@@ -160,8 +160,8 @@ void addSetupOptions(CLI::App& command, Options& options) {
 
 // The dice, the rules of whole battles and the battle of the settings file, then of the preset,
 // under what the line gives. The one-roll calculator (and the planner, which has dice of its
-// own) takes the file's dice as the window's calculator does: troops 3 as its two troops, and
-// no rule of whole battles.
+// own) takes the file's and the preset's dice as the window's calculator does: troops 3 as its
+// two troops, and no rule of whole battles.
 void takeSettingsAndPreset(Options& options, Command command) {
     DiceOptions base;
     std::optional<std::string> ties;
@@ -198,11 +198,13 @@ void takeSettingsAndPreset(Options& options, Command command) {
         WindowContent content = defaultWindowContent();
         applyDicePreset(*preset, content);
         base = diceOptionsOf(content);
-        const BattleRules rules = presetRules(*preset);
-        if (rules.everyPair) {
-            base.troops = "3";
+        if (command != Command::Roll && command != Command::Plan) {
+            const BattleRules rules = presetRules(*preset);
+            if (rules.everyPair) {
+                base.troops = "3";
+            }
+            ties = tiesText(rules.ties);
         }
-        ties = tiesText(rules.ties);
     }
     options.ties = options.ties ? options.ties : ties;
     if (!options.balanced && !options.balance) {
@@ -312,9 +314,8 @@ BattleRules rulesOf(Options& options, Command command) {
     if (options.dice.troops && trimmedText(*options.dice.troops) == "3") {
         if (command == Command::Roll) {
             throw RuleOptionError(
-                options.preset && !options.settings ? "--preset" : "--troops",
-                Message("The one-roll calculator compares one or two pairs of dice: "
-                        "3 troops at stake are for whole battles only."));
+                "--troops", Message("The one-roll calculator compares one or two pairs of dice: "
+                                    "3 troops at stake are for whole battles only."));
         }
         rules.everyPair = true;
         options.dice.troops = "2";
@@ -325,9 +326,8 @@ BattleRules rulesOf(Options& options, Command command) {
         rules.ties = readTies(*options.ties);
         if (command == Command::Roll && rules.ties == TieRule::Attacker) {
             throw RuleOptionError(
-                options.preset ? "--preset" : "--ties",
-                Message("The one-roll calculator gives ties to the defender: ties to "
-                        "the attacker are for whole battles only."));
+                "--ties", Message("The one-roll calculator gives ties to the defender: ties to "
+                                  "the attacker are for whole battles only."));
         }
     }
     if (options.balance) {

@@ -54,10 +54,6 @@ INSTANTIATE_TEST_SUITE_P(
                 {"roll", "--troops", "3"},
                 "--troops: The one-roll calculator compares one or two pairs of dice: 3 troops at "
                 "stake are for whole battles only."},
-        Refusal{"fortified_preset_in_one_roll",
-                {"roll", "--preset", "fortified"},
-                "--preset: The one-roll calculator compares one or two pairs of dice: 3 troops at "
-                "stake are for whole battles only."},
         Refusal{"ties_to_the_attacker_in_one_roll",
                 {"roll", "--ties", "attacker"},
                 "--ties: The one-roll calculator gives ties to the defender: ties to the attacker "
@@ -220,9 +216,13 @@ TEST(BattleRulesCommand, SettingsFilesBringTheirRules) {
     EXPECT_EQ(overridden["rules"]["troops"], 2);
     EXPECT_EQ(overridden["rules"]["ties"], "defender");
     EXPECT_EQ(overridden["rules"]["balance"]["trim"], 0.0);
-    // The one-roll calculator takes the file's dice, its two troops for troops 3.
+    // The one-roll calculator takes the file's dice, its two troops for troops 3, as it takes a
+    // preset's.
     const ProgramRun roll = run({"--settings", settings, "roll"});
     EXPECT_EQ(roll.status, CommandLineStatus::Success) << roll.err;
+    EXPECT_EQ(roll.out, run({"roll", "--defender", "1..6,1..6,1..6"}).out);
+    EXPECT_EQ(run({"roll", "--preset", "fortified"}).out, roll.out);
+    EXPECT_EQ(run({"roll", "--preset", "ties-to-attacker"}).out, run({"roll"}).out);
     // A balanced file cannot stop above one troop, from the line either.
     const ProgramRun stopping = run({"--settings", settings, "battle", "--stop-at", "2"});
     EXPECT_EQ(stopping.status, CommandLineStatus::BadInput);

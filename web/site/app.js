@@ -76,6 +76,7 @@ async function startPage() {
     const reply = await rollEngine.ask('preset', { name: preset.name });
     if (reply?.dice) {
       state = withPresetDice(state, reply.dice, preset.given);
+      if (!new URLSearchParams(location.search).has('ties')) state.ties = reply.ties;
       if (preset.given.length === 0) presetBoxes = reply.boxes;
     } else {
       presetProblem = reply?.problem?.message ?? reply?.error ?? '';
@@ -88,11 +89,17 @@ async function startPage() {
   }
 
   const rollView = new RollView(rollEngine, (change) => {
-    remember(change);
-    battleView.showDice(change);
-    tableView.showDice(change);
+    // Two troops in the One roll view keep every pair compared (troops 3) of whole battles.
+    const kept = change.troops === '2' && String(state.troops).trim() === '3' ? { ...change, troops: '3' } : change;
+    remember(kept);
+    battleView.showDice(kept);
+    tableView.showDice(kept);
   });
-  const battleView = new BattleView(new EngineClient(), remember);
+  // The battle view's switches are the table's rules too.
+  const battleView = new BattleView(new EngineClient(), (change) => {
+    remember(change);
+    tableView.showDice({ troops: change.troops ?? state.troops, ties: change.ties, balanced: change.balanced });
+  });
   const tableView = new TableView(new EngineClient(), remember);
   // The Plan view starts its worker when it is first shown.
   let planView = null;
@@ -164,6 +171,7 @@ async function startPage() {
       attacker: settings.attacker, defender: settings.defender, 'attacker-add': settings.attackerAdd,
       'defender-add': settings.defenderAdd, troops: settings.troops,
       attackers: settings.attackers, defenders: settings.defenders, 'stop-at': settings.stopAt,
+      ties: settings.ties, balanced: settings.balanced, balance: settings.balance,
     });
     battleView.show(state);
     tableView.showDice(state);
@@ -175,6 +183,7 @@ async function startPage() {
       attacker: state.attacker, defender: state.defender, attackerAdd: state['attacker-add'],
       defenderAdd: state['defender-add'], troops: state.troops,
       attackers: state.attackers, defenders: state.defenders, stopAt: state['stop-at'],
+      ties: state.ties, balanced: state.balanced, balance: state.balance,
     };
     const reply = await files.ask('writeSettings', { settings });
     if (!reply?.text) {

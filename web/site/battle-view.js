@@ -2,7 +2,7 @@
 // the two charts of an attack fought to the end on the dice of the One roll view. Every figure
 // and word comes from the battle library through the module; this view only places them, in
 // the language in use (language.js).
-import { diceObject } from './state.js';
+import { diceObject, rulesObject } from './state.js';
 import { clearText, figure, libraryWords, onLanguageChange, showText, tr, wordsOf } from './language.js';
 import { chartFile, clearChart, drawCurve, drawOutcomes } from './charts.js';
 import { saveFile } from './save-file.js';
@@ -62,16 +62,33 @@ export class BattleView {
   show(state) {
     this.state = { ...state };
     for (const field of fields) document.getElementById(field).value = state[field];
+    this.showSwitches();
   }
 
   /// Notes new dice; the line that sums them up comes with the next answer.
   showDice(state) {
     this.state = { ...this.state, ...state };
+    this.showSwitches();
+  }
+
+  // The three switches of the rules, as the state holds them: troops 3, ties to the attacker,
+  // balanced.
+  showSwitches() {
+    const s = this.state;
+    document.getElementById('every-pair').checked = String(s.troops).trim() === '3';
+    document.getElementById('ties-attacker').checked = String(s.ties).trim() === 'attacker';
+    document.getElementById('balanced').checked = String(s.balanced).trim() === '1';
   }
 
   read() {
     const state = {};
     for (const field of fields) state[field] = document.getElementById(field).value;
+    // Every pair compared is troops 3; turned off, the calculator's two troops (or its one).
+    const everyPair = document.getElementById('every-pair').checked;
+    const troops = String(this.state?.troops ?? '2');
+    state.troops = everyPair ? '3' : troops.trim() === '3' ? '2' : troops;
+    state.ties = document.getElementById('ties-attacker').checked ? 'attacker' : 'defender';
+    state.balanced = document.getElementById('balanced').checked ? '1' : '0';
     return state;
   }
 
@@ -95,7 +112,7 @@ export class BattleView {
   question() {
     const s = this.state;
     return {
-      texts: { attackers: s.attackers, defenders: s.defenders, stopAt: s['stop-at'] },
+      texts: { attackers: s.attackers, defenders: s.defenders, stopAt: s['stop-at'], ...rulesObject(s) },
       dice: diceObject(s),
     };
   }

@@ -2,7 +2,9 @@
 // options, plus view=roll, view=battle, view=table or view=plan, and lang, the language the
 // page speaks (language.js; empty: the browser's). Every value is kept as text,
 // as typed. The battle and the table each have their own attackers, defenders and stop-at; the
-// address holds those of the view it shows (view=table&attackers=1..12&defenders=1..12).
+// address holds those of the view it shows (view=table&attackers=1..12&defenders=1..12). The
+// rules of whole battles are troops=3 (every pair compared), ties=attacker and balanced=1 with
+// the balance's figures (the command line's --balance; the online edition's by default).
 export const defaultState = Object.freeze({
   view: 'roll',
   plan: '', // the Plan view's region: plan-state.js
@@ -17,6 +19,9 @@ export const defaultState = Object.freeze({
   'attacker-add': '0,0',
   'defender-add': '0,0',
   troops: '2',
+  ties: 'defender',
+  balanced: '0',
+  balance: '0.05,1.3,0.1,1.8',
   lang: '',
 });
 
@@ -72,6 +77,12 @@ export function addressOfState(state) {
   }
   // Commas and dots read better unescaped, and URLSearchParams reads them back either way.
   return '?' + parameters.toString().replaceAll('%2C', ',');
+}
+
+/// The rules of whole battles beyond the dice's troops, as the module's battle and table texts
+/// take them.
+export function rulesObject(state) {
+  return { ties: state.ties, balanced: state.balanced, balance: state.balance };
 }
 
 /// The dice options as the module's finer calls take them.

@@ -3,7 +3,7 @@
 // command line's CSV and JSON (and a copy as the library writes it: those stay English).
 import { saveFile } from './save-file.js';
 import { clearText, figure, libraryWords, number, onLanguageChange, showText, tr, wordsOf } from './language.js';
-import { diceObject } from './state.js';
+import { diceObject, rulesObject } from './state.js';
 
 const recomputeDelay = 250; // milliseconds after the last key, as the other views wait
 const progressDelay = 300; // show progress only for work that is not done at once
@@ -88,7 +88,8 @@ export class TableView {
   question() {
     const s = this.state;
     return {
-      texts: { attackers: s['table-attackers'], defenders: s['table-defenders'], stopAt: s['table-stop-at'] },
+      texts: { attackers: s['table-attackers'], defenders: s['table-defenders'], stopAt: s['table-stop-at'],
+        ...rulesObject(s) },
       dice: diceObject(s),
     };
   }

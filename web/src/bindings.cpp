@@ -8,6 +8,7 @@
 #include "quarn/battle_failure.h"
 #include "quarn/battle_luck.h"
 #include "quarn/battle_question.h"
+#include "quarn/battle_rules_text.h"
 #include "quarn/chance_text.h"
 #include "quarn/command_line.h"
 #include "quarn/dice_presets.h"
@@ -238,6 +239,43 @@ quarn::DiceOptions diceOptionsOf(const val& dice) {
     return options;
 }
 
+// The dice options of `dice` as the calculator takes them: troops 3 (every pair compared, a
+// rule of whole battles that rulesOf reads) as its two troops, as a settings file's troops 3
+// give the window's calculator two.
+quarn::DiceOptions battleDiceOptionsOf(const val& dice) {
+    quarn::DiceOptions options = diceOptionsOf(dice);
+    if (options.troops) {
+        const std::size_t first = options.troops->find_first_not_of(" \t");
+        if (first != std::string::npos &&
+            options.troops->substr(first, options.troops->find_last_not_of(" \t") + 1 - first) ==
+                "3") {
+            options.troops = "2";
+        }
+    }
+    return options;
+}
+
+// The rules of whole battles of a question: every pair compared for the dice's troops 3, and
+// the texts' ties ("attacker" or "defender") and balanced ("1" or "0") with the balance's
+// figures (as --balance takes them; left out, the online edition's), each left out keeping the
+// game's rule. Throws BattleInputError (Troops, Ties, Balanced, Balance) for a text that does
+// not read, as the command line and settings files refuse it.
+quarn::BattleRules rulesOf(const val& texts, const val& dice) {
+    quarn::BattleRules rules;
+    if (const auto troops = optionalText(dice, "troops")) {
+        rules.everyPair = quarn::readEveryPair(*troops);
+    }
+    if (const auto ties = optionalText(texts, "ties")) {
+        rules.ties = quarn::readTies(*ties);
+    }
+    if (const auto balanced = optionalText(texts, "balanced");
+        balanced && quarn::readBalanced(*balanced)) {
+        const auto balance = optionalText(texts, "balance");
+        rules.balance = balance ? quarn::readBalance(*balance) : quarn::BalanceRule{};
+    }
+    return rules;
+}
+
 val problemOf(const quarn::BattleInputError& error) {
     val problem = val::object();
     problem.set("field", std::string(fieldName(error.field())));
@@ -280,7 +318,7 @@ val boxesOf(const quarn::WindowContent& content) {
 val diceBoxesForScript(const val& dice) {
     val reply = val::object();
     try {
-        reply.set("boxes", boxesOf(quarn::contentFromDiceOptions(diceOptionsOf(dice))));
+        reply.set("boxes", boxesOf(quarn::contentFromDiceOptions(battleDiceOptionsOf(dice))));
     } catch (const quarn::BattleInputError& error) {
         reply.set("problem", problemOf(error));
     }
@@ -320,8 +358,9 @@ val presetDiceForScript(const std::string& name) {
     dice.set("defender", quarn::defenderDiceText(content));
     dice.set("attackerAdd", quarn::attackerAddText(content));
     dice.set("defenderAdd", quarn::defenderAddText(content));
-    dice.set("troops", std::to_string(preset->troops));
+    dice.set("troops", std::to_string(preset->everyPair ? 3 : preset->troops));
     reply.set("dice", dice);
+    reply.set("ties", quarn::tiesText(preset->ties));
     reply.set("boxes", boxesOf(content));
     return reply;
 }
@@ -329,7 +368,8 @@ val presetDiceForScript(const std::string& name) {
 // The dice line of the battle view for the dice of `dice`, or null when they do not read.
 val diceLineOf(const val& dice) {
     try {
-        return val(quarn::describeBattleDice(quarn::contentFromDiceOptions(diceOptionsOf(dice))));
+        return val(
+            quarn::describeBattleDice(quarn::contentFromDiceOptions(battleDiceOptionsOf(dice))));
     } catch (const quarn::BattleInputError&) {
         return val::null();
     }
@@ -343,7 +383,8 @@ val diceLineOf(const val& dice) {
 val answerRollForScript(const val& dice) {
     val reply = val::object();
     try {
-        const quarn::WindowContent content = quarn::contentFromDiceOptions(diceOptionsOf(dice));
+        const quarn::WindowContent content =
+            quarn::contentFromDiceOptions(battleDiceOptionsOf(dice));
         quarn::requireRollExists(content);
         const auto outcome = quarn::RunCommand(content);
         if (const auto* failure = std::get_if<quarn::RunFailure>(&outcome)) {
@@ -388,7 +429,10 @@ val answerBattleForScript(const val& texts, const val& dice, const val& onProgre
         const quarn::BattleRequest request = quarn::readBattleRequest(
             {texts["attackers"].as<std::string>(), texts["defenders"].as<std::string>(),
              texts["stopAt"].as<std::string>()});
-        const quarn::WindowContent content = quarn::contentFromDiceOptions(diceOptionsOf(dice));
+        const quarn::BattleRules rules = rulesOf(texts, dice);
+        quarn::checkBalancedStop(rules, request.stopAt);
+        const quarn::WindowContent content =
+            quarn::contentFromDiceOptions(battleDiceOptionsOf(dice));
         quarn::requireDiceForBattle(content);
 
         quarn::RunProgress progress;
@@ -397,9 +441,9 @@ val answerBattleForScript(const val& texts, const val& dice, const val& onProgre
             progress.setObserver(&ProgressReport::observe, &report);
         }
         const quarn::BattleAnswer answer =
-            quarn::answerBattleQuestion({content, request}, &progress);
+            quarn::answerBattleQuestion({content, request, rules}, &progress);
         lastBattle = AnsweredBattle{askedOf(texts, dice),
-                                    {content, request},
+                                    {content, request, rules},
                                     answer,
                                     quarn::buildOutcomeChart(request, answer.result)};
         val asked = val::object();
@@ -431,7 +475,10 @@ val answerTableForScript(const val& texts, const val& dice, const val& onProgres
         const quarn::OddsTableRequest request = quarn::readOddsTableRequest(
             texts["attackers"].as<std::string>(), texts["defenders"].as<std::string>(),
             texts["stopAt"].as<std::string>());
-        const quarn::WindowContent content = quarn::contentFromDiceOptions(diceOptionsOf(dice));
+        const quarn::BattleRules rules = rulesOf(texts, dice);
+        quarn::checkBalancedStop(rules, request.stopAt);
+        const quarn::WindowContent content =
+            quarn::contentFromDiceOptions(battleDiceOptionsOf(dice));
         quarn::requireDiceForBattle(content);
         quarn::RunProgress progress;
         ProgressReport report{onProgress};
@@ -439,7 +486,7 @@ val answerTableForScript(const val& texts, const val& dice, const val& onProgres
             progress.setObserver(&ProgressReport::observe, &report);
         }
         const quarn::OddsTable table =
-            quarn::computeOddsTable(quarn::BattleDice(content), request, &progress);
+            quarn::computeOddsTable(quarn::BattleDice(content, rules), request, &progress);
         val shown = val::object();
         shown.set("attackers", arrayOf(table.attackers));
         shown.set("defenders", arrayOf(table.defenders));
@@ -488,6 +535,9 @@ val readSettingsForScript(const val& bytes, const std::string& fileName) {
         settings.set("attackers", setup.attackers);
         settings.set("defenders", setup.defenders);
         settings.set("stopAt", setup.stopAt);
+        settings.set("ties", setup.ties);
+        settings.set("balanced", std::string(setup.balanced ? "1" : "0"));
+        settings.set("balance", setup.balance);
         reply.set("settings", settings);
     } catch (const quarn::SetupFileError& error) {
         reply.set("problem", quarn::web::messageValue(error.sentence()));
@@ -509,11 +559,18 @@ val writeSettingsForScript(const val& settings) {
     setup.attackers = settings["attackers"].as<std::string>();
     setup.defenders = settings["defenders"].as<std::string>();
     setup.stopAt = settings["stopAt"].as<std::string>();
+    setup.ties = optionalText(settings, "ties").value_or(setup.ties);
+    setup.balance = optionalText(settings, "balance").value_or(setup.balance);
     try {
+        if (const auto balanced = optionalText(settings, "balanced")) {
+            setup.balanced = quarn::readBalanced(*balanced);
+        }
         quarn::checkSetup(setup, "quarn-odds-settings.json");
         reply.set("text", quarn::writeSetup(setup));
     } catch (const quarn::SetupFileError& error) {
         reply.set("problem", quarn::web::messageValue(error.sentence()));
+    } catch (const quarn::BattleInputError& error) {
+        reply.set("problem", quarn::web::messageValue(error.sentence())); // "balanced"
     }
     return reply;
 }
@@ -534,11 +591,16 @@ const AnsweredBattle& battleOf(const val& texts, const val& dice) {
         const quarn::BattleRequest request = quarn::readBattleRequest(
             {texts["attackers"].as<std::string>(), texts["defenders"].as<std::string>(),
              texts["stopAt"].as<std::string>()});
-        const quarn::WindowContent content = quarn::contentFromDiceOptions(diceOptionsOf(dice));
+        const quarn::BattleRules rules = rulesOf(texts, dice);
+        quarn::checkBalancedStop(rules, request.stopAt);
+        const quarn::WindowContent content =
+            quarn::contentFromDiceOptions(battleDiceOptionsOf(dice));
         quarn::requireDiceForBattle(content);
-        const quarn::BattleAnswer answer = quarn::answerBattleQuestion({content, request});
-        lastBattle = AnsweredBattle{
-            asked, {content, request}, answer, quarn::buildOutcomeChart(request, answer.result)};
+        const quarn::BattleAnswer answer = quarn::answerBattleQuestion({content, request, rules});
+        lastBattle = AnsweredBattle{asked,
+                                    {content, request, rules},
+                                    answer,
+                                    quarn::buildOutcomeChart(request, answer.result)};
     }
     return *lastBattle;
 }

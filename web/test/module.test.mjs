@@ -116,7 +116,9 @@ test('dice options read into the calculator\'s boxes', () => {
     [[true, '1.5', '6'], [false, '1', '6']]);
   assert.deepEqual(boxes.defenderAdd, ['1', '0']);
   assert.equal(boxes.troops, 1);
-  assert.equal(module.diceBoxes({ troops: '3' }).problem.field, 'troops');
+  assert.equal(module.diceBoxes({ troops: '4' }).problem.field, 'troops');
+  // Troops 3 is every pair compared, a rule of whole battles: the calculator's two troops.
+  assert.equal(module.diceBoxes({ troops: '3' }).boxes.troops, 2);
 });
 
 // The chance of every outcome the chart's bar holds, from the command line's JSON of the battle.
@@ -185,7 +187,10 @@ const rolls = [
       '--defender-add', '0.5,-1', '--troops', '1']],
   ['a die whose Low is above its High', { defender: '1..6,7..6' }, ['--defender', '1..6,7..6'], 'defender'],
   ['an amount that is no number', { attackerAdd: 'x' }, ['--attacker-add', 'x'], 'attacker-add'],
-  ['troops that are neither 1 nor 2', { troops: '3' }, ['--troops', '3'], 'troops'],
+  ['troops that are neither 1 nor 2', { troops: '4' }, ['--troops', '4'], 'troops'],
+  // Every pair compared (troops 3) is a rule of whole battles: the calculator's two troops, as
+  // the command line's roll takes a settings file's troops 3.
+  ['troops 3 of whole battles, as the calculator\'s two', { troops: '3' }, []],
   ['a count that overflows', { defender: '1..99999' }, ['--defender', '1..99999']],
 ];
 for (const [name, dice, args, field] of rolls) {

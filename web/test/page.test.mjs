@@ -699,6 +699,57 @@ test('a calculator that fails says what failed, keeps the input and tries again'
   }
 });
 
+// The rules of online play: the address's troops=3, ties=attacker and balanced=1 and the battle
+// view's switches give the command line's figures, and its refusals its sentences.
+test('the rules of online play answer as the command line, from the address and the switches', limit, async () => {
+  const fortified = ['--attackers', '8', '--defenders', '10', '--defender', '1..6,1..6,1..6'];
+  const chanceOf = (args) => formatChance(JSON.parse(native(['battle', ...fortified, ...args, '--json'])).winProbability);
+  const shows = (page, text) => page.waitForFunction((expected) =>
+    document.getElementById('chance').textContent === expected, text);
+  const page = await open('?view=battle&attackers=8&defenders=10&defender=1..6,1..6,1..6&troops=3&ties=attacker&balanced=1');
+  assert.equal(await chanceShown(page), chanceOf(['--troops', '3', '--ties', 'attacker', '--balanced']));
+  for (const name of ['Every pair compared (3 troops at stake)', 'Ties go to the attacker', 'Balanced']) {
+    assert.equal(await page.getByLabel(name, { exact: true }).isChecked(), true, name);
+  }
+  // Each switch turned off reaches the question and the address.
+  await page.getByLabel('Every pair compared (3 troops at stake)').uncheck();
+  await page.waitForFunction(() => new URLSearchParams(location.search).get('troops') === '2');
+  await shows(page, chanceOf(['--ties', 'attacker', '--balanced']));
+  await page.getByLabel('Ties go to the attacker').uncheck();
+  await page.waitForFunction(() => new URLSearchParams(location.search).get('ties') === 'defender');
+  await shows(page, chanceOf(['--balanced']));
+  await page.getByLabel('Balanced', { exact: true }).uncheck();
+  await page.waitForFunction(() => new URLSearchParams(location.search).get('balanced') === '0');
+  await shows(page, chanceOf([]));
+  // The table follows the switches.
+  await page.getByLabel('Balanced', { exact: true }).check();
+  await page.getByRole('tab', { name: 'Table' }).click();
+  await page.getByLabel('Attacking troops of the rows').fill('12');
+  await page.getByLabel('Defending troops of the columns').fill('10');
+  const table = JSON.parse(native(['table', '--attackers', '12', '--defenders', '10', '--defender', '1..6,1..6,1..6',
+    '--balanced', '--json']));
+  await page.waitForFunction((text) => document.querySelector('#odds tbody td')?.textContent === text,
+    formatChance(table.winProbability[0][0]));
+  await page.close();
+});
+
+test('a rule that does not read gets the command line\'s sentence and nothing typed is lost', limit, async () => {
+  const refusals = [
+    ['?view=battle&balanced=1&stop-at=3', 'A balanced battle attacks to the last troop, so it cannot stop at 3.'],
+    ['?view=battle&ties=nobody', 'Ties go to the "attacker" or the "defender", not "nobody".'],
+    ['?view=battle&balanced=yes', 'Balanced is "1" (on) or "0" (off), not "yes".'],
+    ['?view=battle&balanced=1&balance=0.05,1.3,0.5,1.8',
+      'The balance\'s cutoff and trim must be at least 0 and below 0.5 and its powers above 0, not "0.05,1.3,0.5,1.8".'],
+    ['?view=battle&troops=4', 'The troops at stake in a roll of a whole battle must be 1, 2 or 3, not "4".'],
+  ];
+  for (const [address, sentence] of refusals) {
+    const page = await open(address);
+    await page.waitForFunction((text) => document.getElementById('battle-message').textContent === text, sentence);
+    assert.equal(await page.getByLabel('Attacking troops', { exact: true }).inputValue(), '10');
+    await page.close();
+  }
+});
+
 test('no page wrote an error or a warning to the console', () => {
   assert.deepEqual(consoleProblems, []);
 });

@@ -32,6 +32,16 @@ TieRule readTies(std::string_view text) {
     return ties == "attacker" ? TieRule::Attacker : TieRule::Defender;
 }
 
+bool readBalanced(std::string_view text) {
+    const std::string_view balanced = detail::trimmed(text);
+    if (balanced != "1" && balanced != "0") {
+        throw BattleInputError(BattleField::Balanced,
+                               Message("Balanced is \"1\" (on) or \"0\" (off), not \"{typed}\".")
+                                   .text("typed", detail::shownText(text)));
+    }
+    return balanced == "1";
+}
+
 BalanceRule readBalance(std::string_view text) {
     std::vector<double> figures;
     for (const std::string_view piece : detail::splitAtCommas(text)) {

@@ -21,6 +21,11 @@ bool readEveryPair(std::string_view troops);
 /// BattleInputError{Ties} otherwise.
 TieRule readTies(std::string_view text);
 
+/// Whether battles are balanced, as a switch is written in the page's address and its settings:
+/// "1" (balanced) or "0" (not), blanks around allowed. Throws BattleInputError{Balanced}
+/// otherwise.
+bool readBalanced(std::string_view text);
+
 /// The four figures of balanced battles, "cutoff,win power,trim,outcome power" (blanks around
 /// each allowed): cutoff and trim at least 0 and below 0.5, both powers above 0 and finite.
 /// Throws BattleInputError{Balance} otherwise.
