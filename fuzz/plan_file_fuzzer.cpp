@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const quarn::PlanTextError& error) {
         fail("a plan written does not read again", error.message());
     }
-    const quarn::PlanRequest request = quarn::planRequestOf(texts, fileName);
+    const quarn::PlanRequest request = quarn::planRequestOf(texts, quarn::planFileSource(fileName));
     try {
         const quarn::PlanWork work = quarn::estimatePlanWork(request);
         if (work.tooManyPlans || work.steps > maxSteps) {

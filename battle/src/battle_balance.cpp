@@ -37,6 +37,12 @@ double sumOf(std::span<const double> chances) {
     return std::accumulate(chances.begin(), chances.end(), 0.0);
 }
 
+// a^power / (a^power + b^power) for a, b above 0, worked in logarithms: with a large power both
+// powers would leave the doubles (0 / 0, inf / inf) where their share is still plain.
+double poweredShare(double a, double b, double power) {
+    return 1.0 / (1.0 + std::exp(power * (std::log(b) - std::log(a))));
+}
+
 } // namespace
 
 void checkBalanceRule(const BalanceRule& rule) {
@@ -67,10 +73,8 @@ BalancedChances balancedChances(double conquest, double hold, const BalanceRule&
     if (hold <= rule.cutoff) {
         return {1.0, 0.0};
     }
-    const double conquestPowered = std::pow(conquest, rule.winPower);
-    const double holdPowered = std::pow(hold, rule.winPower);
-    const double winning = conquestPowered / (conquestPowered + holdPowered);
-    const double holding = holdPowered / (conquestPowered + holdPowered);
+    const double winning = poweredShare(conquest, hold, rule.winPower);
+    const double holding = poweredShare(hold, conquest, rule.winPower);
     // The trim takes rule.trim from the best conquests and from the best holds.
     if (winning <= rule.trim) {
         return {0.0, 1.0};
@@ -106,11 +110,8 @@ void applyBalance(std::span<double> chances, std::vector<bool>& possible, std::s
         divideBy(winning, conquest);
     } else {
         // 2. Win power (a side removed by the cutoff keeps its chance of 0 or 1).
-        const double conquestPowered = std::pow(conquest, rule.winPower);
-        const double holdPowered = std::pow(hold, rule.winPower);
-        const double total = conquestPowered + holdPowered;
-        divideBy(winning, conquest / (conquestPowered / total));
-        divideBy(holding, hold / (holdPowered / total));
+        divideBy(winning, conquest / poweredShare(conquest, hold, rule.winPower));
+        divideBy(holding, hold / poweredShare(hold, conquest, rule.winPower));
     }
     // 3. Trim, from the attacker's best end down and from the defender's best end up.
     const auto trim = [&](auto first, auto last) {
@@ -146,8 +147,11 @@ void applyBalance(std::span<double> chances, std::vector<bool>& possible, std::s
         if (chance <= 0.0) {
             continue;
         }
+        // Each end relative to the side's largest before the power, so that a large power
+        // leaves the largest at 1 rather than every end at 0.
+        const double largest = *std::max_element(side.begin(), side.end());
         for (double& end : side) {
-            end = std::pow(end, rule.outcomePower);
+            end = end > 0.0 ? std::pow(end / largest, rule.outcomePower) : 0.0;
         }
         const double powered = sumOf(side);
         if (powered > 0.0) {

@@ -94,16 +94,23 @@ TEST(BalancedBattles, RefuseAStopAboveOneAndFiguresOutOfRange) {
 }
 
 TEST(BalancedBattles, KeepTheEndsADistribution) {
-    const BattleDice dice(fortified(), balanced(everyPair()));
-    for (const BattleRequest& request :
-         {BattleRequest{31, {15}, 1}, BattleRequest{12, {4, 3}, 1}, BattleRequest{3, {40}, 1}}) {
-        const BattleResult result = fightBattle(dice, request);
-        double total = 0.0;
-        for (const BattleEnding& end : result.endings) {
-            total += end.chance;
+    // The edition's figures, and powers so large that the powers themselves leave the doubles.
+    BattleRules steep = balanced(everyPair());
+    steep.balance = BalanceRule{0.05, 1e300, 0.1, 1000.0};
+    for (const BattleRules& rules : {balanced(everyPair()), steep}) {
+        const BattleDice dice(fortified(), rules);
+        for (const BattleRequest& request :
+             {BattleRequest{31, {15}, 1}, BattleRequest{12, {4, 3}, 1},
+              BattleRequest{3, {40}, 1}}) {
+            const BattleResult result = fightBattle(dice, request);
+            double total = 0.0;
+            for (const BattleEnding& end : result.endings) {
+                EXPECT_TRUE(std::isfinite(end.chance));
+                total += end.chance;
+            }
+            EXPECT_NEAR(total, 1.0, 1e-12);
+            EXPECT_NEAR(result.winProbability + result.holdProbability, 1.0, 1e-12);
         }
-        EXPECT_NEAR(total, 1.0, 1e-12);
-        EXPECT_NEAR(result.winProbability + result.holdProbability, 1.0, 1e-12);
     }
 }
 

@@ -191,6 +191,7 @@ val placedProblem(const ReadFields& read, const PlanTextError& error) {
         return problemOf("reinforce", -1, error.sentence());
     case PlanTextPlace::Field::Dice:
         return problemOf("dice-" + place.diceKey, -1, error.sentence());
+    case PlanTextPlace::Field::Conquest: // the page's table has no conquest waiting
     case PlanTextPlace::Field::None:
         break;
     }
