@@ -289,7 +289,7 @@ export class BattleView {
       row.append(head);
       for (const words of [attackersText, defendersText]) {
         const cell = document.createElement('td');
-        cell.textContent = figure(words);
+        cell.textContent = libraryWords(words);
         row.append(cell);
       }
       return row;

@@ -94,9 +94,11 @@ export function number(value) {
 }
 
 /// A figure as a library wrote it on its own ("47.99 %", "< 0.01 %", "2.35", "10,000") in the
-/// language's figures ("47,99 %", "10.000"); any other text is the library's words.
+/// language's figures ("47,99 %", "10.000"); a message is rendered, any other text kept.
 export function figure(text) {
-  return libraryWords(text);
+  if (typeof text !== 'string') return libraryWords(text);
+  if (inUse === sourceLanguage || !libraryModule) return text;
+  return libraryModule.figureInLanguage(text, inUse);
 }
 
 /// Shows `render()` as the text of `element`, now and after every change of language.

@@ -134,8 +134,8 @@ val outcomeChartOf(const quarn::OutcomeChart& chart) {
     using quarn::ChanceStyle;
     val figures = val::object();
     figures.set("isChain", chart.isChain);
-    figures.set("axisTitle", chart.axisTitle);
-    figures.set("note", chart.note);
+    figures.set("axisTitle", quarn::web::messageValue(chart.axisTitleMessage));
+    figures.set("note", quarn::web::messageValue(chart.noteMessage));
     val bars = val::array();
     for (const quarn::OutcomeBar& bar : chart.bars) {
         val shown = val::object();
@@ -147,8 +147,8 @@ val outcomeChartOf(const quarn::OutcomeChart& chart) {
         shown.set("chance", bar.chance);
         shown.set("chanceText",
                   quarn::formatChance(bar.chance, 1.0 - bar.chance, ChanceStyle::Window));
-        shown.set("label", bar.label);
-        shown.set("axisLabel", bar.axisLabel);
+        shown.set("label", quarn::web::messageValue(bar.labelMessage));
+        shown.set("axisLabel", quarn::web::messageValue(bar.axisLabelMessage));
         bars.call<void>("push", shown);
     }
     figures.set("bars", bars);
@@ -197,8 +197,12 @@ val answerOf(const quarn::BattleRequest& request, const quarn::BattleAnswer& ans
                             quarn::shownComplement(result.holdProbability, result.holdPossible),
                             ChanceStyle::Window));
     figures.set("conqueredProbabilities", arrayOf(result.conqueredProbabilities));
-    figures.set("caption", quarn::conquestCaption(request));
-    figures.set("neededHeaders", arrayOf(quarn::troopsNeededHeaders(request)));
+    figures.set("caption", quarn::web::messageValue(quarn::conquestCaptionMessage(request)));
+    val headers = val::array();
+    for (const quarn::Message& header : quarn::troopsNeededHeaderMessages(request)) {
+        headers.call<void>("push", quarn::web::messageValue(header));
+    }
+    figures.set("neededHeaders", headers);
     figures.set("attackerLossesText", quarn::formatDecimal(result.expectedAttackerLosses, 2));
     figures.set("defenderLossesText", quarn::formatDecimal(result.expectedDefenderLosses, 2));
     val endings = val::array();
@@ -219,8 +223,10 @@ val answerOf(const quarn::BattleRequest& request, const quarn::BattleAnswer& ans
         row.set("chanceText", quarn::formatWantedChance(needed.chance, ChanceStyle::Window));
         row.set("attackers", armyOrNull(needed.attackers));
         row.set("defenders", armyOrNull(needed.defenders));
-        row.set("attackersText", quarn::describeArmyNeeded(needed.attackers));
-        row.set("defendersText", quarn::describeArmyNeeded(needed.defenders));
+        row.set("attackersText",
+                quarn::web::messageValue(quarn::armyNeededMessage(needed.attackers)));
+        row.set("defendersText",
+                quarn::web::messageValue(quarn::armyNeededMessage(needed.defenders)));
         rows.call<void>("push", row);
     }
     figures.set("troopsNeeded", rows);
@@ -331,7 +337,7 @@ val presetsForScript() {
     for (const quarn::DicePreset& preset : quarn::dicePresets) {
         val item = val::object();
         item.set("name", std::string(preset.name));
-        item.set("title", std::string(preset.title));
+        item.set("title", quarn::web::messageValue(quarn::Message(preset.title)));
         list.call<void>("push", item);
     }
     return list;
@@ -346,8 +352,7 @@ val presetDiceForScript(const std::string& name) {
     if (preset == nullptr) {
         val problem = val::object();
         problem.set("field", std::string("preset"));
-        problem.set("message", "There is no preset \"" + name + "\"; the presets are " +
-                                   quarn::presetNames() + ".");
+        problem.set("message", quarn::web::messageValue(quarn::unknownPresetMessage(name)));
         reply.set("problem", problem);
         return reply;
     }
@@ -368,8 +373,8 @@ val presetDiceForScript(const std::string& name) {
 // The dice line of the battle view for the dice of `dice`, or null when they do not read.
 val diceLineOf(const val& dice) {
     try {
-        return val(
-            quarn::describeBattleDice(quarn::contentFromDiceOptions(battleDiceOptionsOf(dice))));
+        return quarn::web::messageValue(
+            quarn::battleDiceMessage(quarn::contentFromDiceOptions(battleDiceOptionsOf(dice))));
     } catch (const quarn::BattleInputError&) {
         return val::null();
     }
@@ -388,7 +393,8 @@ val answerRollForScript(const val& dice) {
         quarn::requireRollExists(content);
         const auto outcome = quarn::RunCommand(content);
         if (const auto* failure = std::get_if<quarn::RunFailure>(&outcome)) {
-            reply.set("failure", quarn::describeRunFailure(content, *failure));
+            reply.set("failure",
+                      quarn::web::messageValue(quarn::runFailureMessage(content, *failure)));
         } else {
             reply.set("report", quarn::rollReportText(std::get<quarn::ResultField>(outcome)));
         }
@@ -638,7 +644,8 @@ val answerLuckForScript(const val& texts, const val& dice, const val& outcomeTex
         judged.set("sameProbability", luck.sameProbability);
         judged.set("worseProbability", luck.worseProbability);
         judged.set("percentile", luck.percentile);
-        judged.set("sentence", quarn::describeLuck(luck, quarn::ChanceStyle::Window));
+        judged.set("sentence",
+                   quarn::web::messageValue(quarn::luckMessage(luck, quarn::ChanceStyle::Window)));
         judged.set("marked", marked ? val(static_cast<int>(*marked)) : val::null());
         reply.set("luck", judged);
     } catch (const quarn::BattleInputError& error) {

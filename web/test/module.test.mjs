@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { test } from 'node:test';
 import { loadQuarnOdds } from './load-module.mjs';
+import { inEnglish } from './english.mjs';
 
 const site = process.env.QUARN_WEB_SITE ?? 'build/web/site';
 const nativeProgram = process.env.QUARN_ODDS_CLI ?? 'build/release/app/quarn-odds-cli';
@@ -79,15 +80,6 @@ test('the whole-battle answer agrees with the command line', () => {
   assert.ok(fractions.length > 0 && fractions.every((f, i) => f <= 1 && (i === 0 || f > fractions[i - 1])));
 });
 
-// A reply with each of the libraries' messages ({key, english, arguments}) as its English, as
-// the command line says it.
-function inEnglish(value) {
-  if (Array.isArray(value)) return value.map(inEnglish);
-  if (value === null || typeof value !== 'object') return value;
-  if ('key' in value && 'english' in value) return value.english;
-  return Object.fromEntries(Object.entries(value).map(([key, item]) => [key, inEnglish(item)]));
-}
-
 const problems = [
   ['attackers out of range', { attackers: '0', defenders: '3', stopAt: '1' }, openingDice,
     'attackers', ['battle', '--attackers', '0', '--defenders', '3']],
@@ -150,14 +142,14 @@ for (const [name, attackers, defenders] of charted) {
     let shown = 0;
     for (const bar of bars) {
       const conquersAll = bar.firstConquered === territories;
-      assert.equal(bar.side, conquersAll ? 'attacker' : 'defender', bar.label);
-      assert.equal(bar.lastConquered === territories, conquersAll, `${bar.label} mixes sides`);
-      assert.ok(Math.abs(bar.chance - barChanceFromBattle(battle, bar)) < 1e-12, bar.label);
+      assert.equal(bar.side, conquersAll ? 'attacker' : 'defender', bar.label.english);
+      assert.equal(bar.lastConquered === territories, conquersAll, `${bar.label.english} mixes sides`);
+      assert.ok(Math.abs(bar.chance - barChanceFromBattle(battle, bar)) < 1e-12, bar.label.english);
       shown += bar.chance;
     }
     // All but the few outcomes the note names are shown.
     assert.ok(1 - shown <= 1e-6 + 1e-12);
-    assert.equal(answer.chart.note === '', 1 - shown < 1e-15);
+    assert.equal(answer.chart.note.english === '', 1 - shown < 1e-15);
     assert.equal(answer.curve.chosenChance, answer.conquestByAttackers[Number(attackers)]);
     assert.ok(Math.abs(answer.curve.chosenChance - battle.winProbability) < 1e-12);
     assert.ok(answer.curve.attackers.includes(Number(attackers)));
@@ -167,12 +159,12 @@ for (const [name, attackers, defenders] of charted) {
 
 test('the words beside the figures are the library\'s: the dice line and an army no size is enough for', () => {
   const dice = { attacker: '3d8', defender: '1..6', troops: '1' };
-  assert.equal(module.answerBattle({ attackers: '0', defenders: '3', stopAt: '1' }, dice, undefined).diceLine,
+  assert.equal(module.answerBattle({ attackers: '0', defenders: '3', stopAt: '1' }, dice, undefined).diceLine.english,
     'Dice: 3 attacker dice against 1 defender die, one troop a roll.');
   assert.equal(module.answerBattle({ attackers: '5', defenders: '3', stopAt: '1' }, { attacker: '1..6,x' }, undefined).diceLine, null);
   const hopeless = { attacker: '1..1', defender: '6..6' };
   const { answer } = module.answerBattle({ attackers: '3', defenders: '3', stopAt: '1' }, hopeless, undefined);
-  const rows = answer.troopsNeeded.map(({ attackersText, defendersText }) => [attackersText, defendersText]);
+  const rows = answer.troopsNeeded.map(({ attackersText, defendersText }) => inEnglish([attackersText, defendersText]));
   assert.deepEqual(rows, Array(5).fill(['more than 10000', '1']));
   assert.match(runNative(['needed', '--defenders', '3', '--chance', '0.5', '--attacker', '1..1', '--defender', '6..6']),
     / 10000\n$/);
@@ -236,14 +228,14 @@ for (const [name, attackers, defenders, attackerLeft, defenderLeft, conquered] o
       for (const key of ['betterProbability', 'sameProbability', 'worseProbability', 'percentile']) {
         assert.equal(luck[key], expected[key], key);
       }
-      assert.equal(luck.sentence, text.stdout.trim().split('\n').at(-1).replace(/%/g, ' %'));
+      assert.equal(luck.sentence.english, text.stdout.trim().split('\n').at(-1).replace(/%/g, ' %'));
       // The marked bar holds the outcome.
       const { chart } = module.answerBattle(texts, openingDice, undefined).answer;
       const bar = chart.bars[luck.marked];
       const territories = expected.defenders.length;
       const troops = territories === 1 && expected.conquered === 0 ? expected.defenderLeft : expected.attackerLeft;
-      assert.ok(bar.firstConquered <= expected.conquered && expected.conquered <= bar.lastConquered, bar.label);
-      assert.ok(bar.firstTroops <= troops && troops <= bar.lastTroops, bar.label);
+      assert.ok(bar.firstConquered <= expected.conquered && expected.conquered <= bar.lastConquered, bar.label.english);
+      assert.ok(bar.firstTroops <= troops && troops <= bar.lastTroops, bar.label.english);
     }
   });
 }
