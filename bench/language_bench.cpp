@@ -21,9 +21,9 @@ void inGerman(benchmark::State& state, const Message& message) {
 Message refusal() {
     return Message("The {what} must be {expected}, not \"{typed}\".")
         .message("what", Message("attacking troops"))
-        .message("expected", Message("a whole number from {low} to {high}")
-                                 .count("low", 1)
-                                 .count("high", 10000))
+        .message(
+            "expected",
+            Message("a whole number from {low} to {high}").count("low", 1).count("high", 10000))
         .text("typed", "2.5");
 }
 

@@ -119,9 +119,7 @@ nlohmann::json argumentJson(const MessageArgument& argument) {
         json["value"] = argument.text;
         break;
     case MessageArgument::Kind::Message:
-        json["kind"] = argument.clause           ? "clause"
-                       : argument.startsSentence ? "start"
-                                                 : "message";
+        json["kind"] = argument.clause ? "clause" : argument.startsSentence ? "start" : "message";
         json["value"] = argument.message ? jsonOf(*argument.message) : nlohmann::json::object();
         break;
     }

@@ -78,8 +78,8 @@ PlanOutcome planSafely(const Planner& planner, const PlanRequest& request, RunPr
     } catch (const std::bad_alloc&) {
         return PlanningProblem{PlanView::tr("There is not enough memory to plan this region.")};
     } catch (const std::exception& failure) {
-        return PlanningProblem{
-            PlanView::tr("This region cannot be planned: %1.").arg(QString::fromStdString(failure.what()))};
+        return PlanningProblem{PlanView::tr("This region cannot be planned: %1.")
+                                   .arg(QString::fromStdString(failure.what()))};
     }
 }
 
