@@ -1,7 +1,9 @@
 // The time of the turn planner on the example regions, from the plan file to the whole answer
 // (every plan and placement weighed, the best plan's figures and move-in advice), and on a
-// region at the planner's limits.
+// region at the planner's limits; and of the hold question, from a region at hand to the answer
+// or its refusal.
 
+#include <quarn/hold_region.h>
 #include <quarn/plan_examples.h>
 #include <quarn/plan_file.h>
 #include <quarn/plan_solver.h>
@@ -37,6 +39,56 @@ void planFourTargetsOfTen(benchmark::State& state) {
         benchmark::DoNotOptimize(solvePlan(request).winProbability);
     }
 }
+
+// Your `yours` territories of `troops` each, every one bordering each of their `theirs`
+// territories of `theirTroops`.
+HoldRequest holdRegion(int yours, int troops, int theirs, int theirTroops, int reinforcements,
+                       int theirReinforcements) {
+    HoldRequest request;
+    for (int k = 0; k < yours + theirs; ++k) {
+        RegionTerritory territory;
+        territory.name = std::string(1, static_cast<char>('A' + k));
+        territory.yours = k < yours;
+        territory.troops = k < yours ? troops : theirTroops;
+        request.region.territories.push_back(std::move(territory));
+    }
+    for (int a = 0; a < yours; ++a) {
+        for (int b = yours; b < yours + theirs; ++b) {
+            request.region.borders.emplace_back(a, b);
+        }
+    }
+    request.reinforcements = reinforcements;
+    request.theirReinforcements = theirReinforcements;
+    return request;
+}
+
+void holdRegion(benchmark::State& state, HoldRequest request) {
+    HoldWork work;
+    bool refused = false;
+    for (auto _ : state) {
+        try {
+            const HoldAnswer answer = solveHold(request);
+            work = answer.work;
+            benchmark::DoNotOptimize(answer.holdProbability);
+        } catch (const HoldFailure&) {
+            refused = true;
+        }
+    }
+    if (!refused) {
+        state.counters["states"] = work.states;
+        state.counters["MiB"] = work.memoryBytes / (1024.0 * 1024.0);
+    }
+    state.counters["refused"] = refused ? 1.0 : 0.0;
+}
+
+BENCHMARK_CAPTURE(holdRegion, one_of_30_against_one_of_30, holdRegion(1, 30, 1, 30, 0, 0))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(holdRegion, two_of_12_against_three_of_10_reinforced_10_and_6,
+                  holdRegion(2, 12, 3, 10, 10, 6))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(holdRegion, four_of_20_against_five_of_20_reinforced_10_and_10,
+                  holdRegion(4, 20, 5, 20, 10, 10))
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(planExample, chain_of_three, std::string("chain-of-three"))
     ->Unit(benchmark::kMillisecond);
