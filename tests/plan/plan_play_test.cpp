@@ -2,6 +2,7 @@
 #include <quarn/plan_play.h>
 #include <quarn/plan_play_words.h>
 #include <quarn/plan_solver.h>
+#include <quarn/plan_texts.h>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +301,38 @@ TEST(PlaySession, GivesEachResultWithTheBattleLibrarysChance) {
                                              ? chances.attackerTakesTwo
                                              : chances.attackerWins)
             << row.name;
+    }
+}
+
+// "Plan again from here": the texts of the position read back into the position's question.
+TEST(PlayWords, WriteThePositionAsTheTextsOfARegion) {
+    const auto territory = [](const char* name, int troops) {
+        PlanTexts::Territory made;
+        made.name = name;
+        made.troops = troops;
+        return made;
+    };
+    PlanTexts start;
+    start.yours = {territory("North", 5)};
+    start.theirs = {territory("Gate", 2), territory("Crown", 1)};
+    start.theirs[0].defender = "1..8,1..8";
+    start.borders = {{"North", "Gate"}, {"Gate", "Crown"}};
+    start.reinforcements = 2;
+    const PlanRequest request = planRequestOf(start, typedRegionSource());
+    PlaySession session(request, {2, 0, 0});
+    session.play(session.roll(0, 1), {0, 2, 0.0});
+    for (const bool movedIn : {false, true}) {
+        if (movedIn) {
+            session.moveIn(4);
+        }
+        const PlanTexts texts = playPositionTexts(start, session);
+        EXPECT_EQ(texts.reinforcements, 0);
+        ASSERT_EQ(texts.yours.size(), 2u);
+        EXPECT_EQ(texts.yours[1].defender, std::nullopt);
+        EXPECT_EQ(planRequestOf(texts, typedRegionSource()).region,
+                  session.positionRequest().region);
+        EXPECT_EQ(planRequestOf(texts, typedRegionSource()).conquest,
+                  session.positionRequest().conquest);
     }
 }
 

@@ -140,4 +140,46 @@ Message chanceMovedMessage(PlanGoal goal, const PlayFigures& before, const PlayF
     return moved(after.expectedTaken - before.expectedTaken, 2, "0.01", false);
 }
 
+PlanTexts playPositionTexts(const PlanTexts& start, const PlaySession& session) {
+    const PlayPosition& now = session.position();
+    const Region& region = now.region;
+    const auto find = [&](const std::string& name) -> const RegionTerritory* {
+        for (const RegionTerritory& territory : region.territories) {
+            if (territory.name == name) {
+                return &territory;
+            }
+        }
+        return nullptr;
+    };
+    PlanTexts texts = start;
+    texts.reinforcements = 0;
+    texts.reinforce.clear();
+    texts.theirs.clear();
+    for (PlanTexts::Territory& territory : texts.yours) {
+        if (const RegionTerritory* standing = find(territory.name)) {
+            territory.troops = standing->troops;
+        }
+    }
+    for (const PlanTexts::Territory& territory : start.theirs) {
+        const RegionTerritory* standing = find(territory.name);
+        if (standing == nullptr || !standing->yours) {
+            texts.theirs.push_back(territory);
+            if (standing != nullptr) {
+                texts.theirs.back().troops = standing->troops;
+            }
+            continue;
+        }
+        PlanTexts::Territory taken;
+        taken.name = territory.name;
+        taken.troops = standing->troops;
+        texts.yours.push_back(std::move(taken));
+    }
+    texts.conquest.reset();
+    if (now.conquest) {
+        texts.conquest = PlanTexts::Conquest{nameOf(region, now.conquest->from),
+                                             nameOf(region, now.conquest->to), now.conquest->dice};
+    }
+    return texts;
+}
+
 } // namespace quarn

@@ -7,6 +7,7 @@
 #include "quarn/chance_text.h"
 #include "quarn/message.h"
 #include "quarn/plan_play.h"
+#include "quarn/plan_texts.h"
 
 #include <vector>
 
@@ -47,5 +48,11 @@ Message playChanceMessage(PlanGoal goal, const PlayFigures& figures, int territo
 /// "up less than 0.1 points", "unchanged"; with the goal `Count`, "up 0.42 territories
 /// expected" and the like.
 Message chanceMovedMessage(PlanGoal goal, const PlayFigures& before, const PlayFigures& after);
+
+/// The texts of the position now, for "plan again from here": `start` (the texts the session's
+/// request was read from) with each territory's troops as they stand, each territory taken
+/// listed among yours (after them, without its own dice), no reinforcements left and the
+/// conquest waiting, if any.
+PlanTexts playPositionTexts(const PlanTexts& start, const PlaySession& session);
 
 } // namespace quarn
