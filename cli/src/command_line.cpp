@@ -1,5 +1,6 @@
 #include "quarn/command_line.h"
 
+#include "hold_command.h"
 #include "plan_command.h"
 #include "quarn/battle.h"
 #include "quarn/battle_question.h"
@@ -142,7 +143,7 @@ class RuleOptionError : public std::exception {
     std::string english_;
 };
 
-enum class Command { Roll, Battle, Needed, Luck, Table, Plan };
+enum class Command { Roll, Battle, Needed, Luck, Table, Plan, Hold };
 
 // Options before the command too: "quarn-odds-cli --settings FILE battle".
 void addSetupOptions(CLI::App& command, Options& options) {
@@ -381,6 +382,11 @@ BattleRequest battleRequestOf(const Options& options) {
 
 CommandLineStatus battle(const Options& options, std::ostream& out) {
     refuseJsonWithCsv(options);
+    if (detail::severalAttackers(options.attackers)) {
+        return detail::runSeveralAttackers(
+            *options.attackers, required(options.defenders, "--defenders"), stopAtOf(options),
+            battleDiceOf(options), options.rules, options.json, options.csv, out);
+    }
     const BattleRequest request = battleRequestOf(options);
     const BattleDice dice(battleDiceOf(options), options.rules);
     const BattleResult result = fightBattle(dice, request);
@@ -560,6 +566,17 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
                         "  quarn-odds-cli plan --yours North=12 --theirs Gate=3,Crown=4 --borders "
                         "North-Gate,Gate-Crown --chance 90%");
 
+    detail::HoldOptions holdOptions;
+    CLI::App* holdCommand = app.add_subcommand(
+        "hold", "Keeping a region through the opponent's turn: where to place your reinforcements "
+                "against their best reply and attack");
+    detail::addHoldOptions(*holdCommand, holdOptions);
+    addDiceOptions(*holdCommand, options);
+    holdCommand->footer("Example: two of yours against one of theirs, 10 reinforcements each\n"
+                        "  quarn-odds-cli hold --yours Gate=12,Crown=12 --theirs Birch=10 "
+                        "--borders Gate-Birch,Crown-Birch --reinforcements 10 "
+                        "--their-reinforcements 10");
+
     // CLI11 would only say that a subcommand is required; name the one given, if any.
     const std::vector<const CLI::App*> commands = commandsOf(app);
     const bool optionFirst = !arguments.empty() && arguments.front().starts_with("-");
@@ -606,6 +623,7 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
                                 : battleCommand->parsed() ? Command::Battle
                                 : neededCommand->parsed() ? Command::Needed
                                 : luckCommand->parsed()   ? Command::Luck
+                                : holdCommand->parsed()   ? Command::Hold
                                 : planCommand->parsed()   ? Command::Plan
                                                           : Command::Table;
         takeSettingsAndPreset(options, command);
@@ -626,6 +644,9 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
             return luck(options, out);
         case Command::Table:
             return table(options, out);
+        case Command::Hold:
+            holdOptions.json = options.json;
+            return detail::runHold(holdOptions, options.dice, options.rules, out);
         case Command::Plan:
             planOptions.json = options.json;
             return detail::runPlan(planOptions, options.dice, out);
@@ -642,6 +663,9 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
         return CommandLineStatus::BadInput;
     } catch (const PlanTextError& error) {
         err << programName << ": " << error.message() << '\n';
+        return CommandLineStatus::BadInput;
+    } catch (const HoldFailure& failure) {
+        err << programName << ": " << failure.message() << '\n';
         return CommandLineStatus::BadInput;
     } catch (const PlanFailure& failure) {
         err << programName << ": " << failure.message() << '\n';

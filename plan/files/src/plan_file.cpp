@@ -136,7 +136,7 @@ void readDice(const Json& file, DiceOptions& dice, const Message& source) {
 
 } // namespace
 
-PlanTexts readPlan(std::string_view bytes, std::string_view fileName) {
+PlanTexts readRegion(std::string_view bytes, std::string_view fileName) {
     const Message source = planFileSource(fileName);
     if (bytes.size() > maxPlanFileSize) {
         failPlanText(PlanTextProblem::TooLarge, source,
@@ -249,7 +249,12 @@ PlanTexts readPlan(std::string_view bytes, std::string_view fileName) {
                                 detail::trimmedText((*value)["to"].get<std::string>()),
                                 static_cast<int>(dice->get<std::int64_t>())};
     }
-    (void)planRequestOf(texts, source);
+    return texts;
+}
+
+PlanTexts readPlan(std::string_view bytes, std::string_view fileName) {
+    PlanTexts texts = readRegion(bytes, fileName);
+    (void)planRequestOf(texts, planFileSource(fileName));
     return texts;
 }
 

@@ -39,6 +39,12 @@ inline constexpr std::size_t maxPlanFileSize = 64 * 1024;
 /// border naming an unknown territory, troops out of range, dice that do not read).
 PlanTexts readPlan(std::string_view bytes, std::string_view fileName);
 
+/// Reads the bytes of a region file as readPlan does, without asking whether the planner can plan
+/// the region: the hold question reads the same files, where a region of yours with no territory
+/// of theirs to take still has an answer. Throws PlanTextError as readPlan, but for the region's
+/// own check.
+PlanTexts readRegion(std::string_view bytes, std::string_view fileName);
+
 /// Reads the plan file at `path`. Throws PlanTextError: Missing, Unreadable, or as readPlan.
 PlanTexts readPlanFile(const std::filesystem::path& path);
 
