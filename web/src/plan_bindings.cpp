@@ -9,6 +9,8 @@
 #include "quarn/plan_examples.h"
 #include "quarn/plan_file.h"
 #include "quarn/plan_json.h"
+#include "quarn/plan_play.h"
+#include "quarn/plan_play_words.h"
 #include "quarn/plan_solver.h"
 #include "quarn/plan_words.h"
 #include "quarn/region_layout.h"
@@ -425,6 +427,8 @@ val answerPlanForScript(const val& fields, const val& onProgress) {
         shown.set("alternatives", alternatives);
         shown.set("yoursLostText", quarn::formatDecimal(answer.expectedAttackerLosses, 2));
         shown.set("theirsLostText", quarn::formatDecimal(answer.expectedDefenderLosses, 2));
+        // The text that starts playing this plan: its placement made, no roll yet (playTurn).
+        shown.set("playText", quarn::PlaySession::start(request, answer).replay());
         reply.set("answer", shown);
     } catch (const quarn::PlanFailure& failure) {
         reply.set("failure", quarn::web::messageValue(failure.sentence()));
@@ -434,6 +438,257 @@ val answerPlanForScript(const val& fields, const val& onProgress) {
     return reply;
 }
 
+// The turn of `question` replayed from `text`, or the sentence that refuses it.
+struct Played {
+    std::optional<quarn::PlaySession> session;
+    std::optional<quarn::Message> failure;
+};
+
+Played playedOf(const Question& question, const std::string& text) {
+    Played played;
+    try {
+        played.session = quarn::PlaySession::resume(*question.request, text);
+    } catch (const quarn::PlayFailure& failure) {
+        played.failure = failure.sentence();
+    } catch (const quarn::PlanFailure& failure) {
+        played.failure = failure.sentence();
+    } catch (const quarn::BattleFailure& failure) {
+        played.failure = quarn::battleFailureSentence(failure);
+    }
+    return played;
+}
+
+val figuresValue(const quarn::PlayFigures& figures) {
+    val value = val::object();
+    value.set("winProbability", figures.winProbability);
+    value.set("expectedTaken", figures.expectedTaken);
+    value.set("mayFail", figures.mayFail);
+    return value;
+}
+
+quarn::PlayFigures figuresOf(const val& value) {
+    return {value["winProbability"].as<double>(), value["expectedTaken"].as<double>(),
+            value["mayFail"].as<bool>()};
+}
+
+// The turn's text after one more step from `session`.
+std::string textAfter(const quarn::PlaySession& session, const quarn::PlayRoll& roll,
+                      const quarn::PlayResult& result) {
+    quarn::PlaySession after = session;
+    after.play(roll, result);
+    return after.replay();
+}
+
+std::string textAfter(const quarn::PlaySession& session, int troops) {
+    quarn::PlaySession after = session;
+    after.moveIn(troops);
+    return after.replay();
+}
+
+/// The turn of the table's `fields` played as `text` says (the `playText` of answerPlan's
+/// answer to start it): {play: {text, texts (the text after 0, 1, ... steps: undo and restart
+/// go back to one of them), history: [message], region: the drawing with the troops as they
+/// stand (each territory's `yours` now and `taken` this turn), conquest: {from, to, dice} or
+/// null, finished, outcome: message, rolls: [{from, attack, attackerDice, defenderDice,
+/// sentence, results: [{attackerLoss, defenderLoss, chance, words, choice, text}]}], moveIns:
+/// [{troops, words, text}], figures: {winProbability, expectedTaken, mayFail} once the turn is
+/// over (null otherwise: answerPlayPosition gives them), planAgain: the table's fields of the
+/// position (null while a conquest waits)}}; {problems} as readPlanFields; or {failure:
+/// sentence} for a text that does not replay. Quick: no planning.
+val playTurnForScript(const val& fields, const std::string& text) {
+    const Question question = questionOf(fields);
+    val reply = val::object();
+    if (!question.request) {
+        reply.set("problems", question.read.problems);
+        return reply;
+    }
+    const Played played = playedOf(question, text);
+    if (!played.session) {
+        reply.set("failure", quarn::web::messageValue(*played.failure));
+        return reply;
+    }
+    const quarn::PlaySession& session = *played.session;
+    const quarn::PlayPosition& position = session.position();
+    const quarn::Region& region = position.region;
+    val play = val::object();
+    play.set("text", session.replay());
+    val texts = val::array();
+    for (std::size_t k = 0; k <= session.steps().size(); ++k) {
+        texts.call<void>("push", session.replay(k));
+    }
+    play.set("texts", texts);
+    val history = val::array();
+    for (const quarn::Message& line : quarn::playHistoryMessages(session)) {
+        history.call<void>("push", quarn::web::messageValue(line));
+    }
+    play.set("history", history);
+
+    val drawing = drawingOf(question);
+    const val territories = drawing["territories"];
+    for (std::size_t t = 0; t < region.territories.size(); ++t) {
+        val entry = territories[t];
+        entry.set("troops", region.territories[t].troops);
+        entry.set("yours", region.territories[t].yours);
+        entry.set("taken",
+                  region.territories[t].yours && !question.request->region.territories[t].yours);
+    }
+    play.set("region", drawing);
+    val conquest = val::null();
+    if (position.conquest) {
+        conquest = val::object();
+        conquest.set("from", position.conquest->from);
+        conquest.set("to", position.conquest->to);
+        conquest.set("dice", position.conquest->dice);
+    }
+    play.set("conquest", conquest);
+    play.set("finished", session.finished());
+    play.set("outcome", quarn::web::messageValue(quarn::playOutcomeMessage(session)));
+
+    val rolls = val::array();
+    for (const quarn::PlayRoll& roll : session.rolls()) {
+        val entry = val::object();
+        entry.set("from", roll.from);
+        entry.set("attack", roll.attack);
+        entry.set("attackerDice", roll.attackerDice);
+        entry.set("defenderDice", roll.defenderDice);
+        entry.set("sentence", quarn::web::messageValue(quarn::playRollMessage(region, roll)));
+        val results = val::array();
+        try {
+            const std::vector<quarn::PlayResult> possible = session.results(roll);
+            for (const quarn::PlayResult& result : possible) {
+                val shown = val::object();
+                shown.set("attackerLoss", result.attackerLoss);
+                shown.set("defenderLoss", result.defenderLoss);
+                shown.set("chance", result.chance);
+                const quarn::Message words = quarn::playResultMessage(result);
+                shown.set("words", quarn::web::messageValue(words));
+                shown.set("choice", quarn::web::messageValue(quarn::playChoiceMessage(
+                                        words, result.chance, possible.size() > 1)));
+                shown.set("text", textAfter(session, roll, result));
+                results.call<void>("push", shown);
+            }
+        } catch (const quarn::BattleFailure& failure) {
+            entry.set("failure", quarn::web::messageValue(quarn::battleFailureSentence(failure)));
+        }
+        entry.set("results", results);
+        rolls.call<void>("push", entry);
+    }
+    play.set("rolls", rolls);
+    val moveIns = val::array();
+    for (const int troops : session.moveInChoices()) {
+        val entry = val::object();
+        entry.set("troops", troops);
+        entry.set("words", quarn::web::messageValue(quarn::playMoveInMessage(troops)));
+        entry.set("text", textAfter(session, troops));
+        moveIns.call<void>("push", entry);
+    }
+    play.set("moveIns", moveIns);
+    const std::optional<quarn::PlayFigures> figures = session.figures();
+    play.set("figures", figures ? figuresValue(*figures) : val::null());
+    play.set("planAgain", position.conquest
+                              ? val::null()
+                              : fieldsOf(quarn::playPositionTexts(question.read.texts, session)));
+    reply.set("play", play);
+    return reply;
+}
+
+/// The chance from the position of the turn `text` of the table's `fields`, for the worker,
+/// calling `onProgress(fraction)` as the work goes: {answer: {text, figures (for the turn:
+/// {winProbability, expectedTaken, mayFail}), chance: message (the figure alone), advisedRoll:
+/// {from, attack} or null, rollOptions: [{from, attack, chance}] best first, advisedMoveIn:
+/// troops or null, moveInOptions: [{troops, chance}] best first}}; {problems}; or {failure:
+/// sentence}.
+val answerPlayPositionForScript(const val& fields, const std::string& text, const val& onProgress) {
+    const Question question = questionOf(fields);
+    val reply = val::object();
+    if (!question.request) {
+        reply.set("problems", question.read.problems);
+        return reply;
+    }
+    Played played = playedOf(question, text);
+    if (!played.session) {
+        reply.set("failure", quarn::web::messageValue(*played.failure));
+        return reply;
+    }
+    quarn::PlaySession& session = *played.session;
+    const quarn::PlanGoal goal = question.request->goal;
+    const int toTake = session.territoriesToTake();
+    const auto chanceOf = [&](double win, double expected, bool mayFail) {
+        return quarn::web::messageValue(
+            quarn::playChanceMessage(goal, {win, expected, mayFail}, toTake));
+    };
+    val answer = val::object();
+    answer.set("text", session.replay());
+    val rollOptions = val::array();
+    val moveInOptions = val::array();
+    val advisedRoll = val::null();
+    val advisedMoveIn = val::null();
+    try {
+        if (!session.figures()) {
+            quarn::RunProgress progress;
+            ProgressReport report{onProgress};
+            if (onProgress.typeOf().as<std::string>() == "function") {
+                progress.setObserver(&ProgressReport::observe, &report);
+            }
+            session.record(session.replay(),
+                           quarn::solvePlan(session.positionRequest(), &progress));
+        }
+        const quarn::PlayFigures figures = *session.figures();
+        answer.set("figures", figuresValue(figures));
+        answer.set("chance",
+                   chanceOf(figures.winProbability, figures.expectedTaken, figures.mayFail));
+        const int taken = session.territoriesTaken();
+        if (const quarn::PlanAnswer* solved = session.answer()) {
+            for (const quarn::NextRoll& option : solved->nextOptions) {
+                val entry = val::object();
+                entry.set("from", option.from);
+                entry.set("attack", option.attack);
+                entry.set("chance", chanceOf(option.winProbability,
+                                             taken + option.expectedConquered, solved->mayFail));
+                rollOptions.call<void>("push", entry);
+            }
+            for (const quarn::NextMoveIn& option : solved->nextMoveInOptions) {
+                val entry = val::object();
+                entry.set("troops", option.troops);
+                entry.set("chance", chanceOf(option.winProbability,
+                                             taken + option.expectedConquered, solved->mayFail));
+                moveInOptions.call<void>("push", entry);
+            }
+        }
+        if (const std::optional<quarn::PlayRoll> roll = session.advisedRoll()) {
+            advisedRoll = val::object();
+            advisedRoll.set("from", roll->from);
+            advisedRoll.set("attack", roll->attack);
+        }
+        if (const std::optional<int> troops = session.advisedMoveIn()) {
+            advisedMoveIn = val(*troops);
+        }
+    } catch (const quarn::PlanFailure& failure) {
+        reply.set("failure", quarn::web::messageValue(failure.sentence()));
+        return reply;
+    } catch (const quarn::BattleFailure& failure) {
+        reply.set("failure", quarn::web::messageValue(quarn::battleFailureSentence(failure)));
+        return reply;
+    }
+    answer.set("rollOptions", rollOptions);
+    answer.set("moveInOptions", moveInOptions);
+    answer.set("advisedRoll", advisedRoll);
+    answer.set("advisedMoveIn", advisedMoveIn);
+    reply.set("answer", answer);
+    return reply;
+}
+
+/// How the chance moved from `before` to `after` (the figures of answerPlayPosition or
+/// playTurn) with the goal named `goal` ("all" or "count", as the fields say it): a message.
+val playChanceMovedForScript(const std::string& goal, const val& before, const val& after) {
+    const std::optional<quarn::PlanGoal> read = quarn::readPlanGoal(goal);
+    if (!read) {
+        throw std::invalid_argument("goal is the plan file's name");
+    }
+    return quarn::web::messageValue(
+        quarn::chanceMovedMessage(*read, figuresOf(before), figuresOf(after)));
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(quarn_odds_plan) {
@@ -441,4 +696,7 @@ EMSCRIPTEN_BINDINGS(quarn_odds_plan) {
     emscripten::function("readPlanFile", &readPlanFileForScript);
     emscripten::function("planExamples", &planExamplesForScript);
     emscripten::function("answerPlan", &answerPlanForScript);
+    emscripten::function("playTurn", &playTurnForScript);
+    emscripten::function("answerPlayPosition", &answerPlayPositionForScript);
+    emscripten::function("playChanceMoved", &playChanceMovedForScript);
 }
