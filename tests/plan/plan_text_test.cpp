@@ -56,10 +56,31 @@ struct AdviceWords {
 };
 
 // The move-in advice in the words a player follows, one row per pattern.
+// A German reader's examples have German territory names, each its own, and plan the same
+// region: the same troops and borders, renamed.
+TEST(PlanExamples, NameTheirTerritoriesInTheReadersLanguage) {
+    for (const PlanExample& example : planExamples()) {
+        const PlanTexts english = readPlan(example.file, example.name);
+        EXPECT_EQ(planExampleTexts(example, "en"), english) << example.name;
+        const PlanTexts german = planExampleTexts(example, "de");
+        const Region region =
+            planRequestOf(german, exampleSource(example.name)).region; // every name still unique
+        const Region englishRegion = exampleRegion(std::string(example.name).c_str());
+        ASSERT_EQ(region.territories.size(), englishRegion.territories.size());
+        EXPECT_EQ(region.borders, englishRegion.borders) << example.name;
+        for (std::size_t t = 0; t < region.territories.size(); ++t) {
+            EXPECT_NE(region.territories[t].name, englishRegion.territories[t].name)
+                << example.name << ": no German name";
+            EXPECT_EQ(region.territories[t].troops, englishRegion.territories[t].troops);
+        }
+    }
+}
+
 TEST(PlanWords, SayTheMoveInAsAPlayerFollowsIt) {
     Region region;
     for (const char* name : {"North", "Gate", "Crown", "Marsh"}) {
-        region.territories.push_back({name, std::string(name) == "North", 3, std::nullopt});
+        region.territories.push_back(
+            {name, std::string(name) == "North", 3, std::nullopt, std::nullopt});
     }
     const auto advice = [](MoveInPattern pattern, int keepLow, int keepHigh, bool othersLeft,
                            bool lastAllButOne) {
@@ -99,6 +120,47 @@ TEST(PlanWords, SayTheMoveInAsAPlayerFollowsIt) {
     EXPECT_EQ(moveInWords(region, MoveInRule::Best, never), "(Gate is never taken with this plan)");
 }
 
+// A plan file gives every roll its rules: the region's troops 3 and ties, a territory's own
+// troops at stake and ties over them (a fortified territory); they are written back as read, in
+// version 2, and a region without them stays version 1.
+TEST(PlanFiles, ReadAndWriteTheRulesOfEveryRoll) {
+    const PlanTexts texts = readPlan(R"({"format": "quarn-odds-plan", "version": 2,
+        "dice": {"troops": 3, "ties": "attacker"},
+        "yours": [{"name": "North", "troops": 12}],
+        "theirs": [{"name": "Gate", "troops": 3},
+                   {"name": "Keep", "troops": 4, "defender": "3d6", "ties": "defender"},
+                   {"name": "Ford", "troops": 2, "troops-at-stake": "1"}],
+        "borders": [["North", "Gate"], ["Gate", "Keep"], ["North", "Ford"]]})",
+                                     "rules.json");
+    const Region region = planRequestOf(texts, planFileSource("rules.json")).region;
+    EXPECT_TRUE(region.rules.everyPair);
+    EXPECT_EQ(region.rules.ties, TieRule::Attacker);
+    EXPECT_EQ(region.dice.optTwo, 1) << "every pair compared, over the calculator's two troops";
+    EXPECT_EQ(region.territories[1].rules, std::nullopt);
+    EXPECT_EQ(region.territories[1].dice, std::nullopt);
+    ASSERT_TRUE(region.territories[2].rules.has_value());
+    EXPECT_TRUE(region.territories[2].rules->everyPair);
+    EXPECT_EQ(region.territories[2].rules->ties, TieRule::Defender);
+    EXPECT_EQ(region.territories[2].dice->chkDefUse3, 1);
+    ASSERT_TRUE(region.territories[3].rules.has_value());
+    EXPECT_FALSE(region.territories[3].rules->everyPair);
+    EXPECT_EQ(region.territories[3].rules->ties, TieRule::Attacker);
+    EXPECT_EQ(region.territories[3].dice->optTwo, 0);
+
+    const std::string written = writePlan(texts);
+    EXPECT_NE(written.find("\"version\": 2"), std::string::npos) << written;
+    EXPECT_NE(written.find("\"troops-at-stake\": 1"), std::string::npos) << written;
+    EXPECT_EQ(readPlan(written, "again.json"), texts);
+    PlanTexts plain = texts;
+    plain.dice.troops = "2";
+    plain.ties.reset();
+    for (PlanTexts::Territory& territory : plain.theirs) {
+        territory.troopsAtStake.reset();
+        territory.ties.reset();
+    }
+    EXPECT_NE(writePlan(plain).find("\"version\": 1"), std::string::npos);
+}
+
 // A front end shows each sentence by its field: every problem of a region says where it lies.
 TEST(PlanTexts, PlaceEachProblemByItsField) {
     using Field = PlanTextPlace::Field;
@@ -123,6 +185,13 @@ TEST(PlanTexts, PlaceEachProblemByItsField) {
              {"own_dice",
               [](PlanTexts& t) { t.theirs[2].defender = "6..1"; },
               {Field::Defender, false, 2, {}}},
+             {"own_troops_at_stake",
+              [](PlanTexts& t) { t.theirs[1].troopsAtStake = "4"; },
+              {Field::Defender, false, 1, {}}},
+             {"own_ties",
+              [](PlanTexts& t) { t.theirs[0].ties = "nobody"; },
+              {Field::Defender, false, 0, {}}},
+             {"ties", [](PlanTexts& t) { t.ties = "Attacker"; }, {Field::Dice, false, -1, "ties"}},
              {"border",
               [](PlanTexts& t) { t.borders[4].second = "Moor"; },
               {Field::Border, false, 4, {}}},

@@ -45,6 +45,7 @@ class WindowLanguageTest : public QObject {
     void figuresFollowTheLanguage();
     void reportAndCopiesStayEnglish();
     void libraryWordsFollowTheLanguage();
+    void examplesAndTheReportNoteFollowTheLanguage();
     void accessKeysDoNotClash_data();
     void accessKeysDoNotClash();
     void screenshots();
@@ -274,6 +275,32 @@ void WindowLanguageTest::libraryWordsFollowTheLanguage() {
                                                      "Zahl von 1 bis 10000 sein, nicht „x“."));
 }
 
+// An example region as loaded takes each language's territory names at a switch; once edited it
+// is the user's, and keeps them. Under the calculator, a note says the report stays English, in
+// every language but English.
+void WindowLanguageTest::examplesAndTheReportNoteFollowTheLanguage() {
+    const auto firstName = [this] {
+        return window_->findChild<QTableWidget*>(QStringLiteral("regionTable"))->item(0, 0)->text();
+    };
+    const auto note = [this] {
+        return window_->findChild<QLabel*>(QStringLiteral("reportLanguageNote"));
+    };
+    QCOMPARE(firstName(), QStringLiteral("North"));
+    QVERIFY(note()->isHidden());
+
+    switchTo("de");
+    QCOMPARE(firstName(), QStringLiteral("Norden"));
+    QVERIFY(!note()->isHidden());
+    QVERIFY(note()->text().startsWith(QStringLiteral("Der Bericht")));
+
+    window_->findChild<QTableWidget*>(QStringLiteral("regionTable"))
+        ->item(0, 2)
+        ->setText(QStringLiteral("13"));
+    switchTo("en");
+    QCOMPARE(firstName(), QStringLiteral("Norden"));
+    QVERIFY(note()->isHidden());
+}
+
 void WindowLanguageTest::accessKeysDoNotClash_data() {
     QTest::addColumn<QString>("code");
     QTest::newRow("English") << "en";
@@ -337,8 +364,7 @@ void WindowLanguageTest::screenshots() {
     QTest::qWait(300);
     QVERIFY(window_->grab().save(QDir(folder).filePath(QStringLiteral("window-de.png"))));
 
-    window_->resize(1200, 760);
-    window_->showPlanView();
+    window_->showPlanView(); // at the window's opening size, where German must fit
     QTRY_VERIFY_WITH_TIMEOUT(window_->planView().answer() != nullptr, 60000);
     QTest::qWait(300);
     QVERIFY(window_->grab().save(QDir(folder).filePath(QStringLiteral("plan-de.png"))));

@@ -4,7 +4,9 @@
 // figure and sentence comes from the module; this view only gathers the table's texts and shows
 // what comes back, in the language in use. The region lives in the address and in plan files.
 import { drawRegion } from './plan-drawing.js';
-import { clearText, figure, libraryWords, number, onLanguageChange, showText, tr, wordsOf } from './language.js';
+import {
+  clearText, figure, languageInUse, libraryWords, number, onLanguageChange, showText, tr, wordsOf,
+} from './language.js';
 import { fieldsOfPlanCode, maxRows, planCodeOf } from './plan-state.js';
 import { saveFile } from './save-file.js';
 
@@ -21,6 +23,8 @@ const diceFields = [
   ['defenderAdd', 'plan-dice-defender-add', 'defender-add'], ['troops', 'plan-dice-troops', 'troops'],
 ];
 const byId = (id) => document.getElementById(id);
+// An example's region with its territories named in the language in use.
+const exampleFields = (example) => example.named?.[languageInUse()] ?? example.fields;
 
 export class PlanView {
   /// `engine` works out plans and the quick questions (examples, files) between them;
@@ -81,8 +85,17 @@ export class PlanView {
     onLanguageChange(() => this.relabel());
   }
 
-  // The table's names and the answer shown, in the language in use; what was typed stays.
+  // The table's names and the answer shown, in the language in use; what was typed stays, and
+  // an example as it was loaded takes the new language's territory names.
   relabel() {
+    const code = planCodeOf(this.read());
+    const example = this.examples?.find((one) =>
+      [one.fields, ...Object.values(one.named ?? {})].some((fields) => planCodeOf(fields) === code));
+    if (example && planCodeOf(exampleFields(example)) !== code) {
+      this.fill(exampleFields(example));
+      this.changed(0);
+      return;
+    }
     for (const row of this.body.rows) {
       const [yours, theirs] = row.querySelector('[data-column="side"]').options;
       yours.text = tr('Yours');
@@ -97,7 +110,7 @@ export class PlanView {
   async show(state) {
     const fields = fieldsOfPlanCode(state.plan);
     if (await this.loadExamples()) {
-      this.fill(fields ?? this.examples[0].fields);
+      this.fill(fields ?? exampleFields(this.examples[0]));
     } else if (fields) {
       this.fill(fields); // the calculator did not load: the table waits, and Plan tries again
     }
@@ -231,7 +244,7 @@ export class PlanView {
     if (!this.examples) {
       const loaded = await this.loadExamples();
       if (loaded === null) return; // a newer question runs
-      if (loaded && this.body.rows.length === 0) this.fill(this.examples[0].fields);
+      if (loaded && this.body.rows.length === 0) this.fill(exampleFields(this.examples[0]));
     }
     const fields = this.read();
     this.figures.classList.add('stale');
@@ -413,7 +426,7 @@ export class PlanView {
   chooseExample(name) {
     const example = this.examples?.find((e) => e.name === name);
     if (!example) return;
-    this.fill(example.fields);
+    this.fill(exampleFields(example));
     this.changed(0);
   }
 

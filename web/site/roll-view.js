@@ -1,7 +1,9 @@
 // The One roll view: the calculator's dice, amounts and troops, and the report Run writes.
 // The report stays English in every language: its text is fixed.
 import { diceObject, diceOfList, listOfDice } from './state.js';
-import { clearText, later, libraryWords, number, showAttribute, showText, tr, wordsOf } from './language.js';
+import {
+  clearText, languageInUse, later, libraryWords, number, onLanguageChange, showAttribute, showText, tr, wordsOf,
+} from './language.js';
 
 // Each box's accessible name, for a side's die and its column.
 const boxNames = {
@@ -35,6 +37,11 @@ export class RollView {
     this.onStateChange = onStateChange;
     this.form = document.getElementById('roll-form');
     this.results = document.getElementById('results');
+    // Said under the report in every language but English, whose report it is.
+    const languageNote = document.getElementById('results-language');
+    const showLanguageNote = () => { languageNote.hidden = languageInUse() === 'en'; };
+    showLanguageNote();
+    onLanguageChange(showLanguageNote);
     this.message = document.getElementById('roll-message');
     this.retryButton = document.getElementById('roll-retry');
     this.retry = null;

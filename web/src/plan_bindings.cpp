@@ -15,6 +15,7 @@
 #include "quarn/plan_words.h"
 #include "quarn/region_layout.h"
 #include "quarn/run_progress.h"
+#include "quarn/sentence_language.h"
 
 #include "message_value.h"
 
@@ -324,7 +325,8 @@ val readPlanFileForScript(const std::string& bytes, const std::string& fileName)
     return reply;
 }
 
-/// The example regions, smallest first: [{name, title, fields}].
+/// The example regions, smallest first: [{name, title, fields, named}], `named` holding the
+/// fields with the territories named in each language besides English, by its code.
 val planExamplesForScript() {
     val examples = val::array();
     for (const quarn::PlanExample& example : quarn::planExamples()) {
@@ -332,6 +334,12 @@ val planExamplesForScript() {
         entry.set("name", std::string(example.name));
         entry.set("title", quarn::web::messageValue(quarn::Message(example.title)));
         entry.set("fields", fieldsOf(quarn::readPlan(example.file, example.name)));
+        val named = val::object();
+        for (const quarn::SentenceLanguage& language : quarn::sentenceLanguages()) {
+            named.set(std::string(language.code),
+                      fieldsOf(quarn::planExampleTexts(example, language.code)));
+        }
+        entry.set("named", named);
         examples.call<void>("push", entry);
     }
     return examples;

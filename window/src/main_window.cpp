@@ -11,6 +11,7 @@
 #include <quarn/battle_question.h>
 #include <quarn/battle_rules_text.h>
 #include <quarn/dice_presets.h>
+#include <quarn/plan_examples.h>
 #include <quarn/setup_file.h>
 
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -50,12 +52,17 @@ constexpr int planTab = 3;
 constexpr int openingWidth = 1000;
 constexpr int openingHeight = 720;
 
-// The calculator keeps its own size and places; the page only puts it in the middle, at the top.
+// The calculator keeps its own size and places; the page only puts it in the middle, at the top,
+// with a note under it, in languages other than English, that its report stays English.
 QWidget* calculatorPage(CalculatorWindow& calculator) {
     auto* page = new QWidget;
     auto* layout = new QGridLayout(page);
     calculator.setFixedSize(calculator.size());
     layout->addWidget(&calculator, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+    auto* note = new QLabel(page);
+    note->setObjectName(QStringLiteral("reportLanguageNote"));
+    layout->addWidget(note, 1, 0, Qt::AlignHCenter | Qt::AlignTop);
+    layout->setRowStretch(2, 1);
     return page;
 }
 
@@ -121,6 +128,14 @@ void MainWindow::nameTabs() {
     tabs_->setTabToolTip(tableTab, tr("The chance of conquest for many armies at once (Ctrl+3)"));
     tabs_->setTabToolTip(planTab, tr("The best plan to take a whole region (Ctrl+4)"));
     tabs_->tabBar()->setAccessibleName(tr("Views"));
+    if (auto* note = tabs_->widget(calculatorTab)
+                         ->findChild<QLabel*>(QStringLiteral("reportLanguageNote"))) {
+        const bool english = readerLanguageCode() == "en";
+        note->setText(english ? QString()
+                              : tr("The report above stays in English in every language: its "
+                                   "lines are fixed."));
+        note->setVisible(!english);
+    }
 }
 
 namespace {
@@ -218,8 +233,12 @@ void MainWindow::retranslate() {
     battleView_->setInputTexts(lastReadable);
     copyBoxes(*oldBattle, *battleView_);
     copyBoxes(*oldTable, *tableView_);
-    planView_->setPlanTexts(plan);
-    copyRegion(*oldPlan, *planView_);
+    // An example as it was loaded is the example in the new language; anything typed stays.
+    const PlanTexts renamed = renamedExample(plan, readerLanguageCode());
+    planView_->setPlanTexts(renamed);
+    if (renamed == plan) {
+        copyRegion(*oldPlan, *planView_);
+    }
     delete oldBattle;
     delete oldTable;
     delete oldPlan;

@@ -407,7 +407,7 @@ void PlanView::loadExample(int index) {
         return;
     }
     const PlanExample& example = examples[static_cast<std::size_t>(index)];
-    setPlanTexts(readPlan(example.file, example.name));
+    setPlanTexts(planExampleTexts(example, readerLanguageCode()));
 }
 
 const PlanAnswer* PlanView::answer() const noexcept {

@@ -1,6 +1,8 @@
 #include "quarn/plan_examples.h"
 
 #include "quarn/message.h"
+#include "quarn/plan_file.h"
+#include "quarn/sentence_language.h"
 
 #include <algorithm>
 #include <array>
@@ -67,6 +69,43 @@ const PlanExample* findPlanExample(std::string_view name) noexcept {
     const auto found = std::find_if(examples.begin(), examples.end(),
                                     [name](const PlanExample& e) { return e.name == name; });
     return found == examples.end() ? nullptr : &*found;
+}
+
+PlanTexts planExampleTexts(const PlanExample& example, std::string_view languageCode) {
+    PlanTexts texts = readPlan(example.file, example.name);
+    const auto rename = [languageCode](std::string& name) {
+        name = render(Message::inContext("territory", name), languageCode);
+    };
+    for (auto* side : {&texts.yours, &texts.theirs}) {
+        for (PlanTexts::Territory& territory : *side) {
+            rename(territory.name);
+        }
+    }
+    for (auto& [one, other] : texts.borders) {
+        rename(one);
+        rename(other);
+    }
+    for (std::string& name : texts.reinforce) {
+        rename(name);
+    }
+    if (texts.conquest) {
+        rename(texts.conquest->from);
+        rename(texts.conquest->to);
+    }
+    return texts;
+}
+
+PlanTexts renamedExample(const PlanTexts& texts, std::string_view languageCode) {
+    for (const PlanExample& example : examples) {
+        bool loaded = planExampleTexts(example, "en") == texts;
+        for (const SentenceLanguage& language : sentenceLanguages()) {
+            loaded = loaded || planExampleTexts(example, language.code) == texts;
+        }
+        if (loaded) {
+            return planExampleTexts(example, languageCode);
+        }
+    }
+    return texts;
 }
 
 } // namespace quarn
