@@ -120,6 +120,29 @@ PlanTexts planTextsOf(const PlanOptions& options, const DiceOptions& dice) {
     return texts;
 }
 
+// The plan of the request, or the fewest reinforcements for the chance asked.
+CommandLineStatus answerPlan(const PlanOptions& options, const PlanRequest& request,
+                             std::ostream& out) {
+    if (options.chance) {
+        const double wanted = readChance(*options.chance);
+        if (request.goal == PlanGoal::Count) {
+            refuse("--chance asks for the chance of taking every territory, so it goes with "
+                   "--goal all.");
+        }
+        const ReinforcementsNeeded needed = reinforcementsNeeded(request, wanted);
+        if (options.json) {
+            out << reinforcementsNeededJson(request, wanted, needed);
+        } else {
+            out << reinforcementsNeededText(request, wanted, needed, ChanceStyle::CommandLine);
+        }
+        return CommandLineStatus::Success;
+    }
+    const PlanAnswer answer = solvePlan(request);
+    out << (options.json ? planAnswerJson(request, answer)
+                         : planAnswerText(request, answer, ChanceStyle::CommandLine));
+    return CommandLineStatus::Success;
+}
+
 } // namespace
 
 void addPlanOptions(CLI::App& command, PlanOptions& options) {
@@ -181,24 +204,13 @@ CommandLineStatus runPlan(const PlanOptions& options, const DiceOptions& dice, s
                            : options.example ? exampleSource(*options.example)
                                              : shortFormSource();
     PlanRequest request = planRequestOf(texts, source);
-    if (options.chance) {
-        const double wanted = readChance(*options.chance);
-        if (request.goal == PlanGoal::Count) {
-            refuse("--chance asks for the chance of taking every territory, so it goes with "
-                   "--goal all.");
-        }
-        const ReinforcementsNeeded needed = reinforcementsNeeded(request, wanted);
-        if (options.json) {
-            out << reinforcementsNeededJson(request, wanted, needed);
-        } else {
-            out << reinforcementsNeededText(request, wanted, needed, ChanceStyle::CommandLine);
-        }
-        return CommandLineStatus::Success;
+    try {
+        return answerPlan(options, request, out);
+    } catch (const PlanFailure& failure) {
+        // Beyond the limits, say: the file or the region it is, as every other refusal does.
+        throw PlanTextError(PlanTextProblem::BadValue,
+                            cannotBePlannedMessage(source, failure.sentence()));
     }
-    const PlanAnswer answer = solvePlan(request);
-    out << (options.json ? planAnswerJson(request, answer)
-                         : planAnswerText(request, answer, ChanceStyle::CommandLine));
-    return CommandLineStatus::Success;
 }
 
 } // namespace quarn::detail

@@ -24,13 +24,15 @@ bool isEnglish(std::string_view languageCode) {
 }
 
 // A sentence as the clause after a colon: no final full stop; in English a lower-case first
-// letter unless the first word is a name in capitals ("LOW..HIGH").
+// letter unless the first word is a name in capitals ("LOW..HIGH"); the article "A" is a word
+// like any other.
 std::string asClause(std::string sentence, std::string_view languageCode) {
     if (sentence.ends_with('.')) {
         sentence.pop_back();
     }
+    const bool article = sentence.starts_with("A ");
     if (isEnglish(languageCode) && sentence.size() > 1 && sentence[0] >= 'A' &&
-        sentence[0] <= 'Z' && sentence[1] >= 'a' && sentence[1] <= 'z') {
+        sentence[0] <= 'Z' && ((sentence[1] >= 'a' && sentence[1] <= 'z') || article)) {
         sentence[0] = static_cast<char>(sentence[0] - 'A' + 'a');
     }
     return sentence;

@@ -990,8 +990,20 @@ ReinforcementsNeeded reinforcementsNeeded(const PlanRequest& request, double cha
         result.neverCertain = true; // a chance of 1 that rounding shows is still not certainty
         return result;
     }
+    // Whether the region with `count` reinforcements is within the planner's limits.
+    const auto within = [&asked, progress](int count) {
+        const PlanBoard board(asked, count);
+        const PlanSearch search(board, progress);
+        try {
+            checkPlanWork(asked, search.work());
+        } catch (const PlanFailure&) {
+            return false;
+        }
+        return true;
+    };
     int most = 0;
     int searched = -1;
+    bool last = false; // the most the limits allow, found between two numbers tried
     while (true) {
         const PlanBoard board(asked, most);
         PlanSearch search(board, progress);
@@ -1001,7 +1013,19 @@ ReinforcementsNeeded reinforcementsNeeded(const PlanRequest& request, double cha
             if (searched < 0) {
                 throw; // not even the region as it stands can be planned
             }
-            break;
+            // Past the limits: the most that is within them lies between the last two tried.
+            int low = searched;
+            int high = most;
+            while (high - low > 1) {
+                const int middle = low + (high - low) / 2;
+                (within(middle) ? low : high) = middle;
+            }
+            if (low == searched) {
+                break;
+            }
+            most = low;
+            last = true;
+            continue;
         }
         search.solveParts(0.5);
         for (const PlanEntry& plan : search.plans()) {
@@ -1014,7 +1038,7 @@ ReinforcementsNeeded reinforcementsNeeded(const PlanRequest& request, double cha
             }
         }
         searched = most;
-        if (result.reinforcements || most >= maxArmySize) {
+        if (result.reinforcements || most >= maxArmySize || last) {
             break;
         }
         most = std::min(maxArmySize, std::max(4, most * 2));

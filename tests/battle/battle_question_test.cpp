@@ -184,6 +184,9 @@ TEST(ChanceText, TinyChancesInScientificForm) {
     EXPECT_FALSE(chanceBelowShownDigits(0.0001, ChanceStyle::Window));
     EXPECT_EQ(formatWantedChance(0.95, ChanceStyle::Window), "95 %");
     EXPECT_EQ(formatWantedChance(0.9995, ChanceStyle::CommandLine), "99.95%");
+    EXPECT_EQ(formatWantedChance(0.9999999999, ChanceStyle::CommandLine), "99.99999999%");
+    EXPECT_EQ(formatWantedChance(1e-10, ChanceStyle::CommandLine), "0.00000001%");
+    EXPECT_EQ(formatWantedChance(1.0, ChanceStyle::Window), "100 %");
     EXPECT_EQ(formatDecimal(6.5234, 2), "6.52");
 }
 

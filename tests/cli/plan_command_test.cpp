@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -153,6 +155,33 @@ TEST_F(PlanFiles, RefuseBadFilesInOneSentence) {
          region(north + R"(, {"name": "Ash", "troops": 2})", gate, toGate + R"(, ["North", "Ash"])",
                 R"(, "conquest": {"from": "North", "to": "Ash", "dice": 3})"),
          "\"Ash\" has just been taken, so it holds 0 troops"},
+        // Out of range, each as written in the file: below 0, above an int, far above.
+        {"troops_below_zero", region(north, R"({"name": "Gate", "troops": -5})", toGate),
+         "gives \"Gate\" -5 troops"},
+        {"troops_a_million", region(north, R"({"name": "Gate", "troops": 1000000})", toGate),
+         "gives \"Gate\" 1000000 troops"},
+        {"troops_beyond_int",
+         region(north, R"({"name": "Gate", "troops": 1000000000000000000})", toGate),
+         "gives \"Gate\" 1000000000000000000 troops"},
+        {"troops_beyond_int_as_text",
+         region(north, R"({"name": "Gate", "troops": "1000000000000000000"})", toGate),
+         "gives \"Gate\" 1000000000000000000 troops"},
+        {"reinforcements_below_zero", region(north, gate, toGate, R"(, "reinforcements": -3)"),
+         "the reinforcements must be from 0 to 10000, not -3"},
+        {"reinforcements_beyond_int",
+         region(north, gate, toGate, R"(, "reinforcements": 1000000000000000000)"),
+         "the reinforcements must be from 0 to 10000, not 1000000000000000000"},
+        {"c1_control_in_name",
+         region(north, R"({"name": "Ga\u0085te", "troops": 3})", R"(["North", "Ga\u0085te"])"),
+         "control character"},
+        {"direction_override_in_name",
+         region(north, R"({"name": "Ga\u202ete", "troops": 3})", R"(["North", "Ga\u202ete"])"),
+         "control of the writing direction"},
+        {"name_of_41_characters",
+         region(north, R"({"name": ")" + std::string(41, 'G') + R"(", "troops": 3})", toGate),
+         "longer than 40 characters"},
+        {"border_to_itself", region(north, gate, toGate + R"(, ["Gate", "Gate"])"),
+         "cannot be planned: a border joins \"Gate\" to itself"},
         {"zero_troops_without_conquest",
          region(north + R"(, {"name": "Ash", "troops": 0})", gate,
                 toGate + R"(, ["North", "Ash"])"),
@@ -169,10 +198,24 @@ TEST_F(PlanFiles, RefuseBadFilesInOneSentence) {
                             result.err.find(lowerSays) != std::string::npos);
         EXPECT_TRUE(found) << bad.name << ": " << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-        if (std::string(bad.name) != "over_the_limits") {
-            EXPECT_NE(result.err.find(path.filename().string()), std::string::npos) << result.err;
-        }
+        EXPECT_NE(result.err.find(path.filename().string()), std::string::npos) << result.err;
     }
+}
+
+// Names are counted in characters: fourteen of three bytes each are a name like any other.
+// Only a regular file is read: a named pipe with no writer is refused, not waited for.
+TEST_F(PlanFiles, CountNamesInCharactersAndReadRegularFilesOnly) {
+    const std::string name = "東京都千代田区丸の内一丁目二番";
+    const auto path = write("wide.json", region(R"({"name": "North", "troops": 12})",
+                                                R"({"name": ")" + name + R"(", "troops": 3})",
+                                                R"(["North", ")" + name + R"("])"));
+    EXPECT_EQ(jsonOf({"plan", path.string(), "--json"})["plan"][0]["territory"], name);
+
+    const auto pipe = folder_ / "pipe.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto result = run({"plan", pipe.string()});
+    EXPECT_EQ(result.status, CommandLineStatus::BadInput);
+    EXPECT_NE(result.err.find("is not a regular file"), std::string::npos) << result.err;
 }
 
 TEST(PlanCommand, RefusesBadOptionsAndAllowsBordersBetweenYours) {

@@ -71,6 +71,11 @@ TEST(Message, NestsAsClauseOrAsSentenceStart) {
               "The settings file \"a.json\" is not saved: the chance must be from 0 to 1, not 2.");
     EXPECT_EQ(render(saved, "de"), "Die Einstellungsdatei „a.json“ wird nicht gespeichert: Die "
                                    "Chance muss zwischen 0 und 1 liegen, nicht 2.");
+    Message article("{source} cannot be planned: {problem}.");
+    article.message("source", Message("The region"))
+        .clause("problem", Message("A border joins \"{name}\" to itself.").text("name", "Gate"));
+    EXPECT_EQ(article.english(),
+              "The region cannot be planned: a border joins \"Gate\" to itself.");
     Message opened("{line}.");
     opened.start("line", Message("the territory"));
     EXPECT_EQ(opened.english(), "The territory.");

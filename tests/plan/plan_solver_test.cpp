@@ -291,6 +291,14 @@ TEST(PlanSolver, FindsTheFewestReinforcementsForAChance) {
     EXPECT_GE(solvePlan(threeTargetsFromOne(6, r)).winProbability, 0.8);
     EXPECT_LT(solvePlan(threeTargetsFromOne(6, r - 1)).winProbability, 0.8);
     EXPECT_EQ(needed.answer->best.placement[0], r);
+
+    // Past the limits the search goes as far as they allow, not to the last number doubled: one
+    // troop and 798 reinforcements against 9,999 make 8,000,000 states, 799 more than that.
+    PlanRequest far;
+    far.region = regionOf({{"Home", 1, true}, {"Gate", 9999, false}}, {{0, 1}});
+    const ReinforcementsNeeded none = reinforcementsNeeded(far, 0.99);
+    EXPECT_FALSE(none.reinforcements.has_value());
+    EXPECT_EQ(none.searchedUpTo, 798);
 }
 
 } // namespace

@@ -82,13 +82,20 @@ std::string formatTinyChance(double chance, bool possible) {
 }
 
 std::string formatWantedChance(double chance, ChanceStyle style) {
-    // Up to six decimals, without trailing zeros: 95, 99.5, 99.95.
-    std::string text = formatDecimal(100.0 * chance, 6);
-    while (text.ends_with('0') && text.find('.') != std::string::npos) {
-        text.pop_back();
-    }
-    if (text.ends_with('.')) {
-        text.pop_back();
+    // Up to six decimals, without trailing zeros: 95, 99.5, 99.95; more where six would make a
+    // chance below 1 read 100 or one above 0 read 0.
+    std::string text;
+    for (int decimals = 6; decimals <= 17; ++decimals) {
+        text = formatDecimal(100.0 * chance, decimals);
+        while (text.ends_with('0') && text.find('.') != std::string::npos) {
+            text.pop_back();
+        }
+        if (text.ends_with('.')) {
+            text.pop_back();
+        }
+        if ((chance >= 1.0 || text != "100") && (chance <= 0.0 || text != "0")) {
+            break;
+        }
     }
     return text + std::string(signSeparator(style));
 }

@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -23,12 +25,37 @@ Message typeOf(const Json& value) {
     return jsonKindName(value.type_name());
 }
 
-// `where` names the value: the troops of a territory, or the reinforcements.
-int readTroops(const Json& value, const Message& where, const Message& source) {
+// A whole number written as a JSON number or as a text of digits that an int cannot hold, as
+// written ("1000000000000000000"); std::nullopt for any other value.
+std::optional<std::string> beyondInt(const Json& value) {
+    if (value.is_number_integer()) {
+        const bool fits =
+            value.is_number_unsigned()
+                ? value.get<std::uint64_t>() <= std::uint64_t{INT_MAX}
+                : value.get<std::int64_t>() >= INT_MIN && value.get<std::int64_t>() <= INT_MAX;
+        return fits ? std::nullopt : std::optional(value.dump());
+    }
+    if (!value.is_string()) {
+        return std::nullopt;
+    }
+    const std::string text = detail::trimmedText(value.get<std::string>());
+    const std::size_t digitsFrom = text.starts_with('-') ? 1 : 0;
+    const bool digits = text.size() > digitsFrom + 9 &&
+                        std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digitsFrom),
+                                    text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits && !detail::wholeNumberText(text) ? std::optional(text) : std::nullopt;
+}
+
+// `where` names the value: the troops of a territory, or the reinforcements. A whole number
+// too large for an int is refused by `tooLarge`, given the number as written.
+template <class TooLarge>
+int readTroops(const Json& value, const Message& where, const Message& source, TooLarge tooLarge) {
+    if (const std::optional<std::string> written = beyondInt(value)) {
+        failPlanText(PlanTextProblem::BadValue, source, tooLarge(*written));
+    }
     std::optional<int> troops;
     if (value.is_number_integer()) {
-        const auto wide = value.get<std::int64_t>();
-        troops = wide < -1 || wide > maxArmySize ? maxArmySize + 1 : static_cast<int>(wide);
+        troops = static_cast<int>(value.get<std::int64_t>());
     } else if (value.is_string()) {
         troops = detail::wholeNumberText(value.get<std::string>());
     }
@@ -83,8 +110,16 @@ std::vector<PlanTexts::Territory> readSide(const Json& file, const char* side,
         territory.name = readTerritoryName(entry["name"].get<std::string>(), source);
         const Message where =
             Message("the troops of \"{name}\"").text("name", shownText(territory.name));
+        const auto tooLarge = [&territory](const std::string& written) {
+            return std::move(Message("{source} gives \"{name}\" {troops} troops; troops must be "
+                                     "from {low} to {high}.")
+                                 .text("name", shownText(territory.name))
+                                 .text("troops", written)
+                                 .count("low", 1)
+                                 .count("high", maxArmySize));
+        };
         territory.troops =
-            entry.contains("troops") ? readTroops(entry["troops"], where, source) : 0;
+            entry.contains("troops") ? readTroops(entry["troops"], where, source, tooLarge) : 0;
         territory.defender = optionalText(entry, "defender", territory.name, source);
         territory.defenderAdd = optionalText(entry, "defender-add", territory.name, source);
         territories.push_back(std::move(territory));
@@ -198,7 +233,17 @@ PlanTexts readRegion(std::string_view bytes, std::string_view fileName) {
         }
     }
     if (const auto value = file.find("reinforcements"); value != file.end()) {
-        texts.reinforcements = readTroops(*value, Message("\"reinforcements\""), source);
+        texts.reinforcements = readTroops(
+            *value, Message("\"reinforcements\""), source, [](const std::string& written) {
+                return std::move(
+                    Message("{source} cannot be planned: {problem}.")
+                        .clause("problem",
+                                Message("The reinforcements must be from {low} to {high}, not "
+                                        "{count}.")
+                                    .count("low", 0)
+                                    .count("high", maxArmySize)
+                                    .text("count", written)));
+            });
     }
     if (const auto value = file.find("reinforce"); value != file.end()) {
         if (!value->is_array() || !std::all_of(value->begin(), value->end(),
@@ -271,6 +316,12 @@ PlanTexts readPlanFile(const std::filesystem::path& path) {
                      status.type() == std::filesystem::file_type::directory
                          ? Message("{source} is a folder, not a file.")
                          : Message("{source} cannot be read."));
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        // A pipe, a device or a socket might never end, or never begin.
+        failPlanText(PlanTextProblem::Unreadable, source,
+                     Message("{source} is not a regular file (a pipe or a device, say), so it "
+                             "is not read."));
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {

@@ -165,7 +165,8 @@ PlanAnswer solvePlan(const PlanRequest& request, RunProgress* progress = nullptr
 /// The fewest reinforcements with which the best plan takes every territory of theirs with at
 /// least `chance` (0..1), and that plan (solved with the goal `All`); std::nullopt when none up
 /// to maxArmySize does, or when reaching it would pass the planner's limits (`searchedUpTo` then
-/// says how far the search went). Throws as solvePlan.
+/// says how far the search went: up to maxArmySize, or the most reinforcements within the
+/// limits). Throws as solvePlan.
 struct ReinforcementsNeeded {
     std::optional<int> reinforcements;
     int searchedUpTo = 0;

@@ -58,21 +58,58 @@ constexpr std::array<std::pair<PlanGoal, std::string_view>, 2> goalNames{{
     {PlanGoal::Count, "count"},
 }};
 
+// The characters of a UTF-8 text, one for each byte that starts one (a byte that does not
+// start a well-formed sequence counts as one character of its own).
+std::vector<char32_t> charactersOf(std::string_view text) {
+    std::vector<char32_t> characters;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+        char32_t c = lead < 0x80    ? lead
+                     : lead >= 0xf0 ? lead & 0x07u
+                     : lead >= 0xe0 ? lead & 0x0fu
+                                    : lead & 0x1fu;
+        std::size_t k = 1;
+        for (; lead >= 0xc0 && k < length && at + k < text.size(); ++k) {
+            const auto next = static_cast<unsigned char>(text[at + k]);
+            if ((next & 0xc0u) != 0x80u) {
+                break;
+            }
+            c = (c << 6) | (next & 0x3fu);
+        }
+        characters.push_back(lead >= 0xc0 && k == length ? c : lead);
+        at += lead >= 0xc0 && k == length ? length : 1;
+    }
+    return characters;
+}
+
+// The marks, embeddings, overrides and isolates that change the direction text is shown in.
+bool isDirectionControl(char32_t c) {
+    return c == 0x061c || c == 0x200e || c == 0x200f || (c >= 0x202a && c <= 0x202e) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
 std::string readName(std::string_view text, const Message& source) {
     std::string name = detail::trimmedText(text);
     if (name.empty()) {
         detail::failPlanText(PlanTextProblem::BadValue, source,
                              Message("{source} has a territory without a name."));
     }
-    if (name.size() > maxTerritoryNameSize) {
+    const std::vector<char32_t> characters = charactersOf(name);
+    if (characters.size() > maxTerritoryNameSize) {
         detail::failPlanText(PlanTextProblem::BadValue, source,
                              Message("{source} has a territory name longer than {most} characters.")
                                  .count("most", static_cast<std::int64_t>(maxTerritoryNameSize)));
     }
-    if (std::any_of(name.begin(), name.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; })) {
+    if (std::any_of(characters.begin(), characters.end(),
+                    [](char32_t c) { return c < 0x20 || (c >= 0x7f && c <= 0x9f); })) {
         detail::failPlanText(PlanTextProblem::BadValue, source,
                              Message("{source} has a territory name with a control character."));
+    }
+    if (std::any_of(characters.begin(), characters.end(), isDirectionControl)) {
+        detail::failPlanText(PlanTextProblem::BadValue, source,
+                             Message("{source} has a territory name with a control of the "
+                                     "writing direction."));
     }
     return name;
 }
@@ -150,6 +187,12 @@ Message exampleSource(std::string_view name) {
 
 Message shortFormSource() {
     return Message("The region of --yours, --theirs and --borders");
+}
+
+Message cannotBePlannedMessage(const Message& source, const Message& problem) {
+    return std::move(Message("{source} cannot be planned: {problem}.")
+                         .message("source", source)
+                         .clause("problem", problem));
 }
 
 Message reinforcementsOptionName() {
@@ -367,10 +410,8 @@ PlanRequest planRequestOf(const PlanTexts& texts, const Message& source) {
                               ? PlanTextPlace::Field::Reinforcements
                               : PlanTextPlace::Field::Reinforce;
         }
-        detail::failPlanText(
-            PlanTextProblem::BadValue, from,
-            Message("{source} cannot be planned: {problem}.").clause("problem", failure.sentence()),
-            place);
+        throw PlanTextError(PlanTextProblem::BadValue,
+                            cannotBePlannedMessage(from, failure.sentence()), place);
     }
     return request;
 }

@@ -34,7 +34,8 @@ double shownComplement(double complement, bool possible) noexcept;
 bool chanceBelowShownDigits(double chance, ChanceStyle style) noexcept;
 
 /// A chance asked for, in percent with up to six decimals and no trailing zeros: "95 %"
-/// (Window) or "95%" (CommandLine), "99.95 %".
+/// (Window) or "95%" (CommandLine), "99.95 %"; with as many more as a chance below 1 needs not to
+/// read 100 ("99.99999999%"), or one above 0 not to read 0.
 std::string formatWantedChance(double chance, ChanceStyle style);
 
 /// A non-negative amount with a fixed number of decimals, "6.52"; never in scientific form.

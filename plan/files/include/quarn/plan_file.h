@@ -45,7 +45,9 @@ PlanTexts readPlan(std::string_view bytes, std::string_view fileName);
 /// own check.
 PlanTexts readRegion(std::string_view bytes, std::string_view fileName);
 
-/// Reads the plan file at `path`. Throws PlanTextError: Missing, Unreadable, or as readPlan.
+/// Reads the plan file at `path`, a regular file only (a pipe with no writer would wait for
+/// ever). Throws PlanTextError: Missing, Unreadable (a folder, a pipe or a device too), or as
+/// readPlan.
 PlanTexts readPlanFile(const std::filesystem::path& path);
 
 /// The plan file of `texts`: JSON with two-space indents and a final line break; reads back as

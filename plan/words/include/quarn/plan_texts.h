@@ -18,7 +18,7 @@
 
 namespace quarn {
 
-/// The longest name of a territory, in bytes.
+/// The longest name of a territory, in characters (Unicode code points of its UTF-8).
 inline constexpr std::size_t maxTerritoryNameSize = 40;
 
 /// A region as a person writes it: names, troops, borders by name, the dice as texts.
@@ -119,6 +119,10 @@ Message exampleSource(std::string_view name);
 /// How messages name the command line's short form of a region.
 Message shortFormSource();
 
+/// "The plan file "a.json" cannot be planned: the region is too big …": a request that the
+/// planner refuses, said of the region's `source`.
+Message cannotBePlannedMessage(const Message& source, const Message& problem);
+
 /// What readPlanCount's messages call the count: "The reinforcements", "The troops of "Gate"",
 /// and on the command line "--reinforcements: The reinforcements".
 Message reinforcementsCountName();
@@ -134,7 +138,8 @@ std::optional<PlanGoal> readPlanGoal(std::string_view name) noexcept;
 
 /// A territory's name as typed, without the blanks around it. Throws PlanTextError{BadValue},
 /// naming `source`, for a name that is empty, longer than maxTerritoryNameSize or holds a
-/// control character.
+/// control character (C0, DEL or C1) or a control of the writing direction (a mark, an
+/// embedding, an override or an isolate).
 std::string readTerritoryName(std::string_view text, const Message& source);
 
 /// A count as typed in a field: a whole number from `lowest` to maxArmySize, blanks around it
