@@ -42,18 +42,9 @@ template <class After> Future afterRoll(const RollChances& rolls, After after) {
             }
         }
     };
-    if (rolls.threeTroops) {
-        for (int lost = 0; lost <= 3; ++lost) {
-            add(rolls.attackerLosesOfThree[static_cast<std::size_t>(lost)], after(lost, 3 - lost));
-        }
-    } else if (rolls.troopMode == TroopMode::TwoTroops) {
-        add(rolls.attackerTakesTwo, after(0, 2));
-        add(rolls.splits, after(1, 1));
-        add(rolls.defenderTakesTwo, after(2, 0));
-    } else {
-        add(rolls.attackerWins, after(0, 1));
-        add(rolls.defenderWins, after(1, 0));
-    }
+    forEachOutcome(rolls, [&](double share, int attackersLost, int defendersLost) {
+        add(share, after(attackersLost, defendersLost));
+    });
     return future;
 }
 

@@ -160,9 +160,8 @@ void addSetupOptions(CLI::App& command, Options& options) {
 }
 
 // The dice, the rules of whole battles and the battle of the settings file, then of the preset,
-// under what the line gives. The one-roll calculator (and the planner, which has dice of its
-// own) takes the file's and the preset's dice as the window's calculator does: troops 3 as its
-// two troops, and no rule of whole battles.
+// under what the line gives. The one-roll calculator takes the file's and the preset's dice as
+// the window's calculator does: troops 3 as its two troops, and no rule of whole battles.
 void takeSettingsAndPreset(Options& options, Command command) {
     DiceOptions base;
     std::optional<std::string> ties;
@@ -170,7 +169,7 @@ void takeSettingsAndPreset(Options& options, Command command) {
     if (options.settings) {
         const SetupTexts file = readSetupFile(*options.settings);
         base = setupDiceOptions(file);
-        if (command == Command::Roll || command == Command::Plan) {
+        if (command == Command::Roll) {
             base = diceOptionsOf(setupDice(file));
         } else {
             ties = file.ties;
@@ -199,7 +198,7 @@ void takeSettingsAndPreset(Options& options, Command command) {
         WindowContent content = defaultWindowContent();
         applyDicePreset(*preset, content);
         base = diceOptionsOf(content);
-        if (command != Command::Roll && command != Command::Plan) {
+        if (command != Command::Roll) {
             const BattleRules rules = presetRules(*preset);
             if (rules.everyPair) {
                 base.troops = "3";
@@ -627,11 +626,15 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
                                 : planCommand->parsed()   ? Command::Plan
                                                           : Command::Table;
         takeSettingsAndPreset(options, command);
-        options.rules = rulesOf(options, command);
-        if (command == Command::Plan && options.rules != BattleRules{}) {
-            throw RuleOptionError(
-                "--troops", Message("The planner takes neither every pair compared nor ties to "
-                                    "the attacker: its territories' dice are set by region."));
+        if (command == Command::Plan) {
+            // The region reads the troops and ties as typed, over its plan file's.
+            planOptions.ties = options.ties;
+            planOptions.balance = options.balance;
+            DiceOptions checked = options.dice;
+            (void)rulesOf(options, command);
+            options.dice = checked;
+        } else {
+            options.rules = rulesOf(options, command);
         }
         switch (command) {
         case Command::Roll:

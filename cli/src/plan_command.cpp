@@ -1,6 +1,7 @@
 #include "plan_command.h"
 
 #include "quarn/battle_question.h"
+#include "quarn/battle_rules_text.h"
 #include "quarn/plan_examples.h"
 #include "quarn/plan_file.h"
 #include "quarn/plan_json.h"
@@ -95,6 +96,7 @@ PlanTexts planTextsOf(const PlanOptions& options, const DiceOptions& dice) {
     mine.attackerAdd = dice.attackerAdd ? dice.attackerAdd : mine.attackerAdd;
     mine.defenderAdd = dice.defenderAdd ? dice.defenderAdd : mine.defenderAdd;
     mine.troops = dice.troops ? dice.troops : mine.troops;
+    texts.ties = options.ties ? options.ties : texts.ties;
     if (options.goal) {
         const auto goal = readPlanGoal(*options.goal);
         if (!goal) {
@@ -204,6 +206,10 @@ CommandLineStatus runPlan(const PlanOptions& options, const DiceOptions& dice, s
                            : options.example ? exampleSource(*options.example)
                                              : shortFormSource();
     PlanRequest request = planRequestOf(texts, source);
+    if (options.balance) {
+        request.region.rules.balance = readBalance(*options.balance);
+        checkPlanRequest(request); // refuses balanced battles in one sentence
+    }
     try {
         return answerPlan(options, request, out);
     } catch (const PlanFailure& failure) {

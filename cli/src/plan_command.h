@@ -27,6 +27,10 @@ struct PlanOptions {
     std::optional<std::string> chance;
     std::optional<std::string> conquest;
     bool json = false;
+    /// Who takes ties, and the figures of balanced battles (which the planner refuses), as the
+    /// line, the settings file or the preset give them.
+    std::optional<std::string> ties;
+    std::optional<std::string> balance;
 };
 
 /// Options of the plan command that do not go together or name nothing; the message names the

@@ -28,7 +28,7 @@ PlanBoard::PlanBoard(const PlanRequest& request, int reinforcements, int boundAt
         std::sort(list.begin(), list.end());
     }
 
-    dice_.push_back(std::make_unique<BattleDice>(request.region.dice));
+    dice_.push_back(std::make_unique<BattleDice>(request.region.dice, request.region.rules));
     diceAgainst_.assign(all.size(), dice_.front().get());
     for (int t = 0; t < count; ++t) {
         const RegionTerritory& territory = all[static_cast<std::size_t>(t)];
@@ -36,8 +36,10 @@ PlanBoard::PlanBoard(const PlanRequest& request, int reinforcements, int boundAt
             continue;
         }
         theirs_.push_back(t);
-        if (territory.dice) {
-            dice_.push_back(std::make_unique<BattleDice>(*territory.dice));
+        if (territory.dice || territory.rules) {
+            dice_.push_back(
+                std::make_unique<BattleDice>(territory.dice.value_or(request.region.dice),
+                                             territory.rules.value_or(request.region.rules)));
             diceAgainst_[static_cast<std::size_t>(t)] = dice_.back().get();
         }
     }
@@ -85,7 +87,7 @@ bool PlanBoard::canHold(int territory) const {
     try {
         for (int a = 1; a <= dice.attackerDiceInUse(); ++a) {
             const RollChances& roll = dice.chances(a, defenderDice);
-            if (roll.defenderWins + roll.splits + roll.defenderTakesTwo <= 0.0) {
+            if (attackerLosesAny(roll) <= 0.0) {
                 return false;
             }
         }

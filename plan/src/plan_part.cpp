@@ -245,14 +245,7 @@ void PartSolver::solve(RunProgress* progress) {
                         scratch[defenderLossAt] += chance * defenderLoss;
                     }
                 };
-                if (roll.troopMode == TroopMode::TwoTroops) {
-                    outcome(roll.attackerTakesTwo, 0, 2);
-                    outcome(roll.splits, 1, 1);
-                    outcome(roll.defenderTakesTwo, 2, 0);
-                } else {
-                    outcome(roll.attackerWins, 0, 1);
-                    outcome(roll.defenderWins, 1, 0);
-                }
+                forEachOutcome(roll, outcome);
                 if (!chosenBefore || betterFor(goal_, value, best)) {
                     best = value;
                     choice_[here] = static_cast<std::int8_t>(c);
@@ -325,14 +318,7 @@ std::vector<std::vector<double>> PartSolver::follow(const std::vector<double>& e
                 const int least = rule_ == MoveInRule::Dice ? std::min(attackerDice, after - 1) : 1;
                 conquests.push_back({c, after, move.moved, next, here * chance, least});
             };
-            if (roll.troopMode == TroopMode::TwoTroops) {
-                outcome(roll.attackerTakesTwo, 0, 2);
-                outcome(roll.splits, 1, 1);
-                outcome(roll.defenderTakesTwo, 2, 0);
-            } else {
-                outcome(roll.attackerWins, 0, 1);
-                outcome(roll.defenderWins, 1, 0);
-            }
+            forEachOutcome(roll, outcome);
         }
     }
     return entering;

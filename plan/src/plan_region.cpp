@@ -181,6 +181,17 @@ void checkPlanRequest(const PlanRequest& request) {
     if (conquest) {
         checkConquest(request, neighbours);
     }
+    const bool balanced =
+        request.region.rules.balance ||
+        std::any_of(territories.begin(), territories.end(), [](const RegionTerritory& territory) {
+            return territory.rules && territory.rules->balance;
+        });
+    if (balanced) {
+        fail(PlanProblem::Balanced,
+             Message("The planner does not take balanced battles: balancing reshapes the ends of "
+                     "one battle fought to its end, and a plan's play switches between "
+                     "territories from one roll to the next."));
+    }
     if (attackerDiceInUse(request.region.dice) == 0) {
         fail(PlanProblem::NoDice,
              Message("The attacker has no die in use, so no roll can be decided."));

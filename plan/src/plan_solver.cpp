@@ -615,10 +615,11 @@ struct RollOutcome {
 };
 
 std::vector<RollOutcome> outcomesOf(const RollChances& roll) {
-    if (roll.troopMode == TroopMode::TwoTroops) {
-        return {{roll.attackerTakesTwo, 0, 2}, {roll.splits, 1, 1}, {roll.defenderTakesTwo, 2, 0}};
-    }
-    return {{roll.attackerWins, 0, 1}, {roll.defenderWins, 1, 0}};
+    std::vector<RollOutcome> outcomes;
+    forEachOutcome(roll, [&outcomes](double chance, int attackerLoss, int defenderLoss) {
+        outcomes.push_back({chance, attackerLoss, defenderLoss});
+    });
+    return outcomes;
 }
 
 // A position after a roll, as the planner solves it: `attack` with `defenders` left, or taken

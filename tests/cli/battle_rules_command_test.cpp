@@ -231,6 +231,37 @@ TEST(BattleRulesCommand, SettingsFilesBringTheirRules) {
     std::filesystem::remove(file);
 }
 
+// The planner rolls under the rules of the line, the settings file and the preset, as a battle
+// does; balanced battles it refuses in one sentence, since its play switches between rolls.
+TEST(BattleRulesCommand, PlansUnderTheRulesOfEveryRoll) {
+    const std::vector<std::string> region{"plan",   "--yours",   "North=11",   "--theirs",
+                                          "Gate=7", "--borders", "North-Gate", "--json"};
+    const std::vector<std::string> battle{"battle",      "--attackers", "11",
+                                          "--defenders", "7",           "--json"};
+    for (const std::vector<std::string>& rules : std::vector<std::vector<std::string>>{
+             {"--troops", "3", "--defender", "3d6"},
+             {"--ties", "attacker"},
+             {"--troops", "3", "--ties", "attacker", "--defender", "3d6"},
+             {"--preset", "fortified"},
+             {"--preset", "ties-to-attacker"}}) {
+        const double planned = jsonOf(with(region, rules))["winProbability"].get<double>();
+        const double fought = jsonOf(with(battle, rules))["winProbability"].get<double>();
+        EXPECT_NEAR(planned, fought, 1e-12) << rules[1];
+        EXPECT_NE(planned, jsonOf(region)["winProbability"].get<double>()) << rules[1];
+    }
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "quarn-rules-plan-test.json";
+    std::ofstream(file) << R"({"format": "quarn-odds-settings", "version": 2,
+        "dice": {"troops": 3}, "battle": {"balanced": true}})";
+    const ProgramRun balanced = run(with({"--settings", file.string()}, region));
+    EXPECT_EQ(balanced.status, CommandLineStatus::BadInput);
+    EXPECT_EQ(balanced.err, "quarn-odds-cli: The planner does not take balanced battles: "
+                            "balancing reshapes the ends of one battle fought to its end, and a "
+                            "plan's play switches between territories from one roll to the "
+                            "next.\n");
+    std::filesystem::remove(file);
+}
+
 // Balanced with the figures that change nothing (no cutoff, powers 1, no trim) answers as the
 // battle unbalanced.
 TEST(BattleRulesCommand, BalanceThatChangesNothingGivesTheBattleUnbalanced) {

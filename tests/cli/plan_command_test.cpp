@@ -124,7 +124,7 @@ TEST_F(PlanFiles, RefuseBadFilesInOneSentence) {
         {"not_json", "{\"format\": ", "is not valid JSON"},
         {"wrong_kind", R"({"format": "quarn-odds-settings", "version": 1})",
          "is not a Quarn Odds plan file"},
-        {"newer_version", R"({"format": "quarn-odds-plan", "version": 2})", "newer version"},
+        {"newer_version", R"({"format": "quarn-odds-plan", "version": 3})", "newer version"},
         {"too_large", std::string(maxPlanFileSize + 1, ' '), "larger than 64 KiB"},
         {"name_twice", region(north, gate + "," + R"({"name": "North", "troops": 2})", toGate),
          "names \"North\" twice"},

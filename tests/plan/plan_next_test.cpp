@@ -28,7 +28,8 @@ PlanRequest requestOf(std::vector<Land> lands, std::vector<std::pair<int, int>> 
                       int reinforcements = 0) {
     PlanRequest request;
     for (const Land& land : lands) {
-        request.region.territories.push_back({land.name, land.yours, land.troops, std::nullopt});
+        request.region.territories.push_back(
+            {land.name, land.yours, land.troops, std::nullopt, std::nullopt});
     }
     request.region.borders = std::move(borders);
     request.reinforcements = reinforcements;

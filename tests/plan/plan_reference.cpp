@@ -7,8 +7,9 @@ namespace quarn::test {
 
 ReferencePlanner::ReferencePlanner(const PlanRequest& request) : request_(request) {
     for (const RegionTerritory& territory : request.region.territories) {
-        dice_.push_back(
-            std::make_unique<BattleDice>(territory.dice ? *territory.dice : request.region.dice));
+        dice_.push_back(std::make_unique<BattleDice>(
+            territory.dice ? *territory.dice : request.region.dice,
+            territory.rules ? *territory.rules : request.region.rules));
     }
 }
 
@@ -142,7 +143,11 @@ ReferenceValue ReferencePlanner::play(const std::vector<int>& parents, std::vect
             troops[from] += attackerLoss;
             troops[v] += defenderLoss;
         };
-        if (roll.troopMode == TroopMode::TwoTroops) {
+        if (roll.threeTroops) {
+            for (int lost = 0; lost <= 3; ++lost) {
+                outcome(roll.attackerLosesOfThree[static_cast<std::size_t>(lost)], lost, 3 - lost);
+            }
+        } else if (roll.troopMode == TroopMode::TwoTroops) {
             outcome(roll.attackerTakesTwo, 0, 2);
             outcome(roll.splits, 1, 1);
             outcome(roll.defenderTakesTwo, 2, 0);

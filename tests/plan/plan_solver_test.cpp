@@ -23,7 +23,8 @@ struct Land {
 Region regionOf(std::vector<Land> lands, std::vector<std::pair<int, int>> borders) {
     Region region;
     for (const Land& land : lands) {
-        region.territories.push_back({land.name, land.yours, land.troops, std::nullopt});
+        region.territories.push_back(
+            {land.name, land.yours, land.troops, std::nullopt, std::nullopt});
     }
     region.borders = std::move(borders);
     return region;
@@ -35,6 +36,20 @@ WindowContent oneDieEach() {
     dice.chkDefUse2 = 0;
     dice.optTwo = false;
     return dice;
+}
+
+// Three defender dice of 1..6: with every pair compared, a fortified territory.
+WindowContent threeDefenderDice() {
+    WindowContent dice = defaultWindowContent();
+    dice.chkDefUse3 = 1;
+    return dice;
+}
+
+BattleRules everyPair(TieRule ties = TieRule::Defender) {
+    BattleRules rules;
+    rules.everyPair = true;
+    rules.ties = ties;
+    return rules;
 }
 
 WindowContent eightSidedDefence() {
@@ -83,6 +98,16 @@ std::vector<Case> smallRegions() {
                              {{0, 1}, {0, 2}, {1, 2}});
     single.dice = oneDieEach();
     add("one_die_each_one_troop", std::move(single), 1);
+    Region walled = regionOf({{"North", 9, true}, {"Gate", 2, false}, {"Keep", 4, false}},
+                             {{0, 1}, {0, 2}, {1, 2}});
+    walled.territories[2].dice = threeDefenderDice();
+    walled.territories[2].rules = everyPair();
+    add("fortified_every_pair_compared", std::move(walled));
+    Region generous =
+        regionOf({{"North", 6, true}, {"Gate", 3, false}, {"Crown", 2, false}}, {{0, 1}, {1, 2}});
+    generous.rules.ties = TieRule::Attacker;
+    generous.territories[2].rules = BattleRules{};
+    add("ties_to_the_attacker_but_one", std::move(generous), 1);
     return cases;
 }
 
@@ -163,6 +188,51 @@ TEST(PlanSolver, GivesTheBattleLibrarysChainAndBattle) {
             EXPECT_NEAR(atLeast, battle.conqueredProbabilities[k - 1], 1e-12) << k;
         }
     }
+}
+
+// A region of one territory of theirs is one battle: under every rule of its rolls, the region's
+// or the territory's own, its figures are the battle library's for the same dice and rules.
+TEST(PlanSolver, RollsUnderTheRulesOfTheBattleLibrary) {
+    struct Rule {
+        const char* name;
+        WindowContent dice;
+        BattleRules rules;
+    };
+    for (const Rule& row : std::vector<Rule>{
+             {"standard", defaultWindowContent(), {}},
+             {"every_pair_compared", defaultWindowContent(), everyPair()},
+             {"ties_to_the_attacker", defaultWindowContent(), {false, TieRule::Attacker, {}}},
+             {"fortified", threeDefenderDice(), everyPair()},
+             {"fortified_ties_to_the_attacker", threeDefenderDice(), everyPair(TieRule::Attacker)},
+             {"one_troop_ties_to_the_attacker", oneDieEach(), {false, TieRule::Attacker, {}}},
+         }) {
+        const BattleDice dice(row.dice, row.rules);
+        const BattleResult battle = fightBattle(dice, {11, {7}, 1});
+        PlanRequest byRegion;
+        byRegion.region = regionOf({{"North", 11, true}, {"Gate", 7, false}}, {{0, 1}});
+        byRegion.region.dice = row.dice;
+        byRegion.region.rules = row.rules;
+        PlanRequest byTerritory;
+        byTerritory.region = regionOf({{"North", 11, true}, {"Gate", 7, false}}, {{0, 1}});
+        byTerritory.region.territories[1].dice = row.dice;
+        byTerritory.region.territories[1].rules = row.rules;
+        for (const PlanRequest& request : {byRegion, byTerritory}) {
+            const PlanAnswer answer = solvePlan(request);
+            EXPECT_NEAR(answer.winProbability, battle.winProbability, 1e-12) << row.name;
+            EXPECT_NEAR(answer.expectedAttackerLosses, battle.expectedAttackerLosses, 1e-10)
+                << row.name;
+            EXPECT_NEAR(answer.expectedDefenderLosses, battle.expectedDefenderLosses, 1e-10)
+                << row.name;
+        }
+    }
+    // The rules change the answer: a fortified territory is harder to take than the same
+    // territory with three dice and two pairs compared.
+    PlanRequest twoPairs;
+    twoPairs.region = regionOf({{"North", 11, true}, {"Gate", 7, false}}, {{0, 1}});
+    twoPairs.region.territories[1].dice = threeDefenderDice();
+    PlanRequest fortified = twoPairs;
+    fortified.region.territories[1].rules = everyPair();
+    EXPECT_NE(solvePlan(fortified).winProbability, solvePlan(twoPairs).winProbability);
 }
 
 PlanRequest threeTargetsFromOne(int troops, int reinforcements = 0) {
@@ -248,7 +318,8 @@ TEST(PlanSolver, RefusesRegionsItCannotPlan) {
         regionOf({{"North", 5, true}, {"Gate", 3, false}, {"Island", 2, false}}, {{0, 1}});
     Region tooMany;
     for (int t = 0; t <= maxRegionTerritories; ++t) {
-        tooMany.territories.push_back({"T" + std::to_string(t), t == 0, 2, std::nullopt});
+        tooMany.territories.push_back(
+            {"T" + std::to_string(t), t == 0, 2, std::nullopt, std::nullopt});
         if (t > 0) {
             tooMany.borders.emplace_back(t - 1, t);
         }
@@ -257,6 +328,10 @@ TEST(PlanSolver, RefusesRegionsItCannotPlan) {
     Region selfBorder = regionOf({{"North", 5, true}, {"Gate", 3, false}}, {{0, 1}, {1, 1}});
     Region noneOfTheirs = regionOf({{"North", 5, true}, {"South", 3, true}}, {{0, 1}});
     Region huge = regionOf({{"North", maxArmySize, true}, {"Gate", maxArmySize, false}}, {{0, 1}});
+    Region balanced = regionOf({{"North", 5, true}, {"Gate", 3, false}}, {{0, 1}});
+    balanced.rules.balance = BalanceRule{};
+    Region balancedTerritory = regionOf({{"North", 5, true}, {"Gate", 3, false}}, {{0, 1}});
+    balancedTerritory.territories[1].rules = BattleRules{true, TieRule::Defender, BalanceRule{}};
     for (const Bad& bad : std::vector<Bad>{
              {"unreachable", unreachable, PlanProblem::Unreachable},
              {"too many territories", tooMany, PlanProblem::TooManyTerritories},
@@ -264,6 +339,8 @@ TEST(PlanSolver, RefusesRegionsItCannotPlan) {
              {"border to itself", selfBorder, PlanProblem::BadBorder},
              {"nothing to take", noneOfTheirs, PlanProblem::NoTerritory},
              {"over the limits", huge, PlanProblem::TooBig},
+             {"balanced", balanced, PlanProblem::Balanced},
+             {"balanced territory", balancedTerritory, PlanProblem::Balanced},
          }) {
         PlanRequest request;
         request.region = bad.region;

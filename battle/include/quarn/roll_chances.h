@@ -6,6 +6,7 @@
 #include "quarn/run_progress.h"
 
 #include <array>
+#include <cstddef>
 
 namespace quarn {
 
@@ -29,6 +30,33 @@ struct RollChances {
 
     friend bool operator==(const RollChances&, const RollChances&) = default;
 };
+
+/// Calls `visit(chance, attackerLoses, defenderLoses)` for every outcome of a roll with these
+/// chances, whatever the troops at stake, the attacker's best first (outcomes of chance 0
+/// included): the one way every whole-battle calculation and the planner walk a roll.
+template <class Visit> void forEachOutcome(const RollChances& roll, Visit&& visit) {
+    if (roll.threeTroops) {
+        for (int lost = 0; lost <= 3; ++lost) {
+            visit(roll.attackerLosesOfThree[static_cast<std::size_t>(lost)], lost, 3 - lost);
+        }
+    } else if (roll.troopMode == TroopMode::TwoTroops) {
+        visit(roll.attackerTakesTwo, 0, 2);
+        visit(roll.splits, 1, 1);
+        visit(roll.defenderTakesTwo, 2, 0);
+    } else {
+        visit(roll.attackerWins, 0, 1);
+        visit(roll.defenderWins, 1, 0);
+    }
+}
+
+/// The chance that the attacker loses at least one troop in a roll with these chances.
+inline double attackerLosesAny(const RollChances& roll) noexcept {
+    double chance = 0.0;
+    forEachOutcome(roll, [&chance](double share, int attackerLoses, int) {
+        chance += attackerLoses > 0 ? share : 0.0;
+    });
+    return chance;
+}
 
 /// The number of attacker (1 to 4) or defender (1 to 3) dice whose Use box is checked.
 int attackerDiceInUse(const WindowContent& content) noexcept;

@@ -122,6 +122,14 @@ std::vector<PlanTexts::Territory> readSide(const Json& file, const char* side,
             entry.contains("troops") ? readTroops(entry["troops"], where, source, tooLarge) : 0;
         territory.defender = optionalText(entry, "defender", territory.name, source);
         territory.defenderAdd = optionalText(entry, "defender-add", territory.name, source);
+        if (const auto stake = entry.find("troops-at-stake");
+            stake != entry.end() && stake->is_number_integer()) {
+            territory.troopsAtStake = std::to_string(stake->get<std::int64_t>());
+        } else {
+            territory.troopsAtStake =
+                optionalText(entry, "troops-at-stake", territory.name, source);
+        }
+        territory.ties = optionalText(entry, "ties", territory.name, source);
         territories.push_back(std::move(territory));
     }
     return territories;
@@ -132,7 +140,8 @@ DiceOptions openingDice() {
     return diceOptionsOf(defaultWindowContent());
 }
 
-void readDice(const Json& file, DiceOptions& dice, const Message& source) {
+void readDice(const Json& file, PlanTexts& texts, const Message& source) {
+    DiceOptions& dice = texts.dice;
     dice = openingDice();
     const auto found = file.find("dice");
     if (found == file.end()) {
@@ -143,6 +152,15 @@ void readDice(const Json& file, DiceOptions& dice, const Message& source) {
                      Message("{source} has \"{key}\" as {kind}, where an object of dice belongs.")
                          .text("key", "dice")
                          .message("kind", typeOf(*found)));
+    }
+    if (const auto ties = found->find("ties"); ties != found->end()) {
+        if (!ties->is_string()) {
+            failPlanText(PlanTextProblem::BadValue, source,
+                         Message("{source} has \"{key}\" as {kind}, where a text belongs.")
+                             .text("key", "dice.ties")
+                             .message("kind", typeOf(*ties)));
+        }
+        texts.ties = ties->get<std::string>();
     }
     const std::array<std::pair<const char*, std::optional<std::string> DiceOptions::*>, 5> keys{{
         {"attacker", &DiceOptions::attacker},
@@ -211,7 +229,7 @@ PlanTexts readRegion(std::string_view bytes, std::string_view fileName) {
                          .count("newest", planFormatVersion));
     }
     PlanTexts texts;
-    readDice(file, texts.dice, source);
+    readDice(file, texts, source);
     texts.yours = readSide(file, "yours", source);
     texts.theirs = readSide(file, "theirs", source);
     if (const auto borders = file.find("borders"); borders != file.end()) {
@@ -340,7 +358,13 @@ std::string writePlan(const PlanTexts& texts) {
     using Ordered = nlohmann::ordered_json;
     Ordered file;
     file["format"] = planFormatName;
-    file["version"] = planFormatVersion;
+    // Version 2 only for a region that uses the rules of whole battles, which version 1 lacks.
+    const auto stakeOrTies = [](const PlanTexts::Territory& territory) {
+        return territory.troopsAtStake || territory.ties;
+    };
+    const bool rules = texts.dice.troops == "3" || texts.ties ||
+                       std::any_of(texts.theirs.begin(), texts.theirs.end(), stakeOrTies);
+    file["version"] = rules ? planFormatVersion : 1;
     const DiceOptions opening = openingDice();
     Ordered dice = Ordered::object();
     dice["attacker"] = texts.dice.attacker.value_or(*opening.attacker);
@@ -348,13 +372,17 @@ std::string writePlan(const PlanTexts& texts) {
     dice["attacker-add"] = texts.dice.attackerAdd.value_or(*opening.attackerAdd);
     dice["defender-add"] = texts.dice.defenderAdd.value_or(*opening.defenderAdd);
     const std::string troops = texts.dice.troops.value_or(*opening.troops);
-    if (troops == "1" || troops == "2") {
-        dice["troops"] = troops == "1" ? 1 : 2;
-    } else {
-        dice["troops"] = troops;
+    // A troop count as a number, anything else as typed.
+    const auto count = [](const std::string& text) {
+        return text == "1" || text == "2" || text == "3" ? Ordered(text.front() - '0')
+                                                         : Ordered(text);
+    };
+    dice["troops"] = count(troops);
+    if (texts.ties) {
+        dice["ties"] = *texts.ties;
     }
     file["dice"] = std::move(dice);
-    const auto side = [](const std::vector<PlanTexts::Territory>& territories) {
+    const auto side = [&count](const std::vector<PlanTexts::Territory>& territories) {
         Ordered list = Ordered::array();
         for (const auto& territory : territories) {
             Ordered entry;
@@ -365,6 +393,12 @@ std::string writePlan(const PlanTexts& texts) {
             }
             if (territory.defenderAdd) {
                 entry["defender-add"] = *territory.defenderAdd;
+            }
+            if (territory.troopsAtStake) {
+                entry["troops-at-stake"] = count(*territory.troopsAtStake);
+            }
+            if (territory.ties) {
+                entry["ties"] = *territory.ties;
             }
             list.push_back(std::move(entry));
         }

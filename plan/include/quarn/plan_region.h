@@ -3,6 +3,7 @@
 // A region to take in one turn, and the question asked of it: your territories and theirs, the
 // borders between them, the dice, the reinforcements to place, the move-in rule and the goal.
 
+#include "quarn/battle_rules.h"
 #include "quarn/battle_settings.h"
 #include "quarn/message.h"
 
@@ -23,14 +24,22 @@ struct RegionTerritory {
     /// Theirs only: the dice of a roll against this territory when its defenders roll their own
     /// (a fortified territory); the region's dice otherwise.
     std::optional<WindowContent> dice;
+    /// Theirs only: the rules of a roll against this territory when they are its own (a
+    /// fortified territory compares every pair; ties may go to the attacker here only); the
+    /// region's rules otherwise.
+    std::optional<BattleRules> rules;
 
     friend bool operator==(const RegionTerritory&, const RegionTerritory&) = default;
 };
 
 /// The territories, the borders between them (pairs of indices into `territories`, in either
-/// order) and the dice of every roll (the calculator's content, as for whole battles).
+/// order), the dice of every roll (the calculator's content, as for whole battles) and the rules
+/// that decide each roll (every pair compared, who takes ties; never balanced, since the play
+/// switches between territories from one roll to the next, where a balanced battle reshapes the
+/// ends of one battle fought to its end).
 struct Region {
     WindowContent dice = defaultWindowContent();
+    BattleRules rules;
     std::vector<RegionTerritory> territories;
     std::vector<std::pair<int, int>> borders;
 
@@ -98,6 +107,7 @@ enum class PlanProblem {
     BadReinforcements,  ///< below 0 or above maxArmySize, or placed on a territory not yours
     NoDice,             ///< a side with no die in use
     BadConquest,        ///< a conquest waiting that the region cannot hold (see PendingConquest)
+    Balanced,           ///< balanced battles, for the region or a territory of theirs
     TooBig,             ///< beyond the planner's limits
 };
 
@@ -126,7 +136,7 @@ class PlanFailure : public std::exception {
 /// between two different existing territories, every territory of theirs reachable from yours
 /// through theirs, reinforcements 0..maxArmySize placed on your territories only (0 while a
 /// conquest waits), a conquest waiting from a territory of yours with 2 troops or more into one
-/// it borders with 1 to 3 dice, and a die on each side of every roll.
+/// it borders with 1 to 3 dice, a die on each side of every roll, and no balanced battles.
 void checkPlanRequest(const PlanRequest& request);
 
 } // namespace quarn

@@ -4,6 +4,7 @@
 
 #include "quarn/army_limits.h"
 #include "quarn/battle_question.h"
+#include "quarn/battle_rules_text.h"
 #include "quarn/roll_question.h"
 #include "quarn/sentence_text.h"
 
@@ -150,7 +151,10 @@ std::vector<PlanTexts::Territory> readShortSide(std::string_view text, const cha
                                          "and \"{entry}\" is not.")
                                      .text("entry", entry));
         }
-        territories.push_back({readName(entry.substr(0, equals), source), *troops, {}, {}});
+        PlanTexts::Territory territory;
+        territory.name = readName(entry.substr(0, equals), source);
+        territory.troops = *troops;
+        territories.push_back(std::move(territory));
     }
     return territories;
 }
@@ -163,8 +167,8 @@ bool operator==(const PlanTexts& a, const PlanTexts& b) {
                x.attackerAdd == y.attackerAdd && x.defenderAdd == y.defenderAdd &&
                x.troops == y.troops;
     };
-    return sameDice(a.dice, b.dice) && a.yours == b.yours && a.theirs == b.theirs &&
-           a.borders == b.borders && a.reinforcements == b.reinforcements &&
+    return sameDice(a.dice, b.dice) && a.ties == b.ties && a.yours == b.yours &&
+           a.theirs == b.theirs && a.borders == b.borders && a.reinforcements == b.reinforcements &&
            a.reinforce == b.reinforce && a.moveIn == b.moveIn && a.goal == b.goal &&
            a.conquest == b.conquest;
 }
@@ -285,8 +289,21 @@ PlanRequest planRequestOf(const PlanTexts& texts, const Message& source) {
     request.moveIn = texts.moveIn;
     request.goal = texts.goal;
     request.reinforcements = texts.reinforcements;
+    // Troops "3" compare every pair, over the calculator's two troops.
+    DiceOptions regionDice = texts.dice;
+    const auto takeTroops = [](DiceOptions& dice, BattleRules& rules,
+                               const std::optional<std::string>& troops) {
+        if (troops) {
+            rules.everyPair = readEveryPair(*troops);
+            dice.troops = rules.everyPair ? std::optional<std::string>("2") : troops;
+        }
+    };
     try {
-        request.region.dice = contentFromDiceOptions(texts.dice);
+        takeTroops(regionDice, request.region.rules, texts.dice.troops);
+        if (texts.ties) {
+            request.region.rules.ties = readTies(*texts.ties);
+        }
+        request.region.dice = contentFromDiceOptions(regionDice);
         requireRollExists(request.region.dice);
     } catch (const BattleInputError& error) {
         const std::string key(diceKeyOf(error.field()));
@@ -330,15 +347,37 @@ PlanRequest planRequestOf(const PlanTexts& texts, const Message& source) {
                                      .count("high", maxArmySize),
                                  place(PlanTextPlace::Field::Troops));
         }
-        RegionTerritory region{territory.name, yours, territory.troops, std::nullopt};
-        if (!yours && (territory.defender || territory.defenderAdd)) {
-            DiceOptions own = texts.dice;
-            own.defender = territory.defender ? territory.defender : texts.dice.defender;
+        RegionTerritory region{territory.name, yours, territory.troops, std::nullopt, std::nullopt};
+        const bool ownDice = territory.defender || territory.defenderAdd || territory.troopsAtStake;
+        if (!yours && (ownDice || territory.ties)) {
+            DiceOptions own = regionDice;
+            own.defender = territory.defender ? territory.defender : regionDice.defender;
             own.defenderAdd =
-                territory.defenderAdd ? territory.defenderAdd : texts.dice.defenderAdd;
+                territory.defenderAdd ? territory.defenderAdd : regionDice.defenderAdd;
+            BattleRules rules = request.region.rules;
             try {
-                region.dice = contentFromDiceOptions(own);
-                requireRollExists(*region.dice);
+                try {
+                    takeTroops(own, rules, territory.troopsAtStake);
+                    if (territory.ties) {
+                        rules.ties = readTies(*territory.ties);
+                    }
+                } catch (const BattleInputError& error) {
+                    detail::failPlanText(
+                        PlanTextProblem::BadValue, from,
+                        Message("{source} is wrong in the \"{key}\" of \"{name}\": {problem}.")
+                            .text("key",
+                                  error.field() == BattleField::Ties ? "ties" : "troops-at-stake")
+                            .text("name", shownText(territory.name))
+                            .clause("problem", error.sentence()),
+                        place(PlanTextPlace::Field::Defender));
+                }
+                if (ownDice) {
+                    region.dice = contentFromDiceOptions(own);
+                    requireRollExists(*region.dice);
+                }
+                if (rules != request.region.rules) {
+                    region.rules = rules;
+                }
             } catch (const BattleInputError& error) {
                 detail::failPlanText(
                     PlanTextProblem::BadValue, from,

@@ -2,18 +2,23 @@
 
 // A region to plan in one file: versioned JSON in the style of the settings file:
 //
-//   {"format": "quarn-odds-plan", "version": 1,
+//   {"format": "quarn-odds-plan", "version": 2,
 //    "dice": {"attacker": "1..6,1..6,1..6", "defender": "1..6,1..6", "attacker-add": "0,0",
-//             "defender-add": "0,0", "troops": 2},
+//             "defender-add": "0,0", "troops": 2, "ties": "defender"},
 //    "yours": [{"name": "North", "troops": 12}],
 //    "theirs": [{"name": "Gate", "troops": 3},
-//               {"name": "Crown", "troops": 4, "defender": "1..8,1..8"}],
+//               {"name": "Crown", "troops": 4, "defender": "1..6,1..6,1..6",
+//                "troops-at-stake": 3}],
 //    "borders": [["North", "Gate"], ["Gate", "Crown"]],
 //    "reinforcements": 3, "reinforce": ["North"], "move-in": "best", "goal": "all"}
 //
 // "dice" is the settings file's (absent: the standard game; a key left out keeps its opening
-// value). A territory of theirs may carry "defender" and "defender-add", the dice its defenders
-// roll (a key left out keeps the region's). "reinforcements" (default 0), "reinforce" (default:
+// value): "troops" 3 compares every pair of dice in every roll, "ties" "attacker" gives ties to
+// the attacker. A territory of theirs may carry "defender" and "defender-add", the dice its
+// defenders roll, and "troops-at-stake" (1, 2 or 3) and "ties", the rules of a roll against it
+// (a fortified territory: "defender": "3d6", "troops-at-stake": 3); a key left out keeps the
+// region's. Version 2 is written only for a region that uses "ties" or troops 3; version 1 is
+// the same without them. "reinforcements" (default 0), "reinforce" (default:
 // every territory of yours), "move-in" (best, all-but-one, one or dice; default best) and "goal"
 // (all or count; default all) may be left out. "conquest": {"from": "North", "to": "Gate",
 // "dice": 3} names a conquest waiting for its move-in (Gate listed among yours with 0 troops,
@@ -30,7 +35,7 @@
 namespace quarn {
 
 inline constexpr std::string_view planFormatName = "quarn-odds-plan";
-inline constexpr int planFormatVersion = 1;
+inline constexpr int planFormatVersion = 2;
 /// The largest plan file read: 64 KiB, far more than twelve territories take.
 inline constexpr std::size_t maxPlanFileSize = 64 * 1024;
 

@@ -28,6 +28,10 @@ struct PlanTexts {
         int troops = 1;
         std::optional<std::string> defender;    ///< theirs only: their own defender dice
         std::optional<std::string> defenderAdd; ///< theirs only: their own amounts
+        /// Theirs only: their own troops at stake in a roll, "1", "2" or "3" (every pair
+        /// compared, as a fortified territory rolls), and who takes their ties.
+        std::optional<std::string> troopsAtStake;
+        std::optional<std::string> ties;
 
         friend bool operator==(const Territory&, const Territory&) = default;
     };
@@ -39,7 +43,8 @@ struct PlanTexts {
 
         friend bool operator==(const Conquest&, const Conquest&) = default;
     };
-    DiceOptions dice; ///< as read from a file: every one given
+    DiceOptions dice; ///< as read from a file: every one given; troops "3": every pair compared
+    std::optional<std::string> ties; ///< who takes ties in every roll ("attacker"); none: defender
     std::vector<Territory> yours;
     std::vector<Territory> theirs;
     std::vector<std::pair<std::string, std::string>> borders;
@@ -70,7 +75,7 @@ struct PlanTextPlace {
         None,           ///< the region as a whole (or a file that does not read)
         Name,           ///< a territory's name
         Troops,         ///< a territory's troops
-        Defender,       ///< a territory's own defender dice or amounts
+        Defender,       ///< a territory's own defender dice, amounts, troops at stake or ties
         Border,         ///< `index` into borders
         Reinforcements, ///< the number of reinforcements
         Reinforce,      ///< `index` into reinforce
@@ -158,7 +163,9 @@ PlanTexts readShortPlan(std::string_view yours, std::string_view theirs, std::st
 /// The question the planner answers for `texts`, whose names `source` gives in messages ("The
 /// plan file "a.json"" or "--theirs"). Throws PlanTextError{BadValue}, with its place, for a
 /// name that does not read or comes twice, a border naming no territory, troops out of range,
-/// dice that do not read, and a region that cannot be planned (checkPlanRequest).
+/// dice or rules that do not read, and a region that cannot be planned (checkPlanRequest). The
+/// region's rules are its dice's troops "3" (every pair compared) and its ties; a territory of
+/// theirs takes the region's dice and rules with its own in their place.
 PlanRequest planRequestOf(const PlanTexts& texts, const Message& source);
 
 } // namespace quarn
