@@ -115,7 +115,7 @@ void checkAttackOutcome(const BattleRequest& request, const AttackOutcome& outco
 }
 
 BattleLuck judgeLuck(const BattleRequest& request, std::span<const BattleEnding> endings,
-                     const AttackOutcome& outcome) {
+                     const AttackOutcome& outcome, bool balanced) {
     checkAttackOutcome(request, outcome);
     BattleLuck luck;
     bool happens = false;
@@ -132,8 +132,12 @@ BattleLuck judgeLuck(const BattleRequest& request, std::span<const BattleEnding>
         }
     }
     if (!happens) {
-        refuse(Message("this outcome cannot happen on these dice: no sequence of rolls ends the "
-                       "attack that way"));
+        // A balanced battle's ends are reshaped after the rolls: an end it cuts off or trims has
+        // no chance, however the rolls could reach it.
+        refuse(balanced ? Message("a balanced battle on these dice never ends this way: balancing "
+                                  "leaves this end no chance, whatever the rolls")
+                        : Message("this outcome cannot happen on these dice: no sequence of "
+                                  "rolls ends the attack that way"));
     }
     // 1 - better - same / 2, added up from the worse outcomes so that an unlucky attacker's
     // small percentile keeps its digits.
@@ -146,7 +150,7 @@ BattleLuck battleLuck(const BattleDice& dice, const BattleRequest& request,
                       const AttackOutcome& outcome, RunProgress* progress) {
     checkAttackOutcome(request, outcome);
     const BattleResult result = fightBattle(dice, request, progress);
-    return judgeLuck(request, result.endings, outcome);
+    return judgeLuck(request, result.endings, outcome, dice.rules().balance.has_value());
 }
 
 } // namespace quarn

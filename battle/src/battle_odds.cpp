@@ -1,6 +1,6 @@
 #include "quarn/battle_odds.h"
 
-#include "balanced_battle.h"
+#include "balanced_curves.h"
 #include "chain_values.h"
 #include "configuration_table.h"
 #include "defender_columns.h"
@@ -300,23 +300,10 @@ std::vector<double> conquestChanceByAttackers(const BattleDice& dice,
     std::vector<double> chances(static_cast<std::size_t>(maxAttackers) + 1, 0.0);
     if (dice.rules().balance) {
         detail::checkBalanced(dice, stopAt);
-        const BalanceRule& rule = *dice.rules().balance;
-        if (defenders.size() == 1) {
-            // One battle: its balanced chance is a function of its exact chances.
-            detail::ChainValues conquest(dice, defenders, stopAt, detail::BattleEnd::Conquest,
-                                         progress);
-            detail::ChainValues hold(dice, defenders, stopAt, detail::BattleEnd::Hold, progress);
-            for (int a = 1; a <= maxAttackers; ++a) {
-                detail::reportProgress(progress, a - 1, maxAttackers);
-                const double p = conquest.nextAttacker().chance;
-                chances[static_cast<std::size_t>(a)] =
-                    balancedChances(p, hold.nextAttacker().chance, rule).conquest;
-            }
-        } else {
-            detail::BalancedChain chain(dice, defenders, progress);
-            for (int a = 1; a <= maxAttackers; ++a) {
-                chances[static_cast<std::size_t>(a)] = chain.chances(a).conquest;
-            }
+        detail::BalancedByAttackers balanced(dice, defenders, stopAt, progress);
+        for (int a = 1; a <= maxAttackers; ++a) {
+            detail::reportProgress(progress, a - 1, maxAttackers);
+            chances[static_cast<std::size_t>(a)] = balanced.next().conquest;
         }
         detail::reportProgress(progress, 1.0, 1.0);
         return chances;
@@ -341,15 +328,10 @@ std::vector<double> conquestChanceByDefenders(const BattleDice& dice, int attack
     std::vector<double> chances(static_cast<std::size_t>(maxDefenders) + 1, 1.0);
     if (dice.rules().balance) {
         detail::checkBalanced(dice, stopAt);
-        detail::DefenderColumns conquest(dice, attackers, stopAt, detail::BattleEnd::Conquest,
-                                         progress, false);
-        detail::DefenderColumns hold(dice, attackers, stopAt, detail::BattleEnd::Hold, progress,
-                                     false);
+        detail::BalancedByDefenders balanced(dice, attackers, stopAt, progress);
         for (int d = 1; d <= maxDefenders; ++d) {
             detail::reportProgress(progress, d - 1, maxDefenders);
-            const double p = conquest.nextDefender().chance;
-            chances[static_cast<std::size_t>(d)] =
-                balancedChances(p, hold.nextDefender().chance, *dice.rules().balance).conquest;
+            chances[static_cast<std::size_t>(d)] = balanced.next().conquest;
         }
         detail::reportProgress(progress, 1.0, 1.0);
         return chances;

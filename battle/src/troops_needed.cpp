@@ -1,6 +1,6 @@
 #include "quarn/troops_needed.h"
 
-#include "balanced_battle.h"
+#include "balanced_curves.h"
 #include "battle_future.h"
 #include "chain_values.h"
 #include "configuration_table.h"
@@ -101,20 +101,8 @@ std::vector<std::optional<int>> attackersNeededForChances(const BattleDice& dice
     detail::checkStopAt(stopAt);
     if (dice.rules().balance) {
         detail::checkBalanced(dice, stopAt);
-        const BalanceRule& rule = *dice.rules().balance;
-        if (defenders.size() == 1) {
-            detail::ChainValues conquest(dice, defenders, stopAt, detail::BattleEnd::Conquest,
-                                         progress);
-            detail::ChainValues hold(dice, defenders, stopAt, detail::BattleEnd::Hold, progress);
-            return balancedNeeded(chances, progress, [&] {
-                const double p = conquest.nextAttacker().chance;
-                return balancedChances(p, hold.nextAttacker().chance, rule).conquest;
-            });
-        }
-        detail::BalancedChain chain(dice, defenders, progress);
-        int attackers = 0;
-        return balancedNeeded(chances, progress,
-                              [&] { return chain.chances(++attackers).conquest; });
+        detail::BalancedByAttackers balanced(dice, defenders, stopAt, progress);
+        return balancedNeeded(chances, progress, [&] { return balanced.next().conquest; });
     }
     Thresholds thresholds(detail::BattleEnd::Conquest, chances);
     std::optional<detail::ChainValues> conquest;
@@ -149,14 +137,8 @@ std::vector<std::optional<int>> defendersNeededForChances(const BattleDice& dice
     detail::checkStopAt(stopAt);
     if (dice.rules().balance) {
         detail::checkBalanced(dice, stopAt);
-        detail::DefenderColumns conquest(dice, attackers, stopAt, detail::BattleEnd::Conquest,
-                                         progress, false);
-        detail::DefenderColumns hold(dice, attackers, stopAt, detail::BattleEnd::Hold, progress,
-                                     false);
-        return balancedNeeded(chances, progress, [&] {
-            const double p = conquest.nextDefender().chance;
-            return balancedChances(p, hold.nextDefender().chance, *dice.rules().balance).hold;
-        });
+        detail::BalancedByDefenders balanced(dice, attackers, stopAt, progress);
+        return balancedNeeded(chances, progress, [&] { return balanced.next().hold; });
     }
     Thresholds thresholds(detail::BattleEnd::Hold, chances);
     std::optional<detail::DefenderColumns> conquest;

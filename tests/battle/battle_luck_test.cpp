@@ -358,5 +358,23 @@ TEST(BattleLuck, AnOutcomeTooRareForADoubleIsJudged) {
     EXPECT_THROW(battleLuck(dice, request, {0, 2, 1}), BattleFailure);
 }
 
+// An end that the rolls reach but balancing trims away is refused as balancing's doing, not as
+// one no roll reaches.
+TEST(BattleLuck, AnEndBalancingRemovesIsSaidToBeBalancings) {
+    BattleRules rules;
+    rules.balance = BalanceRule{};
+    const BattleRequest request{10, {10}, 1};
+    const AttackOutcome flawless{1, 10, 0};
+    EXPECT_NO_THROW(battleLuck(BattleDice(defaultWindowContent()), request, flawless));
+    try {
+        battleLuck(BattleDice(defaultWindowContent(), rules), request, flawless);
+        FAIL() << "accepted";
+    } catch (const BattleFailure& failure) {
+        EXPECT_EQ(failure.kind(), BattleFailureKind::InvalidRequest);
+        EXPECT_NE(failure.message().find("balancing leaves this end no chance"), std::string::npos)
+            << failure.message();
+    }
+}
+
 } // namespace
 } // namespace quarn

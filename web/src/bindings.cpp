@@ -619,8 +619,8 @@ std::pair<quarn::AttackOutcome, quarn::BattleLuck> luckOf(const AnsweredBattle& 
         {optionalText(outcomeTexts, "attackerLeft").value_or(""),
          nonBlank(outcomeTexts, "defenderLeft"), nonBlank(outcomeTexts, "conquered")},
         battle.question.request.defenders.size());
-    return {outcome,
-            quarn::judgeLuck(battle.question.request, battle.answer.result.endings, outcome)};
+    return {outcome, quarn::judgeLuck(battle.question.request, battle.answer.result.endings,
+                                      outcome, battle.question.rules.balance.has_value())};
 }
 
 /// How lucky an attacker was: the outcome of `outcome` ({attackerLeft, defenderLeft,

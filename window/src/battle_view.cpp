@@ -104,7 +104,8 @@ judgeTypedLuck(const BattleQuestion& question, const BattleResult& result,
         return BattleProblem{readerMessage(error.sentence())};
     }
     try {
-        typed.luck = judgeLuck(request, result.endings, typed.outcome);
+        typed.luck =
+            judgeLuck(request, result.endings, typed.outcome, question.rules.balance.has_value());
     } catch (const BattleFailure& failure) {
         return BattleProblem{readerMessage(battleFailureSentence(failure))};
     }

@@ -47,9 +47,10 @@ void checkAttackOutcome(const BattleRequest& request, const AttackOutcome& outco
 /// The luck of `outcome` among `endings`, every possible end of the attack of `request` with its
 /// chance (BattleResult::endings). An outcome listed with a chance of 0, too rare for a double,
 /// is judged with a sameProbability of 0. Throws as checkAttackOutcome, and BattleFailure{
-/// InvalidRequest} when no ending is `outcome` (it cannot happen on these dice).
+/// InvalidRequest} when no ending is `outcome`: it cannot happen on these dice, or, for the ends
+/// of a balanced battle (`balanced`), balancing leaves it no chance.
 BattleLuck judgeLuck(const BattleRequest& request, std::span<const BattleEnding> endings,
-                     const AttackOutcome& outcome);
+                     const AttackOutcome& outcome, bool balanced = false);
 
 /// Fights the battle of `request` on the dice and judges `outcome` (judgeLuck). Checks the
 /// outcome before fighting; throws what checkAttackOutcome, fightBattle and judgeLuck throw.
