@@ -1,6 +1,7 @@
 #include "quarn/plan_solver.h"
 
 #include "plan_board.h"
+#include "plan_in_order.h"
 #include "plan_part.h"
 #include "quarn/army_limits.h"
 #include "quarn/battle_failure.h"
@@ -351,68 +352,45 @@ std::vector<int> inIndexOrder(const PlanSearch& search, std::size_t part) {
     return order;
 }
 
-// Sums up the conquests of one child into the advice of its move-in: from the conquests that
-// leave something else to take from the same territory when there are any (the choice that
-// matters), and whether the others, after which nothing is left there, move in all but one.
-MoveInAdvice adviceOf(const PartSolver& solver, const PartShape& shape, int child,
-                      const std::vector<detail::ConquestRecord>& conquests) {
-    MoveInAdvice advice;
-    advice.territory = shape.children[static_cast<std::size_t>(child)];
-    advice.from = shape.territory;
-    std::vector<const detail::ConquestRecord*> withOthers;
-    std::vector<const detail::ConquestRecord*> alone;
+// The children of a part in the order the best play most often takes them: first the one most
+// often taken first, then, of the others, the one most often taken next after it, and so on;
+// `fallback` orders those that are never taken so.
+std::vector<int> mostOftenOrder(const PartSolver& solver, const PartShape& shape,
+                                const std::vector<detail::ConquestRecord>& conquests,
+                                const std::vector<int>& fallback) {
+    const std::size_t count = shape.children.size();
+    // Each conquest with the children still untaken after it, as bits.
+    std::vector<std::pair<const detail::ConquestRecord*, std::uint32_t>> seen;
     for (const auto& record : conquests) {
-        if (record.child == child) {
-            (record.rest == 0 ? alone : withOthers).push_back(&record);
-            advice.chance += record.chance;
+        std::uint32_t untaken = 0;
+        for (const int t : solver.untakenIn(record.rest)) {
+            const auto at = std::find(shape.children.begin(), shape.children.end(), t);
+            untaken |= std::uint32_t{1} << (at - shape.children.begin());
         }
+        seen.emplace_back(&record, untaken);
     }
-    advice.othersLeft = !withOthers.empty();
-    const auto& group = withOthers.empty() ? alone : withOthers;
-    if (group.empty()) {
-        return advice;
-    }
-    std::map<int, double> keptChance;
-    bool sameMove = true;
-    bool sameRest = true;
-    const std::vector<int> rest = solver.untakenIn(group.front()->rest);
-    advice.keepLow = advice.keepHigh = group.front()->troopsAfter - group.front()->moved;
-    advice.moveLow = group.front()->moved;
-    for (const auto* record : group) {
-        const int kept = record->troopsAfter - record->moved;
-        sameMove = sameMove && record->moved == advice.moveLow;
-        sameRest = sameRest && solver.untakenIn(record->rest) == rest;
-        advice.keepLow = std::min(advice.keepLow, kept);
-        advice.keepHigh = std::max(advice.keepHigh, kept);
-        keptChance[kept] += record->chance;
-    }
-    // One number kept every time, or as many as the troops allow when fewer are left.
-    bool keepsOne = true;
-    for (const auto* record : group) {
-        const int most = record->troopsAfter - record->least;
-        const int kept = record->troopsAfter - record->moved;
-        keepsOne = keepsOne && kept == std::min(advice.keepHigh, most);
-        advice.keepCapped = advice.keepCapped || most < advice.keepHigh;
-    }
-    if (sameRest) {
-        advice.keptFor = rest;
-    }
-    double most = -1.0;
-    for (const auto& [kept, chance] : keptChance) {
-        if (chance > most) {
-            most = chance;
-            advice.keepMostOften = kept;
+    std::vector<int> order;
+    std::uint32_t left = (std::uint32_t{1} << count) - 1;
+    while (left != 0) {
+        std::vector<double> chance(count, 0.0);
+        for (const auto& [record, untaken] : seen) {
+            const std::uint32_t bit = std::uint32_t{1} << record->child;
+            if ((left & bit) != 0 && untaken == (left & ~bit)) {
+                chance[static_cast<std::size_t>(record->child)] += record->chance;
+            }
         }
+        int next = -1;
+        for (const int c : fallback) { // on a tie, the best play's order when each falls at once
+            if ((left & (std::uint32_t{1} << c)) != 0 &&
+                (next < 0 ||
+                 chance[static_cast<std::size_t>(c)] > chance[static_cast<std::size_t>(next)])) {
+                next = c;
+            }
+        }
+        order.push_back(next);
+        left &= ~(std::uint32_t{1} << next);
     }
-    advice.pattern = keepsOne && advice.keepHigh == 1 ? MoveInPattern::AllButOne
-                     : sameMove                       ? MoveInPattern::Move
-                     : keepsOne                       ? MoveInPattern::Keep
-                                                      : MoveInPattern::Varies;
-    advice.lastAllButOne = !withOthers.empty() && !alone.empty() &&
-                           std::all_of(alone.begin(), alone.end(), [](const auto* record) {
-                               return record->moved == record->troopsAfter - 1;
-                           });
-    return advice;
+    return order;
 }
 
 struct RankedPlan {
@@ -522,13 +500,11 @@ PlanAnswer answerFor(const PlanBoard& board, const PlanSearch& search,
         entries[part][static_cast<std::size_t>(troops)] = 1.0;
     }
 
-    // Follow the best play from the top to find what each conquest does with the troops.
-    std::map<std::size_t, int> likeliestEntry;
-    std::map<std::size_t, std::vector<MoveInAdvice>> adviceByPart;
+    // Follow the best play from the top to find the order it most often takes each part's
+    // children in.
+    std::map<std::size_t, std::vector<int>> orders;
     for (auto part = partsOfPlan.rbegin(); part != partsOfPlan.rend(); ++part) {
         const std::vector<double>& entry = entries[*part];
-        likeliestEntry[*part] =
-            static_cast<int>(std::max_element(entry.begin(), entry.end()) - entry.begin());
         const auto solver = solvers.find(*part);
         if (solver == solvers.end()) {
             continue;
@@ -538,24 +514,28 @@ PlanAnswer answerFor(const PlanBoard& board, const PlanSearch& search,
         const auto entering = solver->second->follow(entry, conquests);
         for (std::size_t c = 0; c < shape.children.size(); ++c) {
             entries[shape.childParts[c]] = entering[c];
-            adviceByPart[*part].push_back(
-                adviceOf(*solver->second, shape, static_cast<int>(c), conquests));
         }
+        const int likeliest =
+            static_cast<int>(std::max_element(entry.begin(), entry.end()) - entry.begin());
+        orders[*part] = mostOftenOrder(*solver->second, shape, conquests,
+                                       solver->second->attackOrder(likeliest));
     }
     answer.best.steps = stepsOf(search, plan, [&](std::size_t part) {
-        const auto solver = solvers.find(part);
-        return solver == solvers.end() ? std::vector<int>{}
-                                       : solver->second->attackOrder(likeliestEntry[part]);
+        const auto order = orders.find(part);
+        return order == orders.end() ? std::vector<int>{} : order->second;
     });
-    for (const PlanStep& step : answer.best.steps) {
-        for (const auto& [part, advice] : adviceByPart) {
-            for (const MoveInAdvice& one : advice) {
-                if (one.territory == step.territory && one.from == step.from) {
-                    answer.moveIn.push_back(one);
-                }
-            }
+
+    // The same plan played in that order, each battle to its end: its figures and move-ins.
+    std::vector<int> troops(static_cast<std::size_t>(board.territoryCount()), 0);
+    for (int t = 0; t < board.territoryCount(); ++t) {
+        if (board.yours(t)) {
+            troops[static_cast<std::size_t>(t)] =
+                board.troops(t) + answer.best.placement[static_cast<std::size_t>(t)];
         }
     }
+    detail::InOrderResult inOrder = detail::playInOrder(board, answer.best.steps, troops, progress);
+    answer.inOrder = {inOrder.value.win, inOrder.value.count};
+    answer.moveIn = std::move(inOrder.moveIn);
 
     // A territory stays theirs in some play when every number of attacker dice can lose the first
     // roll against it, or when one on the way to it does.
@@ -857,6 +837,7 @@ PlanAnswer takenAnswer(const PlanRequest& request) {
     answer.best.placement.assign(count, 0);
     answer.best.winProbability = answer.winProbability = 1.0;
     answer.conquered = {1.0};
+    answer.inOrder = {1.0, 0.0};
     answer.takenProbability.assign(count, 0.0);
     answer.mayHold.assign(count, false);
     answer.nextWeighed = true;

@@ -276,6 +276,11 @@ TEST(PlanCommand, PlansEveryExampleAndTheChainIsTheBattles) {
          {"chain-of-three", "three-targets", "branch", "two-ways-in", "old-town"}) {
         const auto json = test::jsonOf({"plan", "--example", name, "--json"});
         EXPECT_GT(json["winProbability"].get<double>(), 0.5) << name;
+        // Played in the printed order, each battle to its end, never better than the best play.
+        EXPECT_LE(json["inOrder"]["winProbability"].get<double>(),
+                  json["winProbability"].get<double>() + 1e-12)
+            << name;
+        EXPECT_GT(json["inOrder"]["expectedConquered"].get<double>(), 0.0) << name;
     }
     const auto plan =
         test::jsonOf({"plan", "--example", "chain-of-three", "--move-in", "all-but-one", "--json"});
@@ -283,6 +288,9 @@ TEST(PlanCommand, PlansEveryExampleAndTheChainIsTheBattles) {
         test::jsonOf({"battle", "--attackers", "12", "--defenders", "3,4,2", "--json"});
     EXPECT_NEAR(plan["winProbability"].get<double>(), battle["winProbability"].get<double>(),
                 1e-12);
+    // A chain leaves no order to choose: in order is the battle too.
+    EXPECT_NEAR(plan["inOrder"]["winProbability"].get<double>(),
+                battle["winProbability"].get<double>(), 1e-12);
 }
 
 } // namespace

@@ -82,40 +82,44 @@ TEST(PlanWords, SayTheMoveInAsAPlayerFollowsIt) {
         region.territories.push_back(
             {name, std::string(name) == "North", 3, std::nullopt, std::nullopt});
     }
-    const auto advice = [](MoveInPattern pattern, int keepLow, int keepHigh, bool othersLeft,
-                           bool lastAllButOne) {
+    const auto advice = [](MoveInPattern pattern, int keepLow, int keepHigh, bool othersLeft) {
         MoveInAdvice a;
         a.territory = 1;
         a.from = 0;
         a.pattern = pattern;
         a.keepLow = keepLow;
         a.keepHigh = keepHigh;
-        a.keepMostOften = keepHigh;
         a.moveLow = 1;
         a.othersLeft = othersLeft;
-        a.lastAllButOne = lastAllButOne;
         a.keptFor = othersLeft ? std::vector<int>{2} : std::vector<int>{};
         a.chance = 0.5;
         return a;
     };
+    MoveInAdvice varies = advice(MoveInPattern::Varies, 2, 5, true);
+    varies.keeps = {{2, 3, 5}, {4, 6, 6}, {5, 7, 9}};
+    MoveInAdvice noChoice = advice(MoveInPattern::NoChoice, 1, 1, true);
+    noChoice.allSame = true;
     for (const AdviceWords& row : std::vector<AdviceWords>{
-             {"alone", MoveInRule::Best, advice(MoveInPattern::AllButOne, 1, 1, false, false),
+             {"alone", MoveInRule::Best, advice(MoveInPattern::AllButOne, 1, 1, false),
               "after taking Gate, move in all but one of the troops in North (nothing else is "
               "left to take from North)"},
-             {"keep", MoveInRule::Best, advice(MoveInPattern::Keep, 4, 4, true, true),
-              "after taking Gate with t troops in North, move in t - 4, keeping 4 for Crown; "
-              "once nothing else is left to take from North, move in all but one"},
-             {"move", MoveInRule::Best, advice(MoveInPattern::Move, 1, 7, true, false),
+             {"keep", MoveInRule::Best, advice(MoveInPattern::Keep, 4, 4, true),
+              "after taking Gate with t troops in North, move in t - 4, keeping 4 for Crown"},
+             {"keep_last", MoveInRule::Best, advice(MoveInPattern::Keep, 4, 4, false),
+              "after taking Gate with t troops in North, move in t - 4, keeping 4 there"},
+             {"move", MoveInRule::Best, advice(MoveInPattern::Move, 1, 7, true),
               "after taking Gate, move in 1 troop and keep the rest in North for Crown"},
-             {"varies", MoveInRule::Best, advice(MoveInPattern::Varies, 2, 5, true, false),
-              "after taking Gate with t troops in North, keep 2 to 5 for Crown (most often 5) "
-              "and move in the rest, as the troops left allow"},
-             {"rule_one", MoveInRule::One, advice(MoveInPattern::Move, 1, 7, true, false),
+             {"varies", MoveInRule::Best, varies,
+              "after taking Gate with t troops in North, move in all but those kept for Crown: 2 "
+              "if t is 3 to 5, 4 if t is 6 and 5 if t is 7 to 9"},
+             {"no_choice", MoveInRule::Best, noChoice,
+              "after taking Gate, 1 troop moves in from North: the rules allow no other number"},
+             {"rule_one", MoveInRule::One, advice(MoveInPattern::Move, 1, 7, true),
               "after taking Gate, move in 1 troop (the move-in rule)"},
          }) {
         EXPECT_EQ(moveInWords(region, row.rule, row.advice), row.words) << row.name;
     }
-    MoveInAdvice never = advice(MoveInPattern::AllButOne, 1, 1, false, false);
+    MoveInAdvice never = advice(MoveInPattern::AllButOne, 1, 1, false);
     never.chance = 0.0;
     EXPECT_EQ(moveInWords(region, MoveInRule::Best, never), "(Gate is never taken with this plan)");
 }

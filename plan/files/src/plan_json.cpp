@@ -40,6 +40,8 @@ std::string_view patternName(MoveInPattern pattern) {
         return "move";
     case MoveInPattern::Varies:
         return "varies";
+    case MoveInPattern::NoChoice:
+        return "no-choice";
     }
     return "varies";
 }
@@ -81,6 +83,8 @@ Json answerObject(const PlanRequest& request, const PlanAnswer& answer) {
     json["reinforcements"] = request.reinforcements;
     json["winProbability"] = answer.winProbability;
     json["expectedConquered"] = answer.expectedConquered;
+    json["inOrder"] = {{"winProbability", answer.inOrder.winProbability},
+                       {"expectedConquered", answer.inOrder.expectedConquered}};
     json["mayFail"] = answer.mayFail;
     json["conquered"] = answer.conquered;
     Json taken = Json::object();
@@ -103,13 +107,19 @@ Json answerObject(const PlanRequest& request, const PlanAnswer& answer) {
         for (const int t : advice.keptFor) {
             kept.push_back(region.territories[static_cast<std::size_t>(t)].name);
         }
+        Json keeps = Json::array();
+        for (const KeepRange& range : advice.keeps) {
+            keeps.push_back({{"kept", range.kept},
+                             {"fromTroops", range.fromTroops},
+                             {"toTroops", range.toTroops}});
+        }
         moveIn.push_back(
             {{"territory", region.territories[static_cast<std::size_t>(advice.territory)].name},
              {"from", region.territories[static_cast<std::size_t>(advice.from)].name},
              {"pattern", patternName(advice.pattern)},
              {"keepLow", advice.keepLow},
              {"keepHigh", advice.keepHigh},
-             {"keepMostOften", advice.keepMostOften},
+             {"keeps", std::move(keeps)},
              {"moveLow", advice.moveLow},
              {"keptFor", std::move(kept)},
              {"chance", advice.chance},

@@ -30,8 +30,10 @@ struct PlanStep {
 
 /// A plan with its placement and its two figures.
 struct PlanChoice {
-    /// Every territory of theirs once, each after the territory it is attacked from, in an
-    /// order a player can follow.
+    /// Every territory of theirs once, each after the territory it is attacked from. For the
+    /// best plan, the territories planned from one territory come in the order the best play
+    /// most often takes them (each followed by the steps planned from it); for the others, by
+    /// index.
     std::vector<PlanStep> steps;
     /// Troops added to each territory, by index (0 for theirs); they add up to the
     /// reinforcements.
@@ -40,15 +42,26 @@ struct PlanChoice {
     double expectedConquered = 0.0; ///< the expected number of their territories taken
 };
 
-/// How the best play moves in after a conquest, summed up over every way of reaching it that
-/// leaves something else to take from the same territory (where the choice matters), or over
-/// every way when none does.
+/// How the plan played in order moves in after a conquest, over every way of reaching it: one
+/// rule that gives the number moved in for every number of troops left after the conquering
+/// roll.
 enum class MoveInPattern {
     AllButOne, ///< all but one, always
     Keep,      ///< keep `keepHigh` in the attacking territory (or all but the fewest the rule
                ///< moves in, when fewer are left: keepCapped) and move in the rest
     Move,      ///< always move in `moveLow`
-    Varies,    ///< it depends on the troops left: keep keepLow..keepHigh, most often keepMostOften
+    Varies,    ///< it depends on the troops left: `keeps` says how many to keep for each number
+    NoChoice,  ///< the rules allow one number only each time: `moveLow` (every time, when allSame)
+};
+
+/// A number of troops to keep in the attacking territory when `fromTroops`..`toTroops` stand
+/// there after the conquering roll.
+struct KeepRange {
+    int kept = 1;
+    int fromTroops = 0;
+    int toTroops = 0;
+
+    friend bool operator==(const KeepRange&, const KeepRange&) = default;
 };
 
 /// The move-in after taking `territory` from `from`.
@@ -58,19 +71,28 @@ struct MoveInAdvice {
     MoveInPattern pattern = MoveInPattern::AllButOne;
     int keepLow = 1;
     int keepHigh = 1;
-    int keepMostOften = 1;
     bool keepCapped = false; ///< Keep: some plays had fewer troops than keepHigh to spare
     int moveLow = 1;
-    /// The territories still to take from `from` when this one falls, the same every time (by
-    /// index); empty when nothing is left to attack from it or it differs from one play to the
-    /// next.
+    /// The territories still to take from `from` when this one falls, in the order of the steps
+    /// (by index); empty when nothing is left to attack from it.
     std::vector<int> keptFor;
-    /// Whether anything can still be attacked from `from` after this conquest in some play.
+    /// Whether anything is still to be attacked from `from` after this conquest.
     bool othersLeft = false;
-    /// Whether, in the plays where nothing is left to take from `from`, all but one move in.
-    bool lastAllButOne = false;
     /// The chance that this conquest happens.
     double chance = 0.0;
+    /// Varies: the troops to keep by the troops standing after the conquering roll, in ranges
+    /// from the fewest up.
+    std::vector<KeepRange> keeps;
+    /// NoChoice: whether the number moved in is `moveLow` every time (else all but one).
+    bool allSame = false;
+};
+
+/// The figures of playing a plan the simple way: each territory attacks the territories planned
+/// from it one after another in the order of the plan's steps, each battle to its end (taken, or
+/// one troop left), with the best move-in for that order after each conquest.
+struct InOrderFigures {
+    double winProbability = 0.0;
+    double expectedConquered = 0.0;
 };
 
 /// What the search weighed, for the user and for the limits: the plans, the different parts of
@@ -130,8 +152,13 @@ struct PlanAnswer {
     std::vector<bool> mayHold;
     double expectedAttackerLosses = 0.0; ///< your troops destroyed
     double expectedDefenderLosses = 0.0; ///< their troops destroyed
-    /// The move-in after each conquest of the best plan, in the order of its steps.
+    /// The move-in after each conquest of the best plan played in order (see inOrder), in the
+    /// order of its steps: advice a player can follow to the letter for inOrder's figures.
     std::vector<MoveInAdvice> moveIn;
+    /// The figures of the best plan and placement played in the order of its steps, each battle
+    /// to its end; the figures above are those of playing the next move at every roll, never
+    /// below these.
+    InOrderFigures inOrder;
     /// The next best plans, each with its own best placement, best first (at most 3).
     std::vector<PlanChoice> alternatives;
     /// With no conquest waiting: every roll that can be made now, best for the goal first (after

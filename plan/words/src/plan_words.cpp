@@ -53,15 +53,41 @@ std::string steps(const PlanRequest& request, const PlanAnswer& answer, ChanceSt
     std::string text;
     for (std::size_t k = 0; k < answer.best.steps.size(); ++k) {
         const PlanStep& step = answer.best.steps[k];
-        text += "  " + std::to_string(k + 1) + ". " + planStepWords(region, step) + " (taken: " +
-                chance(answer.takenProbability[static_cast<std::size_t>(step.territory)],
-                       answer.mayHold[static_cast<std::size_t>(step.territory)], style) +
+        const bool mayHold = answer.mayHold[static_cast<std::size_t>(step.territory)];
+        const std::string played = chance(
+            answer.takenProbability[static_cast<std::size_t>(step.territory)], mayHold, style);
+        const std::string inOrder =
+            k < answer.moveIn.size() ? chance(answer.moveIn[k].chance, mayHold, style) : played;
+        text += "  " + std::to_string(k + 1) + ". " + planStepWords(region, step) + " (" +
+                Message("taken: {played}; in order: {inOrder}")
+                    .figure("played", played)
+                    .figure("inOrder", inOrder)
+                    .english() +
                 ")\n";
         if (k < answer.moveIn.size()) {
             text += "     " + moveInWords(region, request.moveIn, answer.moveIn[k]) + "\n";
         }
     }
     return text;
+}
+
+// What the steps are, and the two ways of playing them with their figures.
+std::string stepsHeading(const PlanRequest& request, const std::string& inOrderFigure) {
+    const Message played =
+        request.goal == PlanGoal::All
+            ? Message("The plan's arrows, in the order the best play most often takes them. The "
+                      "chance of taking every territory printed first is reached by playing the "
+                      "next move at every roll (asking again after each roll, as Next does above). "
+                      "Attacking from each territory the territories planned from it one after "
+                      "another in this order, each battle to its end (taken, or one troop left), "
+                      "with the move-ins below, takes every territory with {figure}:")
+            : Message("The plan's arrows, in the order the best play most often takes them. The "
+                      "expected number of territories taken printed first is reached by playing "
+                      "the next move at every roll (asking again after each roll, as Next does "
+                      "above). Attacking from each territory the territories planned from it one "
+                      "after another in this order, each battle to its end (taken, or one troop "
+                      "left), with the move-ins below, takes {figure} territories expected:");
+    return Message(played).figure("figure", inOrderFigure).english();
 }
 
 } // namespace
@@ -141,7 +167,14 @@ Message moveInMessage(const Region& region, MoveInRule rule, const MoveInAdvice&
                                 "(nothing else is left to take from {from})");
         break;
     case MoveInPattern::Keep:
-        advised = (advice.keepCapped
+        advised = (!advice.othersLeft
+                       ? (advice.keepCapped
+                              ? Message("after taking {taken} with t troops in {from}, move in t "
+                                        "- {keep}, keeping {keep} there (with fewer, move in as "
+                                        "few as the rule allows)")
+                              : Message("after taking {taken} with t troops in {from}, move in t "
+                                        "- {keep}, keeping {keep} there"))
+                   : advice.keepCapped
                        ? Message("after taking {taken} with t troops in {from}, move in t - "
                                  "{keep}, keeping {keep} for {for} (with fewer, move in as few as "
                                  "the rule allows)")
@@ -151,31 +184,59 @@ Message moveInMessage(const Region& region, MoveInRule rule, const MoveInAdvice&
                       .message("for", forWhat);
         break;
     case MoveInPattern::Move:
-        advised = Message::plural("after taking {taken}, move in {count} troop and keep the rest "
-                                  "in {from} for {for}",
-                                  "after taking {taken}, move in {count} troops and keep the rest "
-                                  "in {from} for {for}",
-                                  "count")
-                      .count("count", advice.moveLow)
-                      .message("for", forWhat);
+        advised = (advice.othersLeft
+                       ? Message::plural("after taking {taken}, move in {count} troop and keep "
+                                         "the rest in {from} for {for}",
+                                         "after taking {taken}, move in {count} troops and keep "
+                                         "the rest in {from} for {for}",
+                                         "count")
+                             .message("for", forWhat)
+                       : Message::plural("after taking {taken}, move in {count} troop and keep "
+                                         "the rest in {from}",
+                                         "after taking {taken}, move in {count} troops and keep "
+                                         "the rest in {from}",
+                                         "count"))
+                      .count("count", advice.moveLow);
         break;
-    case MoveInPattern::Varies:
-        advised = Message("after taking {taken} with t troops in {from}, keep {low} to {high} for "
-                          "{for} (most often {often}) and move in the rest, as the troops left "
-                          "allow")
-                      .count("low", advice.keepLow)
-                      .count("high", advice.keepHigh)
-                      .count("often", advice.keepMostOften)
-                      .message("for", forWhat);
+    case MoveInPattern::Varies: {
+        // Each range of troops with the number kept: "1 if t is 2, 3 if t is 4 to 9".
+        Message table;
+        for (std::size_t k = 0; k < advice.keeps.size(); ++k) {
+            const KeepRange& range = advice.keeps[k];
+            Message item =
+                (range.fromTroops == range.toTroops
+                     ? Message("{kept} if t is {low}")
+                     : Message("{kept} if t is {low} to {high}").count("high", range.toTroops))
+                    .count("kept", range.kept)
+                    .count("low", range.fromTroops);
+            table = k == 0 ? item
+                           : (k + 1 == advice.keeps.size() ? Message("{list} and {item}")
+                                                           : Message("{list}, {item}"))
+                                 .message("list", table)
+                                 .message("item", item);
+        }
+        advised = (advice.othersLeft
+                       ? Message("after taking {taken} with t troops in {from}, move in all but "
+                                 "those kept for {for}: {table}")
+                             .message("for", forWhat)
+                       : Message("after taking {taken} with t troops in {from}, move in all but "
+                                 "those kept there: {table}"))
+                      .message("table", table);
         break;
     }
-    advised.text("taken", taken).text("from", from);
-    if (!advice.lastAllButOne || advice.pattern == MoveInPattern::AllButOne) {
-        return advised;
+    case MoveInPattern::NoChoice:
+        advised = advice.allSame
+                      ? Message::plural("after taking {taken}, {count} troop moves in from {from}: "
+                                        "the rules allow no other number",
+                                        "after taking {taken}, {count} troops move in from "
+                                        "{from}: the rules allow no other number",
+                                        "count")
+                            .count("count", advice.moveLow)
+                      : Message("after taking {taken}, all but one of the troops in {from} move "
+                                "in: the rules allow no other number");
+        break;
     }
-    return Message("{advice}; once nothing else is left to take from {from}, move in all but one")
-        .message("advice", advised)
-        .text("from", from);
+    return std::move(advised.text("taken", taken).text("from", from));
 }
 
 std::string moveInWords(const Region& region, MoveInRule rule, const MoveInAdvice& advice) {
@@ -231,9 +292,20 @@ std::string planAnswerText(const PlanRequest& request, const PlanAnswer& answer,
     text += row("Chance of taking every territory",
                 formatChance(answer.winProbability, shownComplement(notAll, answer.mayFail), style),
                 width);
+    const bool all = request.goal == PlanGoal::All;
+    const std::string inOrderFigure =
+        all ? chance(answer.inOrder.winProbability, answer.mayFail, style)
+            : formatDecimal(answer.inOrder.expectedConquered, 3) + " of " + std::to_string(theirs);
+    const std::string inOrderLabel = Message("  played in order").english();
+    if (all) {
+        text += row(inOrderLabel, inOrderFigure, width);
+    }
     text +=
         row("Expected territories taken",
             formatDecimal(answer.expectedConquered, 3) + " of " + std::to_string(theirs), width);
+    if (!all) {
+        text += row(inOrderLabel, inOrderFigure, width);
+    }
     text += row("Reinforcements",
                 request.reinforcements == 0 ? std::string("none")
                                             : placementWords(region, answer.best.placement),
@@ -245,8 +317,7 @@ std::string planAnswerText(const PlanRequest& request, const PlanAnswer& answer,
                 width);
     text += '\n';
     text += nextMoveText(request, answer, style);
-    text += "The plan, in an order to follow (between two rolls you may switch to any\n"
-            "territory still to take from the same one):\n";
+    text += stepsHeading(request, inOrderFigure) + "\n";
     text += steps(request, answer, style);
     text += '\n';
     text += row("Territories taken", "Chance", width);
