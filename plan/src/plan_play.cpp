@@ -39,6 +39,12 @@ void addContent(std::string& text, const WindowContent& c) {
     add(c.optTwo ? "2" : "1");
 }
 
+void addRules(std::string& text, const BattleRules& rules) {
+    text += rules.everyPair ? 'e' : 'o';
+    text += rules.ties == TieRule::Attacker ? 'a' : 'd';
+    text += '\x1f';
+}
+
 // The check of a request: FNV-1a (32 bits) of its texts and numbers, in 8 hexadecimal digits.
 std::string checkOf(const PlanRequest& request) {
     std::string text;
@@ -47,6 +53,7 @@ std::string checkOf(const PlanRequest& request) {
         text += '\x1e';
     };
     addContent(text, request.region.dice);
+    addRules(text, request.region.rules);
     for (const RegionTerritory& territory : request.region.territories) {
         text += territory.name;
         text += '\x1d';
@@ -54,6 +61,9 @@ std::string checkOf(const PlanRequest& request) {
         number(territory.troops);
         if (territory.dice) {
             addContent(text, *territory.dice);
+        }
+        if (territory.rules) {
+            addRules(text, *territory.rules);
         }
 
         text += '\x1c';
@@ -351,6 +361,7 @@ void PlaySession::play(const PlayRoll& asked, const PlayResult& result) {
     if (attacked.troops == 0) {
         attacked.yours = true;
         attacked.dice.reset();
+        attacked.rules.reset();
         after.conquest = PendingConquest{made.from, made.attack, made.attackerDice};
     }
     steps_.push_back({PlayStep::Kind::Roll, made, *found, 0});

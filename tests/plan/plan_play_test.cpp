@@ -247,23 +247,25 @@ TEST(PlaySession, RefusesTextsThatDoNotReplay) {
               reinforcedCheck + ".p2-0-0.r0-1-02");
 }
 
-// Each roll's results follow the battle library's chances for the dice thrown, with the dice of
-// the territory attacked; their chances add up to 1.
+// Each roll's results follow the battle library's chances for the dice thrown, with the dice and
+// rules of the territory attacked; their chances add up to 1.
 TEST(PlaySession, GivesEachResultWithTheBattleLibrarysChance) {
     struct Case {
         const char* name;
         int attackers;
         int defenders;
         bool twoTroops;
+        bool everyPair;
         bool fortified; ///< the territory's own dice: defender dice 1..8
         std::vector<std::pair<int, int>> losses;
         double firstChance; ///< of the attacker's worst result, where known exactly; else -1
     };
     const Case cases[] = {
-        {"three_against_two", 4, 2, true, false, {{2, 0}, {1, 1}, {0, 2}}, 2275.0 / 7776},
-        {"two_against_one", 3, 1, true, false, {{1, 0}, {0, 1}}, 91.0 / 216},
-        {"one_troop_at_stake", 4, 2, false, false, {{1, 0}, {0, 1}}, -1.0},
-        {"fortified", 4, 2, true, true, {{2, 0}, {1, 1}, {0, 2}}, -1.0},
+        {"three_against_two", 4, 2, true, false, false, {{2, 0}, {1, 1}, {0, 2}}, 2275.0 / 7776},
+        {"two_against_one", 3, 1, true, false, false, {{1, 0}, {0, 1}}, 91.0 / 216},
+        {"one_troop_at_stake", 4, 2, false, false, false, {{1, 0}, {0, 1}}, -1.0},
+        {"every_pair_compared", 4, 3, true, true, false, {{3, 0}, {2, 1}, {1, 2}, {0, 3}}, -1.0},
+        {"fortified", 4, 2, true, false, true, {{2, 0}, {1, 1}, {0, 2}}, -1.0},
     };
     for (const Case& row : cases) {
         PlanRequest request =
@@ -272,6 +274,7 @@ TEST(PlaySession, GivesEachResultWithTheBattleLibrarysChance) {
         request.region.dice.chkDefUse3 = 1;
         request.region.dice.txtDefLow3 = "1";
         request.region.dice.txtDefHigh3 = "6";
+        request.region.rules.everyPair = row.everyPair;
         WindowContent content = request.region.dice;
         if (row.fortified) {
             content.txtDefHigh1 = content.txtDefHigh2 = content.txtDefHigh3 = "8";
@@ -291,15 +294,16 @@ TEST(PlaySession, GivesEachResultWithTheBattleLibrarysChance) {
         if (row.firstChance >= 0.0) {
             EXPECT_NEAR(results.front().chance, row.firstChance, 1e-15) << row.name;
         }
-        const BattleDice dice(content);
+        const BattleDice dice(content, request.region.rules);
         const RollChances& chances = dice.chances(roll.attackerDice, roll.defenderDice);
-        const double attackerLoses = row.twoTroops && roll.defenderDice > 1
-                                         ? chances.defenderTakesTwo
-                                         : chances.defenderWins;
+        const bool two = row.twoTroops && roll.defenderDice > 1;
+        const double attackerLoses = row.everyPair ? chances.attackerLosesOfThree[3]
+                                     : two         ? chances.defenderTakesTwo
+                                                   : chances.defenderWins;
         EXPECT_EQ(results.front().chance, attackerLoses) << row.name;
-        EXPECT_EQ(results.back().chance, row.twoTroops && roll.defenderDice > 1
-                                             ? chances.attackerTakesTwo
-                                             : chances.attackerWins)
+        EXPECT_EQ(results.back().chance, row.everyPair ? chances.attackerLosesOfThree[0]
+                                         : two         ? chances.attackerTakesTwo
+                                                       : chances.attackerWins)
             << row.name;
     }
 }
