@@ -102,8 +102,16 @@ CommandLineStatus runHold(const HoldOptions& options, const DiceOptions& dice,
         texts.region.reinforce = listOf(*options.reinforce);
     }
     const Message source = options.file ? planFileSource(*options.file) : shortFormSource();
-    const HoldRequest request =
-        holdRequestOf(texts.region, texts.theirReinforcements, rules, source);
+    HoldRequest request = holdRequestOf(texts.region, texts.theirReinforcements, source);
+    // The line's rules (or the settings file's, or the preset's) over the file's.
+    request.region.rules.everyPair = request.region.rules.everyPair || rules.everyPair;
+    if (rules.ties == TieRule::Attacker) {
+        request.region.rules.ties = TieRule::Attacker;
+    }
+    if (rules.balance) {
+        request.region.rules.balance = rules.balance;
+        checkHoldRequest(request); // refuses balanced battles in one sentence
+    }
     if (options.chance) {
         const double wanted = readChance(*options.chance);
         const HoldReinforcementsNeeded needed = holdReinforcementsNeeded(request, wanted);

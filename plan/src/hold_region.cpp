@@ -211,7 +211,7 @@ HoldGame::HoldGame(const HoldRequest& request, int yourBound, int theirBound)
         yourTargets_.push_back(reinforceable.front()); // where they change nothing
     }
 
-    regionDice_ = std::make_unique<BattleDice>(request.region.dice, request.rules);
+    regionDice_ = std::make_unique<BattleDice>(request.region.dice, request.region.rules);
     slotOf_.assign(territories.size(), -1);
     for (int t = 0; t < count; ++t) {
         if (!involved[static_cast<std::size_t>(t)]) {
@@ -226,9 +226,11 @@ HoldGame::HoldGame(const HoldRequest& request, int yourBound, int theirBound)
         stride_.push_back(static_cast<std::size_t>(states_));
         states_ *= static_cast<double>(bound_.back());
         const BattleDice* dice = regionDice_.get();
-        const auto& own = territories[static_cast<std::size_t>(t)].dice;
-        if (yours(t) && own) {
-            ownDice_.push_back(std::make_unique<BattleDice>(*own, request.rules));
+        const RegionTerritory& territory = territories[static_cast<std::size_t>(t)];
+        if (yours(t) && (territory.dice || territory.rules)) {
+            ownDice_.push_back(std::make_unique<BattleDice>(
+                territory.dice ? *territory.dice : request.region.dice,
+                territory.rules ? *territory.rules : request.region.rules));
             dice = ownDice_.back().get();
         }
         slotDice_.push_back(dice);
@@ -587,7 +589,10 @@ void checkHoldRequest(const HoldRequest& request) {
                  .count("high", maxArmySize)
                  .count("count", request.stopAt));
     }
-    if (request.rules.balance) {
+    if (request.region.rules.balance ||
+        std::any_of(territories.begin(), territories.end(), [](const RegionTerritory& t) {
+            return t.yours && t.rules && t.rules->balance;
+        })) {
         fail(HoldProblem::Balanced,
              Message("The hold question takes no balanced battles: their ends are reshaped "
                      "battle by battle, and an attack switching between territories is no one "
@@ -684,7 +689,7 @@ HoldRequest severalAttackersRequest(const WindowContent& dice, const BattleRules
                                     const std::vector<int>& attackers, int defenders, int stopAt) {
     HoldRequest request;
     request.region.dice = dice;
-    request.rules = rules;
+    request.region.rules = rules;
     request.stopAt = stopAt;
     const int defending = static_cast<int>(attackers.size());
     const auto add = [&request](bool yours, int troops) {

@@ -52,7 +52,7 @@ TEST_F(HoldCommand, AnswersTheRegionItsFileDescribes) {
     const HoldTexts texts = readHoldRegionFile(path);
     EXPECT_EQ(texts.theirReinforcements, 3);
     const HoldRequest request =
-        holdRequestOf(texts.region, texts.theirReinforcements, {}, planFileSource("a file"));
+        holdRequestOf(texts.region, texts.theirReinforcements, planFileSource("a file"));
     ASSERT_TRUE(request.region.territories[1].dice.has_value());
     const HoldAnswer answer = solveHold(request);
     EXPECT_EQ(json["holdProbability"].get<double>(), answer.holdProbability);

@@ -27,7 +27,7 @@ class ReferenceHold {
         for (const RegionTerritory& territory : all) {
             dice_.push_back(std::make_unique<BattleDice>(
                 territory.yours && territory.dice ? *territory.dice : request.region.dice,
-                request.rules));
+                territory.yours && territory.rules ? *territory.rules : request.region.rules));
         }
         for (int t = 0; t < static_cast<int>(all.size()); ++t) {
             if (all[static_cast<std::size_t>(t)].yours) {
@@ -227,14 +227,22 @@ std::vector<Case> smallRegions() {
         regionOf({{"Gate", 3, true}, {"Crown", 3, true}, {"Birch", 5, false}}, {{0, 2}, {1, 2}});
     fortified.territories[1].dice = eightSided();
     add("a fortified territory", std::move(fortified), 2, 1);
+    Region everyPairHere =
+        regionOf({{"Gate", 4, true}, {"Crown", 4, true}, {"Birch", 6, false}}, {{0, 2}, {1, 2}});
+    WindowContent threeDice = defaultWindowContent();
+    threeDice.chkDefUse3 = 1;
+    everyPairHere.territories[1].dice = threeDice;
+    everyPairHere.territories[1].rules = BattleRules{};
+    everyPairHere.territories[1].rules->everyPair = true;
+    add("a territory of its own rules", std::move(everyPairHere), 1, 1);
     add("every pair compared",
         regionOf({{"Gate", 4, true}, {"Birch", 6, false}, {"Ash", 3, false}}, {{0, 1}, {0, 2}}), 1,
         1)
-        ->rules.everyPair = true;
+        ->region.rules.everyPair = true;
     add("ties to the attacker",
         regionOf({{"Gate", 3, true}, {"Crown", 2, true}, {"Birch", 4, false}}, {{0, 2}, {1, 2}}), 1,
         1)
-        ->rules.ties = TieRule::Attacker;
+        ->region.rules.ties = TieRule::Attacker;
     add("a stop at 2",
         regionOf({{"Gate", 3, true}, {"Birch", 4, false}, {"Ash", 3, false}}, {{0, 1}, {0, 2}}), 1,
         1)
@@ -429,7 +437,7 @@ TEST(HoldRegion, RefusesWhatItCannotAnswer) {
         {"yours placed on theirs", HoldProblem::BadReinforcements,
          [](HoldRequest& r) { r.reinforce = {1}; }},
         {"balanced battles", HoldProblem::Balanced,
-         [](HoldRequest& r) { r.rules.balance = BalanceRule{}; }},
+         [](HoldRequest& r) { r.region.rules.balance = BalanceRule{}; }},
         {"no attacker die", HoldProblem::NoDice,
          [](HoldRequest& r) {
              r.region.dice.chkAttUse1 = r.region.dice.chkAttUse2 = r.region.dice.chkAttUse3 = 0;

@@ -33,15 +33,15 @@
 namespace quarn {
 
 /// The question of holding a region. In `region`, the territories marked `yours` are those you
-/// hold; the others are the opponent's. `region.dice` are the dice of every roll: its attacker
-/// dice are the opponent's, its defender dice yours; a territory of yours with its own `dice`
-/// defends with that content's defender dice (a fortified territory). `reinforcements` are yours
+/// hold; the others are the opponent's. `region.dice` and `region.rules` decide every roll: the
+/// dice's attacker dice are the opponent's, its defender dice yours; a territory of yours with
+/// its own `dice` or `rules` defends with those in their place (a fortified territory; its
+/// content's attacker dice are not used). `reinforcements` are yours
 /// to place, on the territories of `reinforce` (every territory of yours when it is empty);
 /// `theirReinforcements` are the opponent's, placed after yours on its territories that border
 /// one of yours. A territory of theirs rolls only while it holds more than `stopAt` troops.
 struct HoldRequest {
     Region region;
-    BattleRules rules;
     int reinforcements = 0;
     std::vector<int> reinforce;
     int theirReinforcements = 0;
@@ -137,7 +137,8 @@ struct HoldAnswer {
 /// Throws HoldFailure unless the question can be answered: a territory of yours at least, at
 /// most maxRegionTerritories, troops 1..maxArmySize, borders between two different existing
 /// territories, both sides' reinforcements 0..maxArmySize (yours on your territories only), a
-/// stop 1..maxArmySize, a die on each side of every roll, and no balanced battles.
+/// stop 1..maxArmySize, a die on each side of every roll, and no balanced battles (the region's
+/// or a territory's).
 void checkHoldRequest(const HoldRequest& request);
 
 /// How much work the question takes, counted without answering it. Throws as checkHoldRequest.
@@ -165,7 +166,7 @@ HoldReinforcementsNeeded holdReinforcementsNeeded(const HoldRequest& request, do
 
 /// Several territories attacking one in turn, switching between them as suits them best: the
 /// attackers' troops (each rolls while it holds more than `stopAt`) against `defenders`, with
-/// the dice and rules of `region.dice` and `rules`. The answer's `breakProbability` is the chance
+/// `dice` and `rules` for every roll. The answer's `breakProbability` is the chance
 /// of conquest; its territories are the attackers in order, then the defending one.
 HoldRequest severalAttackersRequest(const WindowContent& dice, const BattleRules& rules,
                                     const std::vector<int>& attackers, int defenders,

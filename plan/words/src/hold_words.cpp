@@ -4,6 +4,7 @@
 
 #include "quarn/army_limits.h"
 #include "quarn/battle_question.h"
+#include "quarn/battle_rules_text.h"
 #include "quarn/display_masks.h"
 #include "quarn/roll_question.h"
 #include "quarn/sentence_text.h"
@@ -69,17 +70,45 @@ std::string grouped(double value) {
     return formatWithMask(value, "#,##0");
 }
 
-// The defender dice of a territory of yours with its own: the region's with its own in their
-// place.
-WindowContent ownDice(const PlanTexts& texts, const PlanTexts::Territory& territory,
-                      const Message& source, int at) {
-    DiceOptions own = texts.dice;
-    own.defender = territory.defender ? territory.defender : texts.dice.defender;
-    own.defenderAdd = territory.defenderAdd ? territory.defenderAdd : texts.dice.defenderAdd;
+// Troops "3" compare every pair, over the calculator's two troops.
+void takeTroops(DiceOptions& dice, BattleRules& rules, const std::optional<std::string>& troops) {
+    if (troops) {
+        rules.everyPair = readEveryPair(*troops);
+        dice.troops = rules.everyPair ? std::optional<std::string>("2") : troops;
+    }
+}
+
+// A territory of yours with dice or rules of its own: the region's with its own in their place.
+void readOwnDice(const DiceOptions& regionDice, const PlanTexts::Territory& territory,
+                 const Message& source, int at, RegionTerritory& region, const BattleRules& rules) {
+    const bool ownDice = territory.defender || territory.defenderAdd || territory.troopsAtStake;
+    if (!ownDice && !territory.ties) {
+        return;
+    }
+    const PlanTextPlace place{PlanTextPlace::Field::Defender, true, at, {}};
+    DiceOptions own = regionDice;
+    own.defender = territory.defender ? territory.defender : regionDice.defender;
+    own.defenderAdd = territory.defenderAdd ? territory.defenderAdd : regionDice.defenderAdd;
+    BattleRules ownRules = rules;
     try {
-        WindowContent content = contentFromDiceOptions(own);
-        requireRollExists(content);
-        return content;
+        takeTroops(own, ownRules, territory.troopsAtStake);
+        if (territory.ties) {
+            ownRules.ties = readTies(*territory.ties);
+        }
+    } catch (const BattleInputError& error) {
+        detail::failPlanText(
+            PlanTextProblem::BadValue, source,
+            Message("{source} is wrong in the \"{key}\" of \"{name}\": {problem}.")
+                .text("key", error.field() == BattleField::Ties ? "ties" : "troops-at-stake")
+                .text("name", shownText(territory.name))
+                .clause("problem", error.sentence()),
+            place);
+    }
+    try {
+        if (ownDice) {
+            region.dice = contentFromDiceOptions(own);
+            requireRollExists(*region.dice);
+        }
     } catch (const BattleInputError& error) {
         detail::failPlanText(
             PlanTextProblem::BadValue, source,
@@ -88,20 +117,26 @@ WindowContent ownDice(const PlanTexts& texts, const PlanTexts::Territory& territ
                  : Message("{source} is wrong in the \"defender\" of \"{name}\": {problem}."))
                 .text("name", shownText(territory.name))
                 .clause("problem", error.sentence()),
-            {PlanTextPlace::Field::Defender, true, at, {}});
+            place);
+    }
+    if (ownRules != rules) {
+        region.rules = ownRules;
     }
 }
 
 } // namespace
 
-HoldRequest holdRequestOf(const PlanTexts& texts, int theirReinforcements, const BattleRules& rules,
-                          const Message& source) {
+HoldRequest holdRequestOf(const PlanTexts& texts, int theirReinforcements, const Message& source) {
     HoldRequest request;
-    request.rules = rules;
     request.reinforcements = texts.reinforcements;
     request.theirReinforcements = theirReinforcements;
+    DiceOptions regionDice = texts.dice;
     try {
-        request.region.dice = contentFromDiceOptions(texts.dice);
+        takeTroops(regionDice, request.region.rules, texts.dice.troops);
+        if (texts.ties) {
+            request.region.rules.ties = readTies(*texts.ties);
+        }
+        request.region.dice = contentFromDiceOptions(regionDice);
         requireRollExists(request.region.dice);
     } catch (const BattleInputError& error) {
         const std::string key(battleFieldName(error.field()));
@@ -144,8 +179,8 @@ HoldRequest holdRequestOf(const PlanTexts& texts, int theirReinforcements, const
         region.name = territory.name;
         region.yours = yours;
         region.troops = territory.troops;
-        if (yours && (territory.defender || territory.defenderAdd)) {
-            region.dice = ownDice(texts, territory, source, at);
+        if (yours) {
+            readOwnDice(regionDice, territory, source, at, region, request.region.rules);
         }
         request.region.territories.push_back(std::move(region));
     };

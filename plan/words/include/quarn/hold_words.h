@@ -14,14 +14,14 @@
 namespace quarn {
 
 /// The hold question of a region as typed: `texts` read from the other side (its `yours` are
-/// the territories you hold, each with its own "defender" and "defender-add" when it has them;
-/// its `theirs` the opponent's; the dice's attacker dice are theirs, the defender dice yours;
-/// `reinforcements` and `reinforce` yours), with the opponent's `theirReinforcements` and the
-/// rules of every roll. Throws PlanTextError{BadValue}, naming `source`, for a name that does
-/// not read or comes twice, a border or a reinforced territory naming no territory, troops or
-/// dice that do not read, and a question that cannot be answered (checkHoldRequest).
-HoldRequest holdRequestOf(const PlanTexts& texts, int theirReinforcements, const BattleRules& rules,
-                          const Message& source);
+/// the territories you hold, each with its own "defender", "defender-add", "troops-at-stake" and
+/// "ties" when it has them, as a territory of theirs has in a plan; its `theirs` the opponent's;
+/// the dice's attacker dice are theirs, the defender dice yours, its troops "3" and its ties the
+/// rules of every roll; `reinforcements` and `reinforce` yours), with the opponent's
+/// `theirReinforcements`. Throws PlanTextError{BadValue}, naming `source`, for a name that does
+/// not read or comes twice, a border or a reinforced territory naming no territory, troops, dice
+/// or rules that do not read, and a question that cannot be answered (checkHoldRequest).
+HoldRequest holdRequestOf(const PlanTexts& texts, int theirReinforcements, const Message& source);
 
 /// "Put 6 on Gate and 4 on Crown: you keep the region 41.2 % of the time; their best reply puts
 /// its 6 on Birch and attacks Gate from Birch first." Without reinforcements of yours, or of
