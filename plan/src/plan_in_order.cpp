@@ -56,7 +56,7 @@ int mostMoved(MoveInRule rule, int after) {
 class Battle {
   public:
     Battle(const PlanBoard& board, int child, const Values& taken, const Values& next)
-        : board_(board), dice_(board.diceAgainst(child)), defenders_(board.troops(child)),
+        : dice_(board.diceAgainst(child)), defenders_(board.troops(child)),
           bound_(board.troopsBound()), rule_(board.request().moveIn), goal_(board.request().goal),
           taken_(taken), next_(next) {
         for (std::size_t least = 0; least < moved_.size(); ++least) {
@@ -201,7 +201,6 @@ class Battle {
         return best;
     }
 
-    const PlanBoard& board_;
     const BattleDice& dice_;
     int defenders_;
     int bound_;
