@@ -54,7 +54,7 @@ struct HoldRequest {
 /// play's states (8 bytes each), and the steps are every state's rolls weighed plus every
 /// placement of yours against every reply of theirs.
 inline constexpr double maxHoldMemoryBytes = 512.0 * 1024.0 * 1024.0;
-inline constexpr double maxHoldSteps = 3e9;
+inline constexpr double maxHoldSteps = 6e8;
 
 /// What makes a hold question impossible to answer.
 enum class HoldProblem {

@@ -11,11 +11,12 @@
 //    "borders": [["Gate", "Birch"], ["Crown", "Birch"], ["Crown", "Ash"]],
 //    "reinforcements": 10, "their-reinforcements": 6}
 //
-// "yours" are the territories you hold (an entry may carry "defender" and "defender-add", the
-// dice its defenders roll, as "theirs" entries do in a plan); "theirs" the opponent's. The dice's
-// attacker dice are the opponent's, its defender dice yours. "reinforcements" and "reinforce" are
-// yours to place, as in a plan; "their-reinforcements" (default 0) the opponent's, placed after
-// yours. The planner's keys "move-in", "goal" and "conquest" mean nothing here.
+// "yours" are the territories you hold (an entry may carry "defender", "defender-add",
+// "troops-at-stake" and "ties", the dice and rules its defenders roll by, as "theirs" entries do
+// in a plan); "theirs" the opponent's. The dice's attacker dice are the opponent's, its defender
+// dice yours. "reinforcements" and "reinforce" are yours to place, as in a plan;
+// "their-reinforcements" (default 0) the opponent's, placed after yours. The planner's keys
+// "move-in", "goal" and "conquest" mean nothing here.
 
 #include "quarn/hold_region.h"
 #include "quarn/plan_texts.h"
