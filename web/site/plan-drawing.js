@@ -2,7 +2,7 @@
 // stays as large as the page's small print at any width: the layers of the planner's layout run
 // from the top (yours) down, territories are boxes with their names and troops in their side's
 // colour, borders are thin lines, the plan's attacks arrows, and each territory of theirs is
-// shaded by its chance of being taken.
+// shaded by its chance of being taken; a turn being played shows its next roll as one arrow.
 import { number } from './language.js';
 
 const svgNamespace = 'http://www.w3.org/2000/svg';
@@ -57,7 +57,8 @@ function linkPath(from, to, bow) {
 
 /// Draws `region` (the module's drawing: territories with their places, borders by index) into
 /// `figure`, `width` pixels wide, with the plan of `answer` when there is one: {steps: [{territory,
-/// from}] by name, placement: {name: troops added}, taken: [chance by index], takenText: [...]}.
+/// from}] by name, placement: {name: troops added}, taken: [chance by index], takenText: [...]},
+/// or with the next roll of a turn being played: {next: {from, to} by index, or null}.
 /// `label` is the drawing's text alternative.
 export function drawRegion(figure, region, answer, width, label) {
   const territories = region.territories;
@@ -80,8 +81,10 @@ export function drawRegion(figure, region, answer, width, label) {
     viewBox: `0 0 ${width} ${height}`, width, height, role: 'img', 'aria-label': label,
   });
   const defs = element('defs');
+  // Each drawing its own arrowhead: a reference to another drawing's, hidden, draws none.
+  const arrowhead = `${figure.id}-arrowhead`;
   const marker = element('marker', {
-    id: 'plan-arrowhead', viewBox: '0 0 10 10', refX: 9, refY: 5,
+    id: arrowhead, viewBox: '0 0 10 10', refX: 9, refY: 5,
     markerWidth: 7, markerHeight: 7, orient: 'auto-start-reverse',
   });
   marker.append(element('path', { d: 'M0,0 L10,5 L0,10 z', class: 'arrowhead' }));
@@ -98,25 +101,33 @@ export function drawRegion(figure, region, answer, width, label) {
     if (from === undefined || to === undefined) continue;
     svg.append(element('path', {
       class: 'attack', d: linkPath(boxes[from], boxes[to], boxes[from].x < boxes[to].x ? -1 : 1),
-      'marker-end': 'url(#plan-arrowhead)',
+      'marker-end': `url(#${arrowhead})`,
+    }));
+  }
+  const next = answer?.next;
+  if (next) {
+    svg.append(element('path', {
+      class: 'attack next', d: linkPath(boxes[next.from], boxes[next.to], boxes[next.from].x < boxes[next.to].x ? -1 : 1),
+      'marker-end': `url(#${arrowhead})`,
     }));
   }
 
   territories.forEach((t, i) => {
     const box = boxes[i];
-    const group = element('g', { class: t.yours ? 'territory yours' : 'territory theirs' });
+    const marked = next && (i === next.from || i === next.to) ? ' next' : '';
+    const group = element('g', { class: (t.yours ? 'territory yours' : 'territory theirs') + marked });
     group.append(element('title', {}, t.name));
     const shape = element('rect', {
       x: (box.x - nodeWidth / 2).toFixed(1), y: (box.y - nodeHeight / 2).toFixed(1),
       width: nodeWidth, height: nodeHeight, rx: 6,
     });
-    if (!t.yours && answer) shape.style.fillOpacity = (0.04 + 0.18 * answer.taken[i]).toFixed(3); // keeps the troops' text at 4.5:1
+    if (!t.yours && answer?.taken) shape.style.fillOpacity = (0.04 + 0.18 * answer.taken[i]).toFixed(3); // keeps the troops' text at 4.5:1
     group.append(shape);
     const line = (k) => ({ x: box.x.toFixed(1), y: (box.y - nodeHeight / 2 + 17 + 18 * k).toFixed(1), 'data-room': nodeWidth - 6 });
     group.append(element('text', { ...line(0), class: 'name' }, t.name));
     const added = t.yours ? (answer?.placement?.[t.name] ?? 0) : 0;
     group.append(element('text', { ...line(1), class: 'troops' }, added > 0 ? `${number(t.troops)} +${number(added)}` : number(t.troops)));
-    if (!t.yours && answer) group.append(element('text', { ...line(2), class: 'taken' }, answer.takenText[i]));
+    if (!t.yours && answer?.takenText) group.append(element('text', { ...line(2), class: 'taken' }, answer.takenText[i]));
     svg.append(group);
   });
   figure.replaceChildren(svg);

@@ -3,7 +3,9 @@
 // advice, the next best plans, the chance of each number taken and the expected losses. Every
 // figure and sentence comes from the module; this view only gathers the table's texts and shows
 // what comes back, in the language in use. The region lives in the address and in plan files.
+// "Play the plan" turns the view into the turn as it happens (play-view.js).
 import { drawRegion } from './plan-drawing.js';
+import { PlayView } from './play-view.js';
 import {
   clearText, figure, languageInUse, libraryWords, number, onLanguageChange, showText, tr, wordsOf,
 } from './language.js';
@@ -46,6 +48,24 @@ export class PlanView {
     this.region = null;
     this.answer = null;
     this.examples = null;
+    this.player = new PlayView(engine, {
+      onStateChange,
+      onRefused: (sentence) => {
+        this.leavePlay();
+        showText(byId('play-refused'), () => wordsOf(sentence));
+      },
+      onLeave: () => {
+        this.leavePlay();
+        byId('plan-play').focus();
+      },
+      onPlanAgain: (fields) => {
+        this.leavePlay();
+        this.fill(fields);
+        byId('plan-example').value = '';
+        this.changed(0);
+        byId('plan-run').focus();
+      },
+    });
 
     this.form.addEventListener('input', (event) => {
       if (event.target.dataset.column === 'name') this.nameRow(event.target.closest('tr'));
@@ -80,6 +100,7 @@ export class PlanView {
     byId('plan-open').addEventListener('change', (event) => this.open(event.target));
     byId('plan-save').addEventListener('click', () => this.save());
     byId('plan-copy').addEventListener('click', () => this.copy());
+    byId('plan-play').addEventListener('click', () => this.play());
     this.figures.classList.add('blank');
     new ResizeObserver(() => this.redraw()).observe(this.drawing);
     onLanguageChange(() => this.relabel());
@@ -91,7 +112,8 @@ export class PlanView {
     const code = planCodeOf(this.read());
     const example = this.examples?.find((one) =>
       [one.fields, ...Object.values(one.named ?? {})].some((fields) => planCodeOf(fields) === code));
-    if (example && planCodeOf(exampleFields(example)) !== code) {
+    // A turn being played keeps the names it was played with, which its text holds.
+    if (example && planCodeOf(exampleFields(example)) !== code && !this.player.active) {
       this.fill(exampleFields(example));
       this.changed(0);
       return;
@@ -106,11 +128,16 @@ export class PlanView {
     else this.redraw();
   }
 
-  /// Fills the table from the address's code, or with the first example when it has none.
+  /// Fills the table from the address's code, or with the first example when it has none, and
+  /// resumes the turn the address plays on it.
   async show(state) {
     const fields = fieldsOfPlanCode(state.plan);
     if (await this.loadExamples()) {
       this.fill(fields ?? exampleFields(this.examples[0]));
+      if (state.play) {
+        this.playing(true);
+        this.player.start(this.read(), state.play);
+      }
     } else if (fields) {
       this.fill(fields); // the calculator did not load: the table waits, and Plan tries again
     }
@@ -221,6 +248,7 @@ export class PlanView {
   }
 
   changed(delay = recomputeDelay) {
+    clearText(byId('play-refused'));
     this.onStateChange({ plan: planCodeOf(this.read()) });
     this.schedule(delay);
   }
@@ -239,6 +267,7 @@ export class PlanView {
   }
 
   async compute() {
+    if (this.player.active) return; // the plan is worked out again once the turn is left
     // A calculator that did not load when the view opened gets its examples now, and an empty
     // table the first of them.
     if (!this.examples) {
@@ -324,6 +353,7 @@ export class PlanView {
   blank() {
     this.figures.classList.add('blank');
     this.answer = null;
+    byId('plan-play').disabled = true;
     for (const id of ['plan-steps', 'plan-alternatives']) byId(id).replaceChildren();
     byId('plan-taken-chart').tBodies[0].replaceChildren();
     this.redraw();
@@ -374,6 +404,7 @@ export class PlanView {
     this.region = region;
     this.answer = { ...json, ...shown, region, shown };
     this.figures.classList.remove('blank');
+    byId('plan-play').disabled = false;
     byId('plan-chance').textContent = figure(shown.chanceText);
     const theirs = region.territories.filter((t) => !t.yours).length;
     byId('plan-expected').textContent = tr('{expected} of {count}', { expected: figure(shown.expectedText), count: theirs });
@@ -470,6 +501,29 @@ export class PlanView {
     const reply = await this.engine.ask(kind, question);
     if (interrupted) this.schedule();
     return reply;
+  }
+
+  // Plays the plan shown: its placement made, no roll yet.
+  play() {
+    if (!this.answer || !this.current) return;
+    clearText(byId('play-refused'));
+    this.playing(true);
+    this.player.start(this.read(), this.answer.playText, true);
+  }
+
+  // The view as the turn being played, or as the plan.
+  playing(on) {
+    byId('view-plan').classList.toggle('playing', on);
+  }
+
+  // Back from the turn to the plan, which is worked out unless it is shown.
+  leavePlay() {
+    this.player.stop();
+    this.playing(false);
+    this.onStateChange({ play: '' });
+    if (!this.current) this.schedule(0);
+    else this.figures.setAttribute('aria-busy', 'false');
+    this.redraw();
   }
 
   async copy() {

@@ -34,6 +34,9 @@ self.onmessage = ({ data }) => {
     'plan-read': () => module.readPlanFields(data.fields),
     'plan-file': () => module.readPlanFile(data.bytes, data.name),
     plan: () => module.answerPlan(data.fields, report),
+    'play-turn': () => module.playTurn(data.fields, data.text),
+    'play-position': () => module.answerPlayPosition(data.fields, data.text, report),
+    'play-moved': () => module.playChanceMoved(data.goal, data.before, data.after),
   };
   try {
     self.postMessage({ id: data.id, answer: answers[data.kind]() });

@@ -498,7 +498,8 @@ std::string textAfter(const quarn::PlaySession& session, int troops) {
 /// go back to one of them), history: [message], region: the drawing with the troops as they
 /// stand (each territory's `yours` now and `taken` this turn), conquest: {from, to, dice} or
 /// null, finished, outcome: message, rolls: [{from, attack, attackerDice, defenderDice,
-/// sentence, results: [{attackerLoss, defenderLoss, chance, words, choice, text}]}], moveIns:
+/// sentence, results: [{attackerLoss, defenderLoss, chance, chanceText (the chance as the page
+/// shows it), words, choice, text}]}], moveIns:
 /// [{troops, words, text}], figures: {winProbability, expectedTaken, mayFail} once the turn is
 /// over (null otherwise: answerPlayPosition gives them), planAgain: the table's fields of the
 /// position (null while a conquest waits)}}; {problems} as readPlanFields; or {failure:
@@ -568,6 +569,8 @@ val playTurnForScript(const val& fields, const std::string& text) {
                 shown.set("attackerLoss", result.attackerLoss);
                 shown.set("defenderLoss", result.defenderLoss);
                 shown.set("chance", result.chance);
+                shown.set("chanceText",
+                          chanceText(result.chance, 1.0 - result.chance, possible.size() > 1));
                 const quarn::Message words = quarn::playResultMessage(result);
                 shown.set("words", quarn::web::messageValue(words));
                 shown.set("choice", quarn::web::messageValue(quarn::playChoiceMessage(
@@ -603,8 +606,10 @@ val playTurnForScript(const val& fields, const std::string& text) {
 /// The chance from the position of the turn `text` of the table's `fields`, for the worker,
 /// calling `onProgress(fraction)` as the work goes: {answer: {text, figures (for the turn:
 /// {winProbability, expectedTaken, mayFail}), chance: message (the figure alone), advisedRoll:
-/// {from, attack} or null, rollOptions: [{from, attack, chance}] best first, advisedMoveIn:
-/// troops or null, moveInOptions: [{troops, chance}] best first}}; {problems}; or {failure:
+/// {from, attack} or null, rollOptions: [{from, attack, chance, choice ("North attacks Gate: 3
+/// dice against 2 (61.37 %)")}] best first, advisedMoveIn:
+/// troops or null, moveInOptions: [{troops, chance, choice ("Move in 3 troops (41.20 %)")}] best
+/// first}}; {problems}; or {failure:
 /// sentence}.
 val answerPlayPositionForScript(const val& fields, const std::string& text, const val& onProgress) {
     const Question question = questionOf(fields);
@@ -653,6 +658,11 @@ val answerPlayPositionForScript(const val& fields, const std::string& text, cons
                 entry.set("attack", option.attack);
                 entry.set("chance", chanceOf(option.winProbability,
                                              taken + option.expectedConquered, solved->mayFail));
+                entry.set("choice",
+                          quarn::web::messageValue(quarn::playChoiceMessage(
+                              quarn::playRollMessage(session.position().region,
+                                                     session.roll(option.from, option.attack)),
+                              option.winProbability, solved->mayFail)));
                 rollOptions.call<void>("push", entry);
             }
             for (const quarn::NextMoveIn& option : solved->nextMoveInOptions) {
@@ -660,6 +670,9 @@ val answerPlayPositionForScript(const val& fields, const std::string& text, cons
                 entry.set("troops", option.troops);
                 entry.set("chance", chanceOf(option.winProbability,
                                              taken + option.expectedConquered, solved->mayFail));
+                entry.set("choice", quarn::web::messageValue(quarn::playChoiceMessage(
+                                        quarn::playMoveInMessage(option.troops),
+                                        option.winProbability, solved->mayFail)));
                 moveInOptions.call<void>("push", entry);
             }
         }

@@ -66,5 +66,35 @@ for (const [file, example, viewport, what] of planShots) {
   await page.screenshot({ path: path.join(folder, file), fullPage: what === 'page' });
   await page.close();
 }
+// Playing the plan: the six-territory example played two steps (the advised roll's last
+// result each time, or the advised move-in), the whole page or the phone's screen.
+const playShots = [
+  ['web-play.png', desktop, 'page'],
+  ['web-phone-play.png', phone, 'screen'],
+];
+const positionShown = (page) => page.waitForFunction(() => !document.getElementById('play').hidden &&
+  document.getElementById('play-figures').getAttribute('aria-busy') === 'false' &&
+  document.getElementById('play-chance').textContent !== '');
+for (const [file, viewport, what] of playShots) {
+  const page = await browser.newPage();
+  await page.setViewportSize(viewport);
+  await page.goto(`${base}?view=plan`);
+  await page.locator('#plan-example').selectOption('two-ways-in');
+  await page.waitForFunction(() => {
+    const figures = document.getElementById('plan-figures');
+    return figures.getAttribute('aria-busy') === 'false' && !figures.classList.contains('blank');
+  });
+  await page.locator('#plan-play').click();
+  await positionShown(page);
+  for (let step = 0; step < 2; ++step) {
+    const last = page.locator('#play-results button').last();
+    if (await last.isVisible()) await last.click();
+    else await page.locator('#play-move-in-button').click();
+    await positionShown(page);
+  }
+  await page.evaluate(() => window.scrollTo(0, document.getElementById('play').getBoundingClientRect().top + window.scrollY - 8));
+  await page.screenshot({ path: path.join(folder, file), fullPage: what === 'page' });
+  await page.close();
+}
 await browser.closeAndClean();
 server.close();
