@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <new>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -679,6 +680,11 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
     } catch (const BattleInputError& error) {
         err << programName << ": " << optionOf(error.field()) << ": " << error.message() << '\n';
         return CommandLineStatus::BadInput;
+    } catch (const std::bad_alloc&) {
+        // Every limit is counted before work; this is the system's memory running out anyway.
+        err << programName << ": "
+            << Message("The system gives the work less memory than it takes.").english() << '\n';
+        return CommandLineStatus::RunFailed;
     } catch (const BattleFailure& failure) {
         err << programName << ": " << describeBattleFailure(failure) << '\n';
         return failure.kind() == BattleFailureKind::Overflow ||

@@ -1,6 +1,7 @@
 #include "plan_part.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace quarn::detail {
 
@@ -279,20 +280,37 @@ PartAnswer PartSolver::answer() const {
     return answer;
 }
 
-std::vector<std::vector<double>> PartSolver::follow(const std::vector<double>& entry,
-                                                    std::vector<ConquestRecord>& conquests) const {
+PartSolver::Followed PartSolver::follow(const std::vector<double>& entry) const {
     const std::size_t children = defenders_.size();
-    std::vector<std::vector<double>> entering(children, std::vector<double>(rowLength_, 0.0));
+    Followed out;
+    out.entering.assign(children, std::vector<double>(rowLength_, 0.0));
+    out.childrenTaken.assign(children + 1, 0.0);
+    out.falls.assign(children, 0.0);
     std::vector<double> reach(values_.size(), 0.0);
     const std::size_t full = stateCount_ - 1;
     for (std::size_t n = 0; n < rowLength_; ++n) {
         reach[at(full, static_cast<int>(n))] = entry[n];
     }
+    // The children still untaken in a state, as bits.
+    const auto untaken = [this, children](std::size_t state) {
+        std::uint32_t bits = 0;
+        for (std::size_t k = 0; k < children; ++k) {
+            if ((state / strides_[k]) % (static_cast<std::size_t>(defenders_[k]) + 1) != 0) {
+                bits |= std::uint32_t{1} << k;
+            }
+        }
+        return bits;
+    };
     for (std::size_t state = stateCount_; state-- > 0;) {
-        for (int troops = troopsBound_; troops >= 2; --troops) {
+        for (int troops = troopsBound_; troops >= 0; --troops) {
             const double here = reach[at(state, troops)];
-            const int c = choice_[at(state, troops)];
-            if (here == 0.0 || c < 0) {
+            const int c = troops >= 2 ? choice_[at(state, troops)] : -1;
+            if (here == 0.0) {
+                continue;
+            }
+            if (c < 0) { // the end of the part's attacks
+                out.childrenTaken[children -
+                                  static_cast<std::size_t>(std::popcount(untaken(state)))] += here;
                 continue;
             }
             const auto child = static_cast<std::size_t>(c);
@@ -305,23 +323,26 @@ std::vector<std::vector<double>> PartSolver::follow(const std::vector<double>& e
                 if (chance == 0.0) {
                     return;
                 }
+                const double reached = here * chance;
+                out.attackerLosses += reached * attackerLoss;
+                out.defenderLosses += reached * defenderLoss;
                 const int after = troops - attackerLoss;
                 const std::size_t next =
                     state - static_cast<std::size_t>(defenderLoss) * strides_[child];
                 if (left - defenderLoss > 0) {
-                    reach[at(next, after)] += here * chance;
+                    reach[at(next, after)] += reached;
                     return;
                 }
                 const MoveChoice move = chooseMove(child, after, next, attackerDice);
-                entering[child][static_cast<std::size_t>(move.moved)] += here * chance;
-                reach[at(next, after - move.moved)] += here * chance;
-                const int least = rule_ == MoveInRule::Dice ? std::min(attackerDice, after - 1) : 1;
-                conquests.push_back({c, after, move.moved, next, here * chance, least});
+                out.entering[child][static_cast<std::size_t>(move.moved)] += reached;
+                reach[at(next, after - move.moved)] += reached;
+                out.falls[child] += reached;
+                out.conquests[{c, untaken(next)}] += reached;
             };
             forEachOutcome(roll, outcome);
         }
     }
-    return entering;
+    return out;
 }
 
 std::vector<int> PartSolver::attackOrder(int troops) const {

@@ -12,6 +12,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace quarn::detail {
@@ -59,16 +61,6 @@ struct PartAnswer {
     std::vector<double> details;
 };
 
-/// One reached conquest of the forward pass.
-struct ConquestRecord {
-    int child = 0;        ///< index into the shape's children
-    int troopsAfter = 0;  ///< troops in the part's territory after the roll that took it
-    int moved = 0;        ///< troops moved in
-    std::size_t rest = 0; ///< the state of the other children afterwards
-    double chance = 0.0;
-    int least = 1; ///< the fewest the rule allowed to move in
-};
-
 class PartSolver {
   public:
     PartSolver(const PlanBoard& board, const PartShape& shape,
@@ -80,11 +72,26 @@ class PartSolver {
     /// The answer for the parent; call after solve().
     PartAnswer answer() const;
 
-    /// Follows the best play from the chances of each number of troops entering the part:
-    /// returns the chances of the troops entering each child's part, and records every
-    /// conquest reached.
-    std::vector<std::vector<double>> follow(const std::vector<double>& entry,
-                                            std::vector<ConquestRecord>& conquests) const;
+    /// What following the best play gives, from the chances of each number of troops entering
+    /// the part: the chances of the troops entering each child's part, the chance of each
+    /// conquest by the child taken and the children still untaken after it (as bits, child k at
+    /// bit k), the expected losses of both sides in the part's own battles, the chance of each
+    /// number of children taken, and each child's chance of falling.
+    struct Followed {
+        std::vector<std::vector<double>> entering;
+        std::map<std::pair<int, std::uint32_t>, double> conquests;
+        double attackerLosses = 0.0;
+        double defenderLosses = 0.0;
+        std::vector<double> childrenTaken;
+        std::vector<double> falls;
+    };
+    Followed follow(const std::vector<double>& entry) const;
+
+    /// Frees the details of every state once answer() has given the part's own.
+    void dropDetails() {
+        details_.clear();
+        details_.shrink_to_fit();
+    }
 
     /// The children in the order the best play attacks them from `troops` troops when each falls
     /// at once (an order a player can follow).

@@ -97,6 +97,7 @@ class PlanSearch {
             }
         }
         work_.steps += work_.placements * static_cast<double>(plans_.size());
+        work_.memory = memoryOfSearch();
     }
 
     const PlanWork& work() const noexcept { return work_; }
@@ -258,6 +259,58 @@ class PlanSearch {
     }
 
   private:
+    // The bytes the search takes at most, counted before any work: every part solved one at a
+    // time with every part's answer kept (the next move solves each position after a roll so
+    // too), then the best plan's parts solved again at once for its details and followed, the
+    // largest part's details and its chances of being reached held at a time.
+    double memoryOfSearch() const {
+        const double row = static_cast<double>(bound_) + 1.0;
+        const double answers =
+            static_cast<double>(parts_.size()) * row * static_cast<double>(sizeof(PartValue));
+        const auto solving = [&](const PartEntry& part) {
+            if (part.shape.attacksNothing()) {
+                return 0.0;
+            }
+            const double children = static_cast<double>(part.shape.children.size());
+            const double perState = static_cast<double>(sizeof(PartValue)) + 1.0 +
+                                    (children > 1.0 ? sizeof(std::int32_t) : 0.0);
+            return part.states * perState + children * 5.0 * row * sizeof(std::int32_t);
+        };
+        const auto detailing = [&](const PartEntry& part) {
+            const bool leavesOnly =
+                std::all_of(part.shape.childParts.begin(), part.shape.childParts.end(),
+                            [&](std::size_t c) { return parts_[c].shape.attacksNothing(); });
+            const bool byFollowing = board_.yours(part.shape.territory) && leavesOnly;
+            const double width =
+                static_cast<double>(detail::detailWidth(part.shape.territoriesInOrder.size()));
+            return part.shape.attacksNothing() || byFollowing
+                       ? 0.0
+                       : part.states * width * sizeof(double);
+        };
+        double firstPass = 0.0;
+        for (const PartEntry& part : parts_) {
+            firstPass = std::max(firstPass, solving(part));
+        }
+        double detailPass = 0.0;
+        for (const PlanEntry& plan : plans_) {
+            double kept = 0.0;
+            double largest = 0.0;
+            const auto walk = [&](const auto& self, std::size_t index) -> void {
+                const PartEntry& part = parts_[index];
+                kept += solving(part);
+                largest = std::max(largest, detailing(part) + part.states * sizeof(double));
+                for (const std::size_t child : part.shape.childParts) {
+                    self(self, child);
+                }
+            };
+            for (const auto& [territory, part] : plan.rootParts) {
+                walk(walk, part);
+            }
+            detailPass = std::max(detailPass, kept + largest);
+        }
+        return std::max(firstPass + answers, detailPass) + 2.0 * answers;
+    }
+
     struct Registered {
         std::size_t index;
         std::uint64_t key;
@@ -354,29 +407,19 @@ std::vector<int> inIndexOrder(const PlanSearch& search, std::size_t part) {
 
 // The children of a part in the order the best play most often takes them: first the one most
 // often taken first, then, of the others, the one most often taken next after it, and so on;
-// `fallback` orders those that are never taken so.
-std::vector<int> mostOftenOrder(const PartSolver& solver, const PartShape& shape,
-                                const std::vector<detail::ConquestRecord>& conquests,
+// `fallback` orders those that are never taken so. `conquests`: the chance of each conquest by
+// the child taken and the children still untaken after it, as bits.
+std::vector<int> mostOftenOrder(std::size_t count,
+                                const std::map<std::pair<int, std::uint32_t>, double>& conquests,
                                 const std::vector<int>& fallback) {
-    const std::size_t count = shape.children.size();
-    // Each conquest with the children still untaken after it, as bits.
-    std::vector<std::pair<const detail::ConquestRecord*, std::uint32_t>> seen;
-    for (const auto& record : conquests) {
-        std::uint32_t untaken = 0;
-        for (const int t : solver.untakenIn(record.rest)) {
-            const auto at = std::find(shape.children.begin(), shape.children.end(), t);
-            untaken |= std::uint32_t{1} << (at - shape.children.begin());
-        }
-        seen.emplace_back(&record, untaken);
-    }
     std::vector<int> order;
     std::uint32_t left = (std::uint32_t{1} << count) - 1;
     while (left != 0) {
         std::vector<double> chance(count, 0.0);
-        for (const auto& [record, untaken] : seen) {
-            const std::uint32_t bit = std::uint32_t{1} << record->child;
-            if ((left & bit) != 0 && untaken == (left & ~bit)) {
-                chance[static_cast<std::size_t>(record->child)] += record->chance;
+        for (const auto& [conquest, reached] : conquests) {
+            const std::uint32_t bit = std::uint32_t{1} << conquest.first;
+            if ((left & bit) != 0 && conquest.second == (left & ~bit)) {
+                chance[static_cast<std::size_t>(conquest.first)] += reached;
             }
         }
         int next = -1;
@@ -449,6 +492,15 @@ PlanAnswer answerFor(const PlanBoard& board, const PlanSearch& search,
     const auto rowLength = static_cast<std::size_t>(bound) + 1;
     std::map<std::size_t, PartAnswer> detailed;
     std::map<std::size_t, std::unique_ptr<PartSolver>> solvers;
+    // A root whose children attack nothing needs no details of its states: following its best
+    // play forward gives its figures, in a fraction of the memory.
+    const auto byFollowing = [&](std::size_t part) {
+        const PartShape& shape = search.parts()[part].shape;
+        return board.yours(shape.territory) &&
+               std::all_of(
+                   shape.childParts.begin(), shape.childParts.end(),
+                   [&](std::size_t child) { return search.parts()[child].shape.attacksNothing(); });
+    };
     for (const std::size_t part : partsOfPlan) {
         const PartShape& shape = search.parts()[part].shape;
         if (shape.attacksNothing()) {
@@ -464,45 +516,25 @@ PlanAnswer answerFor(const PlanBoard& board, const PlanSearch& search,
         for (const std::size_t child : shape.childParts) {
             children.push_back(&detailed.at(child));
         }
-        auto solver = std::make_unique<PartSolver>(board, shape, std::move(children), bound, true);
+        auto solver = std::make_unique<PartSolver>(board, shape, std::move(children), bound,
+                                                   !byFollowing(part));
         solver->solve(progress);
         detailed[part] = solver->answer();
+        solver->dropDetails();
         solvers[part] = std::move(solver);
     }
 
-    // Put the roots' details together: independent, so the numbers conquered convolve.
-    const std::size_t theirs = board.theirs().size();
-    answer.conquered.assign(theirs + 1, 0.0);
-    answer.conquered[0] = 1.0;
-    answer.takenProbability.assign(static_cast<std::size_t>(board.territoryCount()), 0.0);
+    // Follow the best play from the top: the troops entering each part, and the order it most
+    // often takes each part's children in.
     std::map<std::size_t, std::vector<double>> entries;
     for (const auto& [territory, part] : plan.rootParts) {
-        const int troops =
-            board.troops(territory) + answer.best.placement[static_cast<std::size_t>(territory)];
-        const PartShape& shape = search.parts()[part].shape;
-        const std::size_t size = shape.territoriesInOrder.size();
-        const std::size_t width = detail::detailWidth(size);
-        const double* d = &detailed.at(part).details[static_cast<std::size_t>(troops) * width];
-        answer.expectedAttackerLosses += d[0];
-        answer.expectedDefenderLosses += d[1];
-        std::vector<double> sum(theirs + 1, 0.0);
-        for (std::size_t a = 0; a <= theirs; ++a) {
-            for (std::size_t b = 0; b <= size && a + b <= theirs; ++b) {
-                sum[a + b] += answer.conquered[a] * d[2 + b];
-            }
-        }
-        answer.conquered = std::move(sum);
-        for (std::size_t k = 0; k < size; ++k) {
-            answer.takenProbability[static_cast<std::size_t>(shape.territoriesInOrder[k])] =
-                d[2 + size + 1 + k];
-        }
         entries[part].assign(rowLength, 0.0);
-        entries[part][static_cast<std::size_t>(troops)] = 1.0;
+        entries[part][static_cast<std::size_t>(
+            board.troops(territory) + answer.best.placement[static_cast<std::size_t>(territory)])] =
+            1.0;
     }
-
-    // Follow the best play from the top to find the order it most often takes each part's
-    // children in.
     std::map<std::size_t, std::vector<int>> orders;
+    std::map<std::size_t, PartSolver::Followed> followedRoots;
     for (auto part = partsOfPlan.rbegin(); part != partsOfPlan.rend(); ++part) {
         const std::vector<double>& entry = entries[*part];
         const auto solver = solvers.find(*part);
@@ -510,16 +542,60 @@ PlanAnswer answerFor(const PlanBoard& board, const PlanSearch& search,
             continue;
         }
         const PartShape& shape = search.parts()[*part].shape;
-        std::vector<detail::ConquestRecord> conquests;
-        const auto entering = solver->second->follow(entry, conquests);
+        PartSolver::Followed followed = solver->second->follow(entry);
         for (std::size_t c = 0; c < shape.children.size(); ++c) {
-            entries[shape.childParts[c]] = entering[c];
+            entries[shape.childParts[c]] = followed.entering[c];
         }
         const int likeliest =
             static_cast<int>(std::max_element(entry.begin(), entry.end()) - entry.begin());
-        orders[*part] = mostOftenOrder(*solver->second, shape, conquests,
+        orders[*part] = mostOftenOrder(shape.children.size(), followed.conquests,
                                        solver->second->attackOrder(likeliest));
+        if (byFollowing(*part)) {
+            followedRoots[*part] = std::move(followed);
+        }
     }
+
+    // Put the roots' details together: independent, so the numbers conquered convolve.
+    const std::size_t theirs = board.theirs().size();
+    answer.conquered.assign(theirs + 1, 0.0);
+    answer.conquered[0] = 1.0;
+    answer.takenProbability.assign(static_cast<std::size_t>(board.territoryCount()), 0.0);
+    for (const auto& [territory, part] : plan.rootParts) {
+        const int troops =
+            board.troops(territory) + answer.best.placement[static_cast<std::size_t>(territory)];
+        const PartShape& shape = search.parts()[part].shape;
+        const std::size_t size = shape.territoriesInOrder.size();
+        const std::size_t width = detail::detailWidth(size);
+        std::vector<double> row(width, 0.0);
+        if (const auto followed = followedRoots.find(part); followed != followedRoots.end()) {
+            // Its children attack nothing: they are its territories in order.
+            row[0] = followed->second.attackerLosses;
+            row[1] = followed->second.defenderLosses;
+            std::copy(followed->second.childrenTaken.begin(), followed->second.childrenTaken.end(),
+                      row.begin() + 2);
+            std::copy(followed->second.falls.begin(), followed->second.falls.end(),
+                      row.begin() + static_cast<std::ptrdiff_t>(2 + size + 1));
+        } else if (!shape.attacksNothing()) {
+            const double* d = &detailed.at(part).details[static_cast<std::size_t>(troops) * width];
+            std::copy(d, d + width, row.begin());
+        } else {
+            row[2] = 1.0;
+        }
+        answer.expectedAttackerLosses += row[0];
+        answer.expectedDefenderLosses += row[1];
+        std::vector<double> sum(theirs + 1, 0.0);
+        for (std::size_t a = 0; a <= theirs; ++a) {
+            for (std::size_t b = 0; b <= size && a + b <= theirs; ++b) {
+                sum[a + b] += answer.conquered[a] * row[2 + b];
+            }
+        }
+        answer.conquered = std::move(sum);
+        for (std::size_t k = 0; k < size; ++k) {
+            answer.takenProbability[static_cast<std::size_t>(shape.territoriesInOrder[k])] =
+                row[2 + size + 1 + k];
+        }
+    }
+
     answer.best.steps = stepsOf(search, plan, [&](std::size_t part) {
         const auto order = orders.find(part);
         return order == orders.end() ? std::vector<int>{} : order->second;
@@ -936,6 +1012,13 @@ void checkPlanWork(const PlanRequest& request, const PlanWork& work) {
                               .text("name", territory.name)
                               .figure("states", grouped(work.largestPartStates))
                               .figure("most", grouped(maxPartStates)));
+    }
+    if (work.memory > maxPlanMemory) {
+        throw PlanFailure(PlanProblem::TooBig,
+                          Message("Planning the region takes about {memory} MiB of memory, and "
+                                  "the planner takes at most {most} MiB.")
+                              .figure("memory", grouped(std::ceil(work.memory / 1048576.0)))
+                              .figure("most", grouped(maxPlanMemory / 1048576.0)));
     }
     if (work.steps > maxPlanSteps) {
         throw PlanFailure(PlanProblem::TooBig,

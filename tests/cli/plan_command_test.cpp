@@ -108,6 +108,23 @@ TEST_F(PlanFiles, ReadBackWhatTheyWrite) {
     EXPECT_EQ(readPlan(writePlan(waiting), "again.json"), waiting);
 }
 
+// Eleven territories of 10,000 in a chain behind 540 troops and 10 reinforcements: within every
+// limit but memory.
+std::string chainOfEleven() {
+    std::string theirs;
+    std::string borders = R"(["Y", "T1"])";
+    for (int t = 1; t <= 11; ++t) {
+        const std::string number = std::to_string(t);
+        if (t > 1) {
+            theirs.append(", ");
+            borders.append(R"(, ["T)").append(std::to_string(t - 1)).append(R"(", "T)");
+            borders.append(number).append(R"("])");
+        }
+        theirs.append(R"({"name": "T)").append(number).append(R"(", "troops": 10000})");
+    }
+    return region(R"({"name": "Y", "troops": 540})", theirs, borders, R"(, "reinforcements": 10)");
+}
+
 struct BadPlan {
     const char* name;
     std::string bytes;
@@ -142,6 +159,8 @@ TEST_F(PlanFiles, RefuseBadFilesInOneSentence) {
          region(R"({"name": "North", "troops": 9000})", R"({"name": "Gate", "troops": 9000})",
                 toGate),
          "the planner takes at most"},
+        {"over_the_memory", chainOfEleven(),
+         "MiB of memory, and the planner takes at most 512 MiB"},
         {"bad_rule", region(north, gate, toGate, R"(, "move-in": "most")"), "\"move-in\""},
         {"conquest_with_four_dice",
          region(north + R"(, {"name": "Gate", "troops": 0})", R"({"name": "Ash", "troops": 1})",

@@ -308,6 +308,42 @@ TEST(PlanSolver, PlacesEveryReinforcement) {
     }
 }
 
+// Memory is counted before any work: a star of five that players meet fits the bound, a chain of
+// eleven large territories does not and is refused in one sentence with the estimate.
+TEST(PlanSolver, CountsItsMemoryBeforeWorking) {
+    PlanRequest star;
+    star.region = regionOf({{"Y", 40, true},
+                            {"A", 10, false},
+                            {"B", 10, false},
+                            {"C", 10, false},
+                            {"D", 10, false},
+                            {"E", 9, false}},
+                           {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}});
+    star.reinforcements = 10;
+    const PlanWork fits = estimatePlanWork(star);
+    EXPECT_GT(fits.memory, 100.0 * 1024 * 1024);
+    EXPECT_LE(fits.memory, maxPlanMemory);
+    EXPECT_NO_THROW(checkPlanWork(star, fits));
+
+    PlanRequest chain;
+    chain.region = regionOf({{"Y", 540, true}}, {});
+    for (int t = 1; t <= 11; ++t) {
+        chain.region.territories.push_back(
+            {"T" + std::to_string(t), false, maxArmySize, std::nullopt, std::nullopt});
+        chain.region.borders.emplace_back(t - 1, t);
+    }
+    chain.reinforcements = 10;
+    const PlanWork over = estimatePlanWork(chain);
+    EXPECT_GT(over.memory, maxPlanMemory);
+    try {
+        checkPlanWork(chain, over);
+        ADD_FAILURE() << "the chain was accepted";
+    } catch (const PlanFailure& failure) {
+        EXPECT_EQ(failure.problem(), PlanProblem::TooBig);
+        EXPECT_NE(failure.message().find("MiB of memory"), std::string::npos) << failure.message();
+    }
+}
+
 TEST(PlanSolver, RefusesRegionsItCannotPlan) {
     struct Bad {
         const char* name;

@@ -137,7 +137,8 @@ Json answerObject(const PlanRequest& request, const PlanAnswer& answer) {
     json["work"] = {{"plans", answer.work.plans},
                     {"parts", answer.work.parts},
                     {"states", answer.work.states},
-                    {"steps", answer.work.steps}};
+                    {"steps", answer.work.steps},
+                    {"memory", answer.work.memory}};
     return json;
 }
 

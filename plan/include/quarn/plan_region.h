@@ -88,7 +88,7 @@ struct PlanRequest {
 
 /// The planner's limits. Work grows with the plans, the different parts of plans, and in each
 /// part with the troops times the product of (defenders + 1) over the territories attacked from
-/// it; the limits keep a request within about a minute and a gigabyte.
+/// it; the limits keep a request within about a minute and 512 MiB.
 inline constexpr int maxRegionTerritories = 12;
 inline constexpr std::size_t maxPlans = 100'000;
 /// The states of one territory's attacks: troops x the product of (defenders + 1) over the
@@ -96,6 +96,8 @@ inline constexpr std::size_t maxPlans = 100'000;
 inline constexpr double maxPartStates = 8e6;
 /// The steps of the whole search: every state's choice of target and every move-in weighed.
 inline constexpr double maxPlanSteps = 6e9;
+/// The memory of the whole search, in bytes: 512 MiB, counted before any work.
+inline constexpr double maxPlanMemory = 512.0 * 1024.0 * 1024.0;
 
 /// What makes a request impossible to answer.
 enum class PlanProblem {

@@ -110,6 +110,8 @@ struct PlanWork {
     /// The steps of weighing the next move (every roll that can be made now, or every move-in of
     /// a conquest waiting), counted in `steps` too.
     double nextSteps = 0.0;
+    /// The memory the work takes at most, in bytes.
+    double memory = 0.0;
 };
 
 /// A roll that can be made now: `from` (yours, 2 troops or more) attacks `attack` (theirs, a
