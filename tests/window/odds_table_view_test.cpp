@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -40,6 +42,8 @@ class OddsTableViewTest : public QObject {
     void typedTables();
     void followsTheCalculatorsDice_data();
     void followsTheCalculatorsDice();
+    void followsTheRuleSwitches_data();
+    void followsTheRuleSwitches();
     void colours_data();
     void colours();
     void fiftyPercentLineIsDrawn();
@@ -59,8 +63,8 @@ class OddsTableViewTest : public QObject {
         return findControl<QLabel>(view(), QStringLiteral("tableMessageLine")).text();
     }
     void type(const char* name, const QString& text) const;
-    void compareWithTheLibrary(const QString& attackers, const QString& defenders,
-                               int stopAt) const;
+    void compareWithTheLibrary(const QString& attackers, const QString& defenders, int stopAt,
+                               const quarn::BattleRules& rules = {}) const;
 
     std::unique_ptr<quarn::MainWindow> window_;
 };
@@ -88,8 +92,8 @@ void OddsTableViewTest::type(const char* name, const QString& text) const {
 // The grid on show must be the library's table of the same armies on the calculator's dice,
 // cell for cell, with the library's wording of each chance.
 void OddsTableViewTest::compareWithTheLibrary(const QString& attackers, const QString& defenders,
-                                              int stopAt) const {
-    const quarn::BattleDice dice(quarn::gatherWindowContent(window_->calculator()));
+                                              int stopAt, const quarn::BattleRules& rules) const {
+    const quarn::BattleDice dice(quarn::gatherWindowContent(window_->calculator()), rules);
     const quarn::OddsTable expected = quarn::computeOddsTable(
         dice, quarn::readOddsTableRequest(attackers.toStdString(), defenders.toStdString(),
                                           std::to_string(stopAt)));
@@ -168,6 +172,53 @@ void OddsTableViewTest::followsTheCalculatorsDice() {
     QTRY_VERIFY(view().table() != nullptr && view().table()->winProbability[9][9] != before);
     compareWithTheLibrary(QString::fromLatin1(quarn::openingTableAttackers),
                           QString::fromLatin1(quarn::openingTableDefenders), 1);
+}
+
+// The switches of the rules of whole battles, as the battle view has them: the table is the
+// library's under the rules they set (four dice against three, where every pair compared means
+// three pairs), and a balanced table refuses a stop above one troop in its message line.
+void OddsTableViewTest::followsTheRuleSwitches_data() {
+    QTest::addColumn<bool>("everyPair");
+    QTest::addColumn<bool>("ties");
+    QTest::addColumn<bool>("balanced");
+    QTest::newRow("every pair compared") << true << false << false;
+    QTest::newRow("ties to the attacker") << false << true << false;
+    QTest::newRow("balanced") << false << false << true;
+    QTest::newRow("all three") << true << true << true;
+}
+
+void OddsTableViewTest::followsTheRuleSwitches() {
+    QFETCH(bool, everyPair);
+    QFETCH(bool, ties);
+    QFETCH(bool, balanced);
+    auto* action = window_->findChild<QAction*>(QStringLiteral("preset-extra-die"));
+    QVERIFY(action != nullptr);
+    action->trigger();
+    type("tableAttackersBox", QStringLiteral("1..12"));
+    type("tableDefendersBox", QStringLiteral("1..12"));
+    QTRY_VERIFY(view().table() != nullptr && view().table()->attackers.size() == 12);
+    const double before = view().table()->winProbability[9][9];
+    const std::pair<const char*, bool> switches[] = {
+        {"tableEveryPairBox", everyPair}, {"tableTiesBox", ties}, {"tableBalancedBox", balanced}};
+    for (const auto& [name, on] : switches) {
+        if (on) {
+            findControl<QCheckBox>(view(), QString::fromLatin1(name)).click();
+        }
+    }
+    quarn::BattleRules rules;
+    rules.everyPair = everyPair;
+    rules.ties = ties ? quarn::TieRule::Attacker : quarn::TieRule::Defender;
+    if (balanced) {
+        rules.balance = quarn::BalanceRule{};
+    }
+    QCOMPARE(view().rules(), rules);
+    QTRY_VERIFY(view().table() != nullptr && view().table()->winProbability[9][9] != before);
+    compareWithTheLibrary(QStringLiteral("1..12"), QStringLiteral("1..12"), 1, rules);
+    if (balanced) {
+        type("tableStopAtBox", QStringLiteral("2"));
+        QTRY_VERIFY2(message().contains(QStringLiteral("cannot stop at 2")), qPrintable(message()));
+        QVERIFY(view().table() == nullptr);
+    }
 }
 
 void OddsTableViewTest::colours_data() {

@@ -6,10 +6,12 @@
 
 #include <quarn/battle_failure.h>
 #include <quarn/battle_question.h>
+#include <quarn/battle_rules_text.h>
 #include <quarn/battle_texts.h>
 #include <quarn/calculator_window.h>
 #include <quarn/roll_question.h>
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -38,10 +40,10 @@ struct TableProblem {
 using TableOutcome = std::variant<OddsTable, TableProblem, RunCancelled>;
 
 // Every way the work can end becomes a value, so that nothing thrown reaches Qt's event loop.
-TableOutcome computeSafely(const WindowContent& content, const OddsTableRequest& request,
-                           RunProgress* progress) {
+TableOutcome computeSafely(const WindowContent& content, const BattleRules& rules,
+                           const OddsTableRequest& request, RunProgress* progress) {
     try {
-        const BattleDice dice(content);
+        const BattleDice dice(content, rules);
         return computeOddsTable(dice, request, progress);
     } catch (const RunCancelled&) {
         return RunCancelled{};
@@ -60,11 +62,15 @@ TableOutcome computeSafely(const WindowContent& content, const OddsTableRequest&
 }
 
 // The request of the boxes, or the problem of the first box that is wrong.
-std::variant<OddsTableRequest, TableProblem>
-readRequest(const QString& attackers, const QString& defenders, const QString& stopAt) {
+std::variant<OddsTableRequest, TableProblem> readRequest(const QString& attackers,
+                                                         const QString& defenders,
+                                                         const QString& stopAt,
+                                                         const BattleRules& rules) {
     try {
-        return readOddsTableRequest(attackers.toStdString(), defenders.toStdString(),
-                                    stopAt.toStdString());
+        OddsTableRequest request = readOddsTableRequest(
+            attackers.toStdString(), defenders.toStdString(), stopAt.toStdString());
+        checkBalancedStop(rules, request.stopAt);
+        return request;
     } catch (const BattleInputError& error) {
         return TableProblem{readerMessage(error.sentence())};
     }
@@ -137,6 +143,31 @@ OddsTableView::OddsTableView(const CalculatorWindow& calculator, QWidget* parent
     inputs->addWidget(calculateButton_);
     inputs->addStretch(1);
 
+    // The rules of whole battles beyond the dice: the battle view's three switches.
+    everyPairBox_ = new QCheckBox(tr("Every pair compared (&3 troops at stake)"), this);
+    everyPairBox_->setObjectName(QStringLiteral("tableEveryPairBox"));
+    everyPairBox_->setAccessibleName(tr("Every pair compared"));
+    everyPairBox_->setToolTip(tr("Each roll compares highest with highest, second with second "
+                                 "and third with third, as many pairs as the fewer dice thrown; "
+                                 "each pair costs its loser one troop"));
+    tiesBox_ = new QCheckBox(tr("Ties &go to the attacker"), this);
+    tiesBox_->setObjectName(QStringLiteral("tableTiesBox"));
+    tiesBox_->setAccessibleName(tr("Ties to the attacker"));
+    tiesBox_->setToolTip(tr("A compared pair of equal values goes to the attacker instead of the "
+                            "defender"));
+    balancedBox_ = new QCheckBox(tr("&Balanced"), this);
+    balancedBox_->setObjectName(QStringLiteral("tableBalancedBox"));
+    balancedBox_->setAccessibleName(tr("Balanced"));
+    balancedBox_->setToolTip(tr("Each battle's ends reshaped as balanced battles are: cutoff, win "
+                                "power, trim and outcome power; the attack goes to the last "
+                                "troop"));
+    auto* rulesRow = new QHBoxLayout;
+    for (QCheckBox* box : {everyPairBox_, tiesBox_, balancedBox_}) {
+        rulesRow->addWidget(box);
+        rulesRow->addSpacing(12);
+    }
+    rulesRow->addStretch(1);
+
     diceLine_ = new QLabel(this);
     diceLine_->setObjectName(QStringLiteral("tableDiceLine"));
     auto* diceRow = new QHBoxLayout;
@@ -176,6 +207,7 @@ OddsTableView::OddsTableView(const CalculatorWindow& calculator, QWidget* parent
     auto* page = new QVBoxLayout(this);
     page->addLayout(inputs);
     page->addLayout(diceRow);
+    page->addLayout(rulesRow);
     page->addWidget(messageLine_);
     page->addWidget(legend);
     page->addWidget(heatMap_, 1);
@@ -185,7 +217,10 @@ OddsTableView::OddsTableView(const CalculatorWindow& calculator, QWidget* parent
     setTabOrder(defendersBox_, stopAtBox_);
     setTabOrder(stopAtBox_, calculateButton_);
     setTabOrder(calculateButton_, diceButton);
-    setTabOrder(diceButton, heatMap_);
+    setTabOrder(diceButton, everyPairBox_);
+    setTabOrder(everyPairBox_, tiesBox_);
+    setTabOrder(tiesBox_, balancedBox_);
+    setTabOrder(balancedBox_, heatMap_);
 
     recomputeTimer_ = new QTimer(this);
     recomputeTimer_->setSingleShot(true);
@@ -202,6 +237,9 @@ OddsTableView::OddsTableView(const CalculatorWindow& calculator, QWidget* parent
         connect(box, &QLineEdit::returnPressed, this, &OddsTableView::calculate);
     }
     connect(calculateButton_, &QPushButton::clicked, this, &OddsTableView::calculate);
+    for (QCheckBox* box : {everyPairBox_, tiesBox_, balancedBox_}) {
+        connect(box, &QCheckBox::toggled, this, &OddsTableView::scheduleRecompute);
+    }
     connect(diceButton, &QPushButton::clicked, this, &OddsTableView::diceChangeRequested);
     connect(&calculator_, &CalculatorWindow::contentChanged, this,
             &OddsTableView::scheduleRecompute);
@@ -219,6 +257,23 @@ const OddsTable* OddsTableView::table() const noexcept {
 QString OddsTableView::answerText() const {
     return table_ ? QString::fromStdString(writeOddsTableText(*table_, ChanceStyle::Window))
                   : QString();
+}
+
+BattleRules OddsTableView::rules() const {
+    BattleRules rules;
+    rules.everyPair = everyPairBox_->isChecked();
+    rules.ties = tiesBox_->isChecked() ? TieRule::Attacker : TieRule::Defender;
+    if (balancedBox_->isChecked()) {
+        rules.balance = balance_;
+    }
+    return rules;
+}
+
+void OddsTableView::setRules(const BattleRules& rules) {
+    balance_ = rules.balance.value_or(BalanceRule{});
+    everyPairBox_->setChecked(rules.everyPair);
+    tiesBox_->setChecked(rules.ties == TieRule::Attacker);
+    balancedBox_->setChecked(rules.balance.has_value());
 }
 
 void OddsTableView::setLongWorkThreshold(double work) noexcept {
@@ -253,7 +308,9 @@ void OddsTableView::recompute(bool pressed) {
     recomputePending_ = false;
     const WindowContent dice = gatherWindowContent(calculator_);
     diceLine_->setText(describeDice(dice));
-    const auto read = readRequest(attackersBox_->text(), defendersBox_->text(), stopAtBox_->text());
+    const BattleRules tableRules = rules();
+    const auto read =
+        readRequest(attackersBox_->text(), defendersBox_->text(), stopAtBox_->text(), tableRules);
     if (const auto* problem = std::get_if<TableProblem>(&read)) {
         clearTable();
         showMessage(problem->message, true);
@@ -262,14 +319,14 @@ void OddsTableView::recompute(bool pressed) {
     const auto& request = std::get<OddsTableRequest>(read);
     if (oddsTableWork(request) > longWorkThreshold_) {
         if (pressed) {
-            startLongWork(dice, request);
+            startLongWork(dice, tableRules, request);
         } else {
             clearTable();
             showMessage(tr("This table takes a while to work out: press Calculate."), false);
         }
         return;
     }
-    TableOutcome outcome = computeSafely(dice, request, nullptr);
+    TableOutcome outcome = computeSafely(dice, tableRules, request, nullptr);
     if (auto* table = std::get_if<OddsTable>(&outcome)) {
         showTable(std::move(*table));
     } else {
@@ -278,7 +335,8 @@ void OddsTableView::recompute(bool pressed) {
     }
 }
 
-void OddsTableView::startLongWork(const WindowContent& dice, const OddsTableRequest& request) {
+void OddsTableView::startLongWork(const WindowContent& dice, const BattleRules& rules,
+                                  const OddsTableRequest& request) {
     using namespace std::chrono_literals;
     const auto finish = [this](TableOutcome outcome) {
         if (auto* table = std::get_if<OddsTable>(&outcome)) {
@@ -299,7 +357,9 @@ void OddsTableView::startLongWork(const WindowContent& dice, const OddsTableRequ
     handlers.cancelled = [finish] { finish(RunCancelled{}); };
     handlers.progressShown = [this] { showMessage(tr("Working out the odds table..."), false); };
     longWork_->background.start(
-        [dice, request](RunProgress& progress) { return computeSafely(dice, request, &progress); },
+        [dice, rules, request](RunProgress& progress) {
+            return computeSafely(dice, rules, request, &progress);
+        },
         std::move(handlers), 0ms);
 }
 

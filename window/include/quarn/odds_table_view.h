@@ -5,11 +5,13 @@
 // attacker conquers), with the figure in each cell and a line where the chance crosses 50 %.
 //
 // The armies are ranges or lists ("1..30", "1, 2, 5"); the dice are the calculator's, watched
-// through its contentChanged signal. A change is worked out after a short pause when the work is
-// quick (oddsTableWork up to the threshold); a bigger table waits for Calculate and is worked out
-// on a worker thread behind a window-modal progress dialog with Cancel, as the battle view does.
-// Every figure comes from computeOddsTable.
+// through its contentChanged signal; three switches set the rules of whole battles (every pair
+// compared, ties to the attacker, balanced), as in the battle view. A change is worked out after a
+// short pause when the work is quick (oddsTableWork up to the threshold); a bigger table waits for
+// Calculate and is worked out on a worker thread behind a window-modal progress dialog with Cancel,
+// as the battle view does. Every figure comes from computeOddsTable.
 
+#include <quarn/battle_rules.h>
 #include <quarn/odds_table_text.h>
 
 #include <QColor>
@@ -18,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -66,6 +69,12 @@ class OddsTableView : public QWidget {
     /// style); empty when there is no table.
     QString answerText() const;
 
+    /// The rules of the switches: every pair compared, ties to the attacker, and balanced battles
+    /// with the figures last set (the standard ones at first).
+    BattleRules rules() const;
+    /// Sets the switches (and the balance's figures) to `rules`; the table follows.
+    void setRules(const BattleRules& rules);
+
     /// Sets the work (oddsTableWork) above which the view waits for Calculate and works on a
     /// worker thread. Negative values count as 0.
     void setLongWorkThreshold(double work) noexcept;
@@ -92,7 +101,8 @@ class OddsTableView : public QWidget {
 
     void scheduleRecompute();
     void recompute(bool pressed);
-    void startLongWork(const WindowContent& dice, const OddsTableRequest& request);
+    void startLongWork(const WindowContent& dice, const BattleRules& rules,
+                       const OddsTableRequest& request);
     void showTable(OddsTable table);
     void clearTable();
     void showMessage(const QString& message, bool isProblem);
@@ -107,6 +117,10 @@ class OddsTableView : public QWidget {
     QLineEdit* defendersBox_ = nullptr;
     QLineEdit* stopAtBox_ = nullptr;
     QPushButton* calculateButton_ = nullptr;
+    QCheckBox* everyPairBox_ = nullptr;
+    QCheckBox* tiesBox_ = nullptr;
+    QCheckBox* balancedBox_ = nullptr;
+    BalanceRule balance_;
     QLabel* diceLine_ = nullptr;
     QLabel* messageLine_ = nullptr;
     QTableView* heatMap_ = nullptr;
