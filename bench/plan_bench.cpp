@@ -10,10 +10,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <string>
 
 namespace quarn {
 namespace {
+
+// The planner's estimate of its memory, and the process's peak so far, in MiB.
+void reportMemory(benchmark::State& state, const PlanWork& work) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["MiB"] = work.memory / (1024.0 * 1024.0);
+    state.counters["peakMiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
 
 void planExample(benchmark::State& state, std::string name) {
     const PlanExample& example = *findPlanExample(name);
@@ -28,6 +38,27 @@ void planExample(benchmark::State& state, std::string name) {
     state.counters["plans"] = static_cast<double>(work.plans);
     state.counters["parts"] = static_cast<double>(work.parts);
     state.counters["states"] = work.states;
+    reportMemory(state, work);
+}
+
+// A region at the limits, by the short form: the whole answer, or the refusal before any work.
+void planAtTheLimits(benchmark::State& state, std::string yours, std::string theirs,
+                     std::string borders, int reinforcements) {
+    PlanTexts texts = readShortPlan(yours, theirs, borders);
+    texts.reinforcements = reinforcements;
+    const PlanRequest request = planRequestOf(texts, shortFormSource());
+    const PlanWork work = estimatePlanWork(request);
+    bool refused = false;
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(solvePlan(request).winProbability);
+        } catch (const PlanFailure&) {
+            refused = true;
+        }
+    }
+    state.counters["states"] = work.states;
+    state.counters["refused"] = refused ? 1.0 : 0.0;
+    reportMemory(state, work);
 }
 
 // One territory of 200 troops against four of 10: 2.9 million states in one part.
@@ -35,9 +66,13 @@ void planFourTargetsOfTen(benchmark::State& state) {
     const PlanRequest request = planRequestOf(
         readShortPlan("Home=200", "A=10,B=10,C=10,D=10", "Home-A,Home-B,Home-C,Home-D"),
         shortFormSource());
+    PlanWork work;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(solvePlan(request).winProbability);
+        const PlanAnswer answer = solvePlan(request);
+        work = answer.work;
+        benchmark::DoNotOptimize(answer.winProbability);
     }
+    reportMemory(state, work);
 }
 
 // Your `yours` territories of `troops` each, every one bordering each of their `theirs`
@@ -101,6 +136,17 @@ BENCHMARK_CAPTURE(planExample, two_ways_in_40_troops_10_reinforcements, std::str
 BENCHMARK_CAPTURE(planExample, nine_territories, std::string("old-town"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(planFourTargetsOfTen)->Unit(benchmark::kMillisecond);
+// The star that players meet, answered within the memory bound; a chain of eleven large
+// territories, refused.
+BENCHMARK_CAPTURE(planAtTheLimits, star_of_40_against_five_of_10, std::string("Y=40"),
+                  std::string("A=10,B=10,C=10,D=10,E=9"), std::string("Y-A,Y-B,Y-C,Y-D,Y-E"), 10)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(planAtTheLimits, chain_of_eleven_of_10000_refused, std::string("Y=540"),
+                  std::string("A=10000,B=10000,C=10000,D=10000,E=10000,F=10000,G=10000,"
+                              "H=10000,I=10000,J=10000,K=10000"),
+                  std::string("Y-A,A-B,B-C,C-D,D-E,E-F,F-G,G-H,H-I,I-J,J-K"), 10)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quarn
