@@ -263,7 +263,7 @@ export class PlayView {
     byId('play-move-in-button').disabled = this.pending;
     if (turn.moveIns.length > 0) {
       const advised = this.answer?.advisedMoveIn ?? null;
-      const choices = new Map((this.answer?.moveInOptions ?? []).map((option) => [option.troops, option.choice]));
+      const chances = new Map((this.answer?.moveInOptions ?? []).map((option) => [option.troops, option.chance]));
       byId('play-move-in-choices').replaceChildren(...turn.moveIns.map((moveIn) => {
         const label = document.createElement('label');
         label.className = 'move-in-choice';
@@ -274,12 +274,21 @@ export class PlayView {
         input.dataset.text = moveIn.text;
         input.disabled = this.pending;
         input.checked = advised === null ? moveIn === turn.moveIns.at(-1) : moveIn.troops === advised;
-        label.append(input, ` ${libraryWords(choices.get(moveIn.troops) ?? moveIn.words)}`);
+        const words = document.createElement('span');
+        words.textContent = libraryWords(moveIn.words);
+        label.append(input, words);
         if (moveIn.troops === advised) {
           const note = document.createElement('span');
           note.className = 'advised';
           note.textContent = tr('advised');
-          label.append(' ', note);
+          label.append(note);
+        }
+        // The chance of the best play after it, as the figure alone.
+        if (chances.has(moveIn.troops)) {
+          const chance = document.createElement('span');
+          chance.className = 'result-chance';
+          chance.textContent = libraryWords(chances.get(moveIn.troops));
+          label.append(chance);
         }
         return label;
       }));

@@ -132,8 +132,9 @@ test('the first example is played to its end by its buttons, each step in its wo
     if (shown.roll === null) {
       // The advised number is chosen, and each choice shows its chance.
       assert.equal(shown.moveIns.filter((choice) => choice.checked).length, 1);
-      const labels = await page.locator('#play-move-in-choices label').allTextContents();
-      for (const label of labels) assert.match(label, /^ Move in \d+ troops? \((\d+\.\d\d|[<>] \d+\.\d\d) %\)/);
+      const labels = await page.locator('#play-move-in-choices label').evaluateAll((all) =>
+        all.map((label) => [...label.querySelectorAll('span')].map((span) => span.textContent)));
+      for (const label of labels) assert.match(label.join('|'), /^Move in \d+ troops?\|(advised\|)?([<>] )?\d+\.\d\d %$/);
       seen.moveIn = true;
     }
     const next = await playOn(page, shown);
