@@ -3,6 +3,7 @@
 #include "quarn/window_language.h"
 
 #include "background_work.h"
+#include "play_panel.h"
 #include "region_drawing.h"
 
 #include <quarn/battle_failure.h>
@@ -17,6 +18,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -118,8 +121,19 @@ PlanView::PlanView(const CalculatorWindow& calculator, QWidget* parent)
     splitter->addWidget(createAnswer());
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
+    // Playing the plan takes the place of the table and the plan.
+    pages_ = new QStackedWidget(this);
+    pages_->addWidget(splitter);
+    playPanel_ = new PlayPanel(pages_);
+    pages_->addWidget(playPanel_);
+    connect(playPanel_, &PlayPanel::stopRequested, this, &PlanView::stopPlaying);
+    connect(playPanel_, &PlayPanel::planAgainRequested, this, [this](const PlanTexts& texts) {
+        stopPlaying();
+        setPlanTexts(texts);
+        plan();
+    });
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(splitter);
+    layout->addWidget(pages_);
 
     loadExample(0);
 }
@@ -257,6 +271,18 @@ QWidget* PlanView::createAnswer() {
     large.setPointSizeF(large.pointSizeF() * 2.0);
     large.setBold(true);
     chanceLabel_->setFont(large);
+    playButton_ = new QPushButton(tr("Play the plan"), box);
+    playButton_->setObjectName(QStringLiteral("playButton"));
+    playButton_->setAccessibleName(tr("Play the plan"));
+    playButton_->setToolTip(
+        tr("Play the turn roll by roll: press the result the dice give and see the chance from "
+           "there (Ctrl+P)"));
+    playButton_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    playButton_->setEnabled(false);
+    connect(playButton_, &QPushButton::clicked, this, &PlanView::playPlan);
+    auto* chanceRow = new QHBoxLayout;
+    chanceRow->addWidget(chanceLabel_, 1);
+    chanceRow->addWidget(playButton_, 0, Qt::AlignVCenter);
     summaryLabel_ = new QLabel(box);
     summaryLabel_->setObjectName(QStringLiteral("planSummary"));
     summaryLabel_->setWordWrap(true);
@@ -272,7 +298,7 @@ QWidget* PlanView::createAnswer() {
     alternativesLabel_ = new QLabel(box);
     alternativesLabel_->setObjectName(QStringLiteral("planAlternatives"));
     alternativesLabel_->setWordWrap(true);
-    layout->addWidget(chanceLabel_);
+    layout->addLayout(chanceRow);
     layout->addWidget(summaryLabel_);
     layout->addWidget(drawing_, 1);
     layout->addWidget(stepsLabel_);
@@ -462,7 +488,8 @@ void PlanView::askToSave() {
 }
 
 void PlanView::setPlanner(Planner planner) {
-    planner_ = std::move(planner);
+    planner_ = planner;
+    playPanel_->setPlanner(std::move(planner));
 }
 
 bool PlanView::isWorking() const noexcept {
@@ -471,6 +498,28 @@ bool PlanView::isWorking() const noexcept {
 
 void PlanView::cancelWork() noexcept {
     work_->background.cancelAndWait();
+    playPanel_->cancelWork();
+}
+
+bool PlanView::isPlaying() const noexcept {
+    return pages_->currentWidget() == playPanel_;
+}
+
+void PlanView::playPlan() {
+    if (!answer_ || !request_ || !answerTexts_ || isWorking()) {
+        return;
+    }
+    playPanel_->start(*answerTexts_, *request_, *answer_);
+    pages_->setCurrentWidget(playPanel_);
+    playPanel_->focusFirst();
+}
+
+void PlanView::stopPlaying() {
+    playPanel_->cancelWork();
+    pages_->setCurrentIndex(0);
+    if (playButton_->isEnabled()) {
+        playButton_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void PlanView::showEvent(QShowEvent* event) {
@@ -484,8 +533,9 @@ void PlanView::showEvent(QShowEvent* event) {
 void PlanView::plan() {
     using namespace std::chrono_literals;
     PlanRequest request;
+    const PlanTexts texts = planTexts();
     try {
-        request = planRequestOf(planTexts(), typedRegionSource());
+        request = planRequestOf(texts, typedRegionSource());
     } catch (const PlanTextError& error) {
         // The region changed under any work in flight: its answer is of no use any more.
         work_->background.cancel();
@@ -495,10 +545,11 @@ void PlanView::plan() {
     }
     // New planning takes the place of any in flight, whose region is no longer the table's.
     BackgroundWork<PlanOutcome>::Handlers handlers;
-    handlers.finished = [this, request](PlanOutcome outcome) {
+    handlers.finished = [this, request, texts](PlanOutcome outcome) {
         planButton_->setEnabled(true);
         if (auto* answer = std::get_if<PlanAnswer>(&outcome)) {
             showAnswer(request, std::move(*answer));
+            answerTexts_ = texts;
         } else if (const auto* problem = std::get_if<PlanningProblem>(&outcome)) {
             clearAnswer(problem->message, true);
         } else {
@@ -515,6 +566,7 @@ void PlanView::plan() {
         },
         std::move(handlers), 300ms);
     planButton_->setEnabled(false);
+    playButton_->setEnabled(false);
     messageLine_->clear();
 }
 
@@ -571,12 +623,15 @@ void PlanView::showAnswer(PlanRequest request, PlanAnswer answer) {
     messageLine_->clear();
     request_ = std::move(request);
     answer_ = std::move(answer);
+    playButton_->setEnabled(true);
     emit answerChanged();
 }
 
 void PlanView::clearAnswer(const QString& message, bool isProblem) {
     request_.reset();
     answer_.reset();
+    answerTexts_.reset();
+    playButton_->setEnabled(false);
     chanceLabel_->clear();
     summaryLabel_->clear();
     stepsLabel_->clear();

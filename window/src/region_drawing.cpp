@@ -18,6 +18,8 @@ namespace {
 // The two sides' colours, as the battle view's charts use them.
 const QColor yoursColour(0x1f, 0x5f, 0xbf);
 const QColor theirsColour(0xc0, 0x39, 0x2b);
+// The roll about to be made: amber, apart from both sides' colours and the plan's arrows.
+const QColor highlightColour(0xe0, 0x8a, 0x00);
 
 QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text);
@@ -110,6 +112,7 @@ QSize RegionDrawing::minimumSizeHint() const {
 void RegionDrawing::show(const Region& region, const PlanAnswer* answer) {
     region_ = region;
     answer_.reset();
+    highlight_.reset();
     if (answer != nullptr) {
         answer_ = *answer;
     }
@@ -119,6 +122,17 @@ void RegionDrawing::show(const Region& region, const PlanAnswer* answer) {
 void RegionDrawing::clear() {
     region_ = Region{};
     answer_.reset();
+    highlight_.reset();
+    update();
+}
+
+void RegionDrawing::setHighlight(std::optional<std::pair<int, int>> attack) {
+    const auto count = static_cast<int>(region_.territories.size());
+    if (attack && (attack->first < 0 || attack->first >= count || attack->second < 0 ||
+                   attack->second >= count)) {
+        attack.reset();
+    }
+    highlight_ = attack;
     update();
 }
 
@@ -166,12 +180,21 @@ void RegionDrawing::paintEvent(QPaintEvent* /*event*/) {
                                   centre[static_cast<std::size_t>(b)], bowOf(a, b)));
     }
     if (answer_) {
-        painter.setPen(QPen(text, 3.0));
+        // Beside a marked roll the plan's arrows step back.
+        painter.setPen(highlight_ ? QPen(mixed(palette().color(QPalette::Base), text, 0.6), 2.0)
+                                  : QPen(text, 3.0));
         for (const PlanStep& step : answer_->best.steps) {
             drawArrow(painter, centre[static_cast<std::size_t>(step.from)],
                       centre[static_cast<std::size_t>(step.territory)],
                       bowOf(step.from, step.territory), nodeWidth / 2, nodeHeight / 2);
         }
+    }
+    if (highlight_) {
+        const auto [from, attack] = *highlight_;
+        painter.setPen(QPen(highlightColour, 6.0, Qt::SolidLine, Qt::RoundCap));
+        drawArrow(painter, centre[static_cast<std::size_t>(from)],
+                  centre[static_cast<std::size_t>(attack)], bowOf(from, attack), nodeWidth / 2,
+                  nodeHeight / 2);
     }
     for (std::size_t t = 0; t < territories.size(); ++t) {
         const RegionTerritory& territory = territories[t];
@@ -182,7 +205,9 @@ void RegionDrawing::paintEvent(QPaintEvent* /*event*/) {
         }
         const QRectF box(centre[t].x() - nodeWidth / 2, centre[t].y() - nodeHeight / 2, nodeWidth,
                          nodeHeight);
-        painter.setPen(QPen(text, 1.0));
+        const bool marked = highlight_ && (static_cast<int>(t) == highlight_->first ||
+                                           static_cast<int>(t) == highlight_->second);
+        painter.setPen(marked ? QPen(highlightColour, 3.0) : QPen(text, 1.0));
         painter.setBrush(fill);
         painter.drawRoundedRect(box, 8, 8);
         painter.setPen(textOn(fill));

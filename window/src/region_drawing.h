@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quarn {
@@ -24,6 +25,11 @@ class RegionDrawing : public QWidget {
     void show(const Region& region, const PlanAnswer* answer);
     void clear();
 
+    /// Marks the attack of `from` on `attack` (indices; the roll about to be made in a turn being
+    /// played) with an arrow of its own, bolder than the plan's; none when std::nullopt. Showing
+    /// another region takes the mark away.
+    void setHighlight(std::optional<std::pair<int, int>> attack);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -33,6 +39,7 @@ class RegionDrawing : public QWidget {
   private:
     Region region_;
     std::optional<PlanAnswer> answer_;
+    std::optional<std::pair<int, int>> highlight_;
 };
 
 class ConqueredBars : public QWidget {

@@ -6,7 +6,8 @@
 // word comes from the planner's libraries (planRequestOf, solvePlan, planAnswerText,
 // moveInWords, layoutRegion): the view only turns the table into a plan file's texts and shows
 // the answer. Planning runs on a worker thread behind a window-modal progress dialog with
-// Cancel; the dice are the calculator's.
+// Cancel; the dice are the calculator's. "Play the plan" turns the view into the turn as it
+// happens, roll by roll (window/src/play_panel.h), until the user goes back to the plan.
 
 #include <quarn/plan_file.h>
 #include <quarn/plan_solver.h>
@@ -22,11 +23,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QStackedWidget;
 class QTableWidget;
 
 namespace quarn {
 
 class CalculatorWindow;
+class PlayPanel;
 class RegionDrawing;
 
 /// What plans a region on the view's worker thread: solvePlan, unless a test puts another.
@@ -71,9 +74,18 @@ class PlanView : public QWidget {
     /// Stops planning on the worker thread, if any, and waits for it to end.
     void cancelWork() noexcept;
 
+    /// True while the plan is being played (the turn shows in place of the table).
+    bool isPlaying() const noexcept;
+
   public slots:
     /// Plans the region on show on the worker thread.
     void plan();
+
+    /// Plays the plan on show roll by roll; nothing when no plan is on show.
+    void playPlan();
+
+    /// Goes back from playing to the table and the plan.
+    void stopPlaying();
 
   signals:
     /// A plan file was opened with these dice; the calculator should take them.
@@ -105,6 +117,7 @@ class PlanView : public QWidget {
     Planner planner_;
     std::optional<PlanRequest> request_;
     std::optional<PlanAnswer> answer_;
+    std::optional<PlanTexts> answerTexts_; ///< the texts request_ was read from
     bool plannedOnce_ = false;
 
     QTableWidget* table_ = nullptr;
@@ -121,6 +134,9 @@ class PlanView : public QWidget {
     QLabel* conqueredLabel_ = nullptr;
     QLabel* alternativesLabel_ = nullptr;
     RegionDrawing* drawing_ = nullptr;
+    QPushButton* playButton_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    PlayPanel* playPanel_ = nullptr;
 };
 
 } // namespace quarn
