@@ -317,7 +317,9 @@ class PlanSearch {
     };
 
     // The key of a part: its territory in the low four bits, then for every territory below it
-    // the territory it is attacked from, plus one.
+    // the territory it is attacked from, plus one: four bits each, after the first four.
+    static_assert(maxRegionTerritories + 1 <= 16 && 4 + 4 * maxRegionTerritories <= 64,
+                  "a part's key holds a territory and its parent in four bits each");
     Registered registerPart(int territory, const std::vector<std::vector<int>>& children) {
         std::uint64_t key = static_cast<std::uint64_t>(territory);
         std::uint32_t under = 0;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -285,7 +286,15 @@ TEST(PlanSolver, RanksAlternativesAndPlacesWhereItHelps) {
     for (const PlanChoice& other : answer.alternatives) {
         EXPECT_LE(other.winProbability, previous);
         previous = other.winProbability;
-        EXPECT_NE(other.steps, answer.best.steps);
+        // Another plan: its arrows differ from the best's as a set, whatever their order.
+        std::vector<PlanStep> mine = other.steps;
+        std::vector<PlanStep> best = answer.best.steps;
+        const auto byTerritory = [](const PlanStep& a, const PlanStep& b) {
+            return a.territory < b.territory;
+        };
+        std::sort(mine.begin(), mine.end(), byTerritory);
+        std::sort(best.begin(), best.end(), byTerritory);
+        EXPECT_NE(mine, best);
     }
     EXPECT_EQ(answer.best.placement[2], 0) << "Quiet attacks nothing";
 
