@@ -8,6 +8,7 @@
 #include <quarn/plan_play.h>
 #include <quarn/plan_play_words.h>
 #include <quarn/plan_view.h>
+#include <quarn/test/accessible_names.h>
 #include <quarn/window_language.h>
 
 #include <QApplication>
@@ -113,6 +114,8 @@ void PlayPlanTest::checkThePosition() {
     const quarn::PlaySession& session = *expected_;
     QCOMPARE(child<QLabel>("playChance").accessibleName(), QStringLiteral("Chance from here"));
     QCOMPARE(child<QLabel>("nextRoll").accessibleName(), QStringLiteral("Next roll"));
+    const QStringList unnamed = quarn::test::unnamedFocusableWidgets(child<QWidget>("playPanel"));
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
     const std::vector<quarn::Message> history = quarn::playHistoryMessages(session);
     const auto& list = child<QListWidget>("playHistory");
     QCOMPARE(list.count(), static_cast<int>(history.size()));
