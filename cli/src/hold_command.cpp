@@ -81,7 +81,8 @@ CommandLineStatus runHold(const HoldOptions& options, const DiceOptions& dice,
             refuse(std::string(options.yours ? "--theirs" : "--yours") +
                    " is needed too: the short form takes --yours, --theirs and --borders.");
         }
-        texts.region = readShortPlan(*options.yours, *options.theirs, options.borders.value_or(""));
+        texts.region =
+            readShortRegion(*options.yours, *options.theirs, options.borders.value_or(""));
     }
     DiceOptions& mine = texts.region.dice;
     mine.attacker = dice.attacker ? dice.attacker : mine.attacker;

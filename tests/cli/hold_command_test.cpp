@@ -109,6 +109,14 @@ TEST_F(HoldCommand, SaysARegionNothingCanAttackIsSafe) {
     EXPECT_TRUE(json["firstAttack"].is_null());
     EXPECT_EQ(outputOf({"hold", path.string()}).substr(0, 39),
               "Nothing can attack: the region is safe.");
+    // On the line too: no border, or a territory of one troop that cannot roll.
+    for (const char* borders : {"", "Gate-Birch"}) {
+        EXPECT_TRUE(jsonOf({"hold", "--yours", "Gate=3", "--theirs",
+                            std::string(borders).empty() ? "Birch=9" : "Birch=1", "--borders",
+                            borders, "--json"})["safe"]
+                        .get<bool>())
+            << borders;
+    }
 }
 
 // Bad input: exit status 2 and one sentence naming the file or the option.

@@ -260,10 +260,9 @@ std::optional<PlanGoal> readPlanGoal(std::string_view name) noexcept {
     return std::nullopt;
 }
 
-PlanTexts readShortPlan(std::string_view yours, std::string_view theirs, std::string_view borders,
-                        std::optional<PlanTexts::Conquest> conquest) {
+PlanTexts readShortRegion(std::string_view yours, std::string_view theirs,
+                          std::string_view borders) {
     PlanTexts texts;
-    texts.conquest = std::move(conquest);
     texts.yours = readShortSide(yours, "--yours");
     texts.theirs = readShortSide(theirs, "--theirs");
     if (!detail::trimmedText(borders).empty()) {
@@ -279,6 +278,13 @@ PlanTexts readShortPlan(std::string_view yours, std::string_view theirs, std::st
                                        detail::trimmedText(border.substr(dash + 1)));
         }
     }
+    return texts;
+}
+
+PlanTexts readShortPlan(std::string_view yours, std::string_view theirs, std::string_view borders,
+                        std::optional<PlanTexts::Conquest> conquest) {
+    PlanTexts texts = readShortRegion(yours, theirs, borders);
+    texts.conquest = std::move(conquest);
     (void)planRequestOf(texts, shortFormSource());
     return texts;
 }

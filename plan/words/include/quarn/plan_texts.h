@@ -160,6 +160,11 @@ int readPlanCount(std::string_view text, const Message& what, int lowest);
 PlanTexts readShortPlan(std::string_view yours, std::string_view theirs, std::string_view borders,
                         std::optional<PlanTexts::Conquest> conquest = std::nullopt);
 
+/// The short form read as readShortPlan reads it, without asking whether the planner can plan
+/// the region (the hold question reads the same form).
+PlanTexts readShortRegion(std::string_view yours, std::string_view theirs,
+                          std::string_view borders);
+
 /// The question the planner answers for `texts`, whose names `source` gives in messages ("The
 /// plan file "a.json"" or "--theirs"). Throws PlanTextError{BadValue}, with its place, for a
 /// name that does not read or comes twice, a border naming no territory, troops out of range,
