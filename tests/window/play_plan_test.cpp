@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -28,12 +29,14 @@ class PlayPlanTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void theFirstExamplePlaysToItsEnd();
     void undoesAnyNumberOfStepsAndRestarts();
     void plansAgainFromThePosition();
     void everyStepTakesTheKeyboard();
+    void theTurnGoesOnInAnotherLanguage();
     void screenshot();
 
   private:
@@ -58,6 +61,10 @@ class PlayPlanTest : public QObject {
     std::optional<quarn::PlaySession> expected_; ///< the same turn, played here beside the window
 };
 
+void PlayPlanTest::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true); // the language chosen is remembered
+}
+
 void PlayPlanTest::init() {
     window_ = std::make_unique<quarn::MainWindow>();
     window_->show();
@@ -69,6 +76,8 @@ void PlayPlanTest::init() {
 void PlayPlanTest::cleanup() {
     expected_.reset();
     window_.reset();
+    quarn::useWindowLanguage(QStringLiteral("en"));
+    quarn::rememberWindowLanguage(QString());
 }
 
 // The result buttons on show, the attacker's worst result first.
@@ -315,6 +324,27 @@ void PlayPlanTest::everyStepTakesTheKeyboard() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!view().isPlaying());
     QCOMPARE(QApplication::focusWidget(), &child<QPushButton>("playButton"));
+}
+
+// The window is made again in another language with the turn where it stood, its steps and the
+// chance from here in the new language's words.
+void PlayPlanTest::theTurnGoesOnInAnotherLanguage() {
+    startPlaying();
+    playResult(2);                          // Gate: they lose 2
+    playResult(resultButtons().size() - 1); // they lose 1: Gate falls, the move-in waits
+    window_->findChild<QAction*>(QStringLiteral("language-de"))->trigger();
+    QTRY_COMPARE(window_->menuBar()->actions().value(0)->text(), QStringLiteral("&Datei"));
+    QTRY_VERIFY_WITH_TIMEOUT(view().isPlaying(), 20000);
+    waitForThePosition();
+    const std::vector<quarn::Message> history = quarn::playHistoryMessages(*expected_);
+    const auto& list = child<QListWidget>("playHistory");
+    QCOMPARE(list.count(), 2);
+    QCOMPARE(list.item(1)->text(), quarn::readerMessage(history[1]));
+    QVERIFY2(list.item(1)->text().contains(QStringLiteral("verliert")),
+             qPrintable(list.item(1)->text()));
+    QVERIFY(child<QListWidget>("moveInList").isVisible());
+    moveIn(*expected_->advisedMoveIn());
+    QCOMPARE(child<QListWidget>("playHistory").count(), 3);
 }
 
 // Not a check: with QUARN_PLAY_SCREENSHOT set to a file name, saves the window at its opening

@@ -226,6 +226,7 @@ void MainWindow::retranslate() {
     oldPlan->cancelWork();
     const BattleInputTexts lastReadable = oldBattle->lastReadableTexts();
     const PlanTexts plan = oldPlan->planTexts();
+    const std::optional<PlayedTurn> turn = oldPlan->playedTurn();
     for (int tab : {planTab, tableTab, battleTab}) {
         tabs_->removeTab(tab);
     }
@@ -233,11 +234,15 @@ void MainWindow::retranslate() {
     battleView_->setInputTexts(lastReadable);
     copyBoxes(*oldBattle, *battleView_);
     copyBoxes(*oldTable, *tableView_);
-    // An example as it was loaded is the example in the new language; anything typed stays.
-    const PlanTexts renamed = renamedExample(plan, readerLanguageCode());
+    // An example as it was loaded is the example in the new language; anything typed stays,
+    // and so do the names of a turn being played, which go on being played.
+    const PlanTexts renamed = turn ? plan : renamedExample(plan, readerLanguageCode());
     planView_->setPlanTexts(renamed);
     if (renamed == plan) {
         copyRegion(*oldPlan, *planView_);
+    }
+    if (turn) {
+        planView_->resumeTurn(*turn);
     }
     delete oldBattle;
     delete oldTable;

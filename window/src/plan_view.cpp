@@ -33,6 +33,7 @@
 #include <chrono>
 #include <filesystem>
 #include <new>
+#include <utility>
 #include <variant>
 
 namespace quarn {
@@ -514,6 +515,19 @@ void PlanView::playPlan() {
     playPanel_->focusFirst();
 }
 
+std::optional<PlayedTurn> PlanView::playedTurn() const {
+    const PlaySession* session = playPanel_->session();
+    if (!isPlaying() || session == nullptr) {
+        return std::nullopt;
+    }
+    return PlayedTurn{playPanel_->texts(), session->replay()};
+}
+
+void PlanView::resumeTurn(const PlayedTurn& turn) {
+    setPlanTexts(turn.texts);
+    turnToResume_ = turn.replay;
+}
+
 void PlanView::stopPlaying() {
     playPanel_->cancelWork();
     pages_->setCurrentIndex(0);
@@ -550,6 +564,11 @@ void PlanView::plan() {
         if (auto* answer = std::get_if<PlanAnswer>(&outcome)) {
             showAnswer(request, std::move(*answer));
             answerTexts_ = texts;
+            if (turnToResume_) {
+                const std::string replay = *std::exchange(turnToResume_, std::nullopt);
+                playPanel_->start(texts, request, *answer_, replay);
+                pages_->setCurrentWidget(playPanel_);
+            }
         } else if (const auto* problem = std::get_if<PlanningProblem>(&outcome)) {
             clearAnswer(problem->message, true);
         } else {

@@ -234,14 +234,34 @@ QWidget* PlayPanel::createSide() {
     return side;
 }
 
-void PlayPanel::start(const PlanTexts& texts, const PlanRequest& request,
-                      const PlanAnswer& answer) {
+void PlayPanel::start(const PlanTexts& texts, const PlanRequest& request, const PlanAnswer& answer,
+                      const std::string& replay) {
     work_->background.cancel();
     texts_ = texts;
     session_ = PlaySession::start(request, answer);
     picked_.reset();
     messageLine_->clear();
+    if (!replay.empty()) {
+        // The steps one by one on the session that keeps the plan's answer for the start.
+        try {
+            const PlaySession played = PlaySession::resume(request, replay);
+            for (const PlayStep& step : played.steps()) {
+                if (step.kind == PlayStep::Kind::Roll) {
+                    session_->play(step.roll, step.result);
+                } else {
+                    session_->moveIn(step.troops);
+                }
+            }
+        } catch (const PlayFailure& failure) {
+            session_->restart();
+            messageLine_->setText(readerMessage(failure.sentence()));
+        } catch (const PlanFailure& failure) {
+            session_->restart();
+            messageLine_->setText(readerMessage(failure.sentence()));
+        }
+    }
     showPosition();
+    askForAnswer();
 }
 
 const PlaySession* PlayPanel::session() const noexcept {

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QComboBox;
@@ -41,8 +42,14 @@ class PlayPanel : public QWidget {
     PlayPanel& operator=(const PlayPanel&) = delete;
 
     /// Starts playing the best plan of `answer` (the planner's answer to `request`, read from
-    /// `texts`): its placement made, no roll yet.
-    void start(const PlanTexts& texts, const PlanRequest& request, const PlanAnswer& answer);
+    /// `texts`): its placement made, then the steps of `replay` (PlaySession::replay's text of
+    /// the same turn; none when empty). A text that does not replay is refused with its sentence
+    /// in the message line, and the turn starts afresh.
+    void start(const PlanTexts& texts, const PlanRequest& request, const PlanAnswer& answer,
+               const std::string& replay = {});
+
+    /// The texts of the region being played, as start() took them.
+    const PlanTexts& texts() const noexcept { return texts_; }
 
     /// Puts the keyboard's focus where the next step is made: the first result, the troops to
     /// move in, or Undo once the turn is over.

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class QComboBox;
 class QLabel;
@@ -34,6 +35,13 @@ class RegionDrawing;
 
 /// What plans a region on the view's worker thread: solvePlan, unless a test puts another.
 using Planner = std::function<PlanAnswer(const PlanRequest&, RunProgress*)>;
+
+/// A turn being played: the texts of the region its plan was read from, and the text that
+/// replays it (PlaySession::replay).
+struct PlayedTurn {
+    PlanTexts texts;
+    std::string replay;
+};
 
 class PlanView : public QWidget {
     Q_OBJECT
@@ -77,6 +85,13 @@ class PlanView : public QWidget {
     /// True while the plan is being played (the turn shows in place of the table).
     bool isPlaying() const noexcept;
 
+    /// The turn being played, to carry into a view made again; std::nullopt when not playing.
+    std::optional<PlayedTurn> playedTurn() const;
+
+    /// Puts the turn's region into the table and, once its plan is worked out (the next time
+    /// the view plans), plays the turn from where it stood.
+    void resumeTurn(const PlayedTurn& turn);
+
   public slots:
     /// Plans the region on show on the worker thread.
     void plan();
@@ -118,6 +133,7 @@ class PlanView : public QWidget {
     std::optional<PlanRequest> request_;
     std::optional<PlanAnswer> answer_;
     std::optional<PlanTexts> answerTexts_; ///< the texts request_ was read from
+    std::optional<std::string> turnToResume_;
     bool plannedOnce_ = false;
 
     QTableWidget* table_ = nullptr;
