@@ -3,7 +3,7 @@
 // QUARN_WEB_SITE: the built site (scripts/web.sh build); QUARN_ODDS_CLI: the native program.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { cp, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
@@ -410,6 +410,16 @@ test('an answer is copied as the library writes it, and each chart downloads as 
     }
   }
   await page.close();
+});
+
+// The browser's own cache may hold a file the service worker left out, so that the page above
+// still opens offline: the list itself is checked against the site's files.
+test('the service worker keeps every file of the site', async () => {
+  const worker = await readFile(path.join(site, 'sw.js'), 'utf8');
+  const list = worker.slice(worker.indexOf('const files = ['), worker.indexOf('];'));
+  const kept = new Set([...list.matchAll(/'([^']+)'/g)].map((match) => match[1]));
+  const files = (await readdir(site)).filter((name) => name !== 'sw.js' && name !== 'lang');
+  assert.deepEqual(files.filter((name) => !kept.has(name)), []);
 });
 
 test('the page answers offline after the first visit', limit, async () => {
