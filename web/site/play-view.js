@@ -44,6 +44,10 @@ export class PlayView {
       this.showNext();
       this.redraw();
     });
+    byId('play-history').addEventListener('click', (event) => {
+      const button = event.target.closest('button[data-text]');
+      if (button) this.step(button.dataset.text);
+    });
     byId('play-results').addEventListener('click', (event) => {
       const button = event.target.closest('button[data-text]');
       if (button) this.step(button.dataset.text);
@@ -195,9 +199,20 @@ export class PlayView {
     if (this.moved) showText(moved, () => libraryWords(this.moved));
     else clearText(moved);
     byId('play-moved-line').hidden = !this.moved;
-    byId('play-history').replaceChildren(...turn.history.map((line) => {
+    // Each step but the last offers to go back to the position after it: Undo of any number.
+    byId('play-history').replaceChildren(...turn.history.map((line, k) => {
       const item = document.createElement('li');
-      item.textContent = libraryWords(line);
+      const words = document.createElement('span');
+      words.textContent = libraryWords(line);
+      item.append(words);
+      if (k + 1 < turn.history.length) {
+        const back = document.createElement('button');
+        back.type = 'button';
+        back.dataset.text = turn.texts[k + 1];
+        back.textContent = tr('Back to here');
+        back.setAttribute('aria-label', tr('Back to after step {number}', { number: k + 1 }));
+        item.append(back);
+      }
       return item;
     }));
     byId('play-history-part').hidden = turn.history.length === 0;

@@ -82,7 +82,7 @@ async function position(page) {
     roll: document.getElementById('play-next').hidden ? null : document.getElementById('play-roll-sentence').textContent,
     results: [...document.querySelectorAll('#play-results button')].map((b) => b.getAttribute('aria-label')),
     moveIns: [...document.querySelectorAll('#play-move-in-choices input')].map((i) => ({ troops: Number(i.value), checked: i.checked })),
-    history: [...document.querySelectorAll('#play-history li')].map((li) => li.textContent),
+    history: [...document.querySelectorAll('#play-history li')].map((li) => li.firstChild.textContent),
     outcome: document.getElementById('play-outcome').hidden ? null : document.getElementById('play-outcome').textContent,
     play: new URL(location.href).searchParams.get('play'),
   }));
@@ -181,6 +181,11 @@ test('Undo and Restart go back, and the address resumes the turn or refuses a te
   const again = await open(page.url().slice(base.length));
   assert.deepEqual(await position(again), second);
   await again.getByRole('button', { name: 'Undo' }).click();
+  assert.deepEqual(await position(again), first);
+  // Any number of steps at once: back to the position after the first from the list.
+  const third = await playOn(again, await playOn(again, first));
+  assert.equal(third.history.length, 3);
+  await again.getByRole('button', { name: 'Back to after step 1', exact: true }).click();
   assert.deepEqual(await position(again), first);
   await again.getByRole('button', { name: 'Restart' }).click();
   assert.deepEqual(await position(again), start);
