@@ -222,7 +222,7 @@ HoldRequest holdRequestOf(const PlanTexts& texts, int theirReinforcements, const
         }
         detail::failPlanText(PlanTextProblem::BadValue, source,
                              Message("{source} cannot be answered: {problem}.")
-                                 .clause("problem", failure.sentence()),
+                                 .clause("problem", holdFailureSentence(failure)),
                              place);
     }
     return request;
@@ -324,14 +324,17 @@ std::string holdAnswerText(const HoldRequest& request, const HoldAnswer& answer,
             text += "  " + holdAlternativeMessage(request, answer, other, style).english() + "\n";
         }
     }
-    text += '\n' +
-            Message("Weighed {states} states, {yours} placements of yours against {theirs} of "
-                    "theirs.")
-                .figure("states", grouped(answer.work.states))
-                .figure("yours", grouped(answer.work.yourPlacements))
-                .figure("theirs", grouped(answer.work.theirPlacements))
-                .english() +
-            '\n';
+    // One placement of yours (all on the one territory that can be attacked) is said as one.
+    Message weighed =
+        answer.work.yourPlacements == 1.0
+            ? Message("Weighed {states} states, one placement of yours against {theirs} of "
+                      "theirs.")
+            : std::move(Message("Weighed {states} states, {yours} placements of yours against "
+                                "{theirs} of theirs.")
+                            .figure("yours", grouped(answer.work.yourPlacements)));
+    weighed.figure("states", grouped(answer.work.states))
+        .figure("theirs", grouped(answer.work.theirPlacements));
+    text += '\n' + weighed.english() + '\n';
     return text;
 }
 
