@@ -3,6 +3,7 @@
 #include "quarn/window_language.h"
 
 #include "background_work.h"
+#include "hold_answer.h"
 #include "play_panel.h"
 #include "region_drawing.h"
 
@@ -119,7 +120,13 @@ PlanView::PlanView(const CalculatorWindow& calculator, QWidget* parent)
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(left);
-    splitter->addWidget(createAnswer());
+    // "Hold the region" answers in a panel of its own in place of the plan.
+    answers_ = new QStackedWidget(splitter);
+    answers_->addWidget(createAnswer());
+    holdPanel_ = new HoldAnswerPanel(answers_);
+    answers_->addWidget(holdPanel_);
+    connect(holdPanel_, &HoldAnswerPanel::answerChanged, this, &PlanView::answerChanged);
+    splitter->addWidget(answers_);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
     // Playing the plan takes the place of the table and the plan.
@@ -240,6 +247,30 @@ QWidget* PlanView::createChoices() {
     connect(reinforceBox_, &QLineEdit::textEdited, this, &PlanView::markChanged);
     connect(moveInBox_, &QComboBox::currentIndexChanged, this, &PlanView::markChanged);
     connect(goalBox_, &QComboBox::currentIndexChanged, this, &PlanView::markChanged);
+
+    // The question: take their territories, or hold yours through their turn.
+    questionBox_ = new QComboBox(box);
+    questionBox_->setObjectName(QStringLiteral("questionBox"));
+    questionBox_->addItem(tr("Take the region"));
+    questionBox_->addItem(tr("Hold the region"));
+    questionBox_->setToolTip(tr("Take the region: plan your attack on their territories. Hold "
+                                "the region: place your reinforcements so that their attack on "
+                                "yours is least likely to take any"));
+    labelled(tr("&Question:"), questionBox_, tr("Question"), 3, 0);
+    theirReinforcementsBox_ = new QSpinBox(box);
+    theirReinforcementsBox_->setObjectName(QStringLiteral("theirReinforcementsBox"));
+    theirReinforcementsBox_->setRange(0, 10000);
+    theirReinforcementsBox_->setToolTip(
+        tr("The troops they place on their territories, seeing yours, before they attack"));
+    labelled(tr("T&heir reinforcements:"), theirReinforcementsBox_, tr("Their reinforcements"), 3,
+             2);
+    theirReinforcementsLabel_ = qobject_cast<QLabel*>(
+        grid->itemAtPosition(3, 2) != nullptr ? grid->itemAtPosition(3, 2)->widget() : nullptr);
+    theirReinforcementsLabel_->hide(); // shown in Hold only
+    theirReinforcementsBox_->hide();
+    connect(questionBox_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { setHolding(index == 1); });
+    connect(theirReinforcementsBox_, &QSpinBox::valueChanged, this, &PlanView::markChanged);
 
     auto* buttons = new QHBoxLayout;
     auto* open = new QPushButton(tr("Open P&lan..."), box);
@@ -369,7 +400,7 @@ PlanTexts PlanView::planTexts() const {
         const auto* side = qobject_cast<const QComboBox*>(table_->cellWidget(row, SideColumn));
         const bool yours = side != nullptr && side->currentIndex() == 0;
         const QString ownDice = trimmedCell(*table_, row, DiceColumn);
-        if (!yours && !ownDice.isEmpty()) {
+        if ((!yours || isHolding()) && !ownDice.isEmpty()) { // a held territory's own too
             territory.defender = toUtf8(ownDice);
         }
         for (const QString& neighbour : namesIn(trimmedCell(*table_, row, NeighboursColumn))) {
@@ -442,6 +473,9 @@ const PlanAnswer* PlanView::answer() const noexcept {
 }
 
 QString PlanView::answerText() const {
+    if (isHolding()) {
+        return holdPanel_->answerText();
+    }
     if (!answer_ || !request_) {
         return {};
     }
@@ -500,6 +534,33 @@ bool PlanView::isWorking() const noexcept {
 void PlanView::cancelWork() noexcept {
     work_->background.cancelAndWait();
     playPanel_->cancelWork();
+    holdPanel_->cancelWork();
+}
+
+void PlanView::setHoldSolver(HoldSolver solver) {
+    holdPanel_->setSolver(std::move(solver));
+}
+
+bool PlanView::isHolding() const noexcept {
+    return questionBox_->currentIndex() == 1;
+}
+
+void PlanView::setHolding(bool holding) {
+    if (isHolding() != holding) {
+        questionBox_->setCurrentIndex(holding ? 1 : 0); // which calls back here
+        return;
+    }
+    if (holding && isPlaying()) {
+        stopPlaying();
+    }
+    theirReinforcementsBox_->setVisible(holding);
+    theirReinforcementsLabel_->setVisible(holding);
+    moveInBox_->setEnabled(!holding); // the move-in rule and the goal are the attack's
+    goalBox_->setEnabled(!holding);
+    answers_->setCurrentWidget(holding ? static_cast<QWidget*>(holdPanel_) : answers_->widget(0));
+    if (plannedOnce_) {
+        plan();
+    }
 }
 
 bool PlanView::isPlaying() const noexcept {
@@ -546,6 +607,10 @@ void PlanView::showEvent(QShowEvent* event) {
 
 void PlanView::plan() {
     using namespace std::chrono_literals;
+    if (isHolding()) {
+        holdPanel_->solve(planTexts(), theirReinforcementsBox_->value());
+        return;
+    }
     PlanRequest request;
     const PlanTexts texts = planTexts();
     try {

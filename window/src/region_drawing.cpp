@@ -113,6 +113,7 @@ void RegionDrawing::show(const Region& region, const PlanAnswer* answer) {
     region_ = region;
     answer_.reset();
     highlight_.reset();
+    placement_.clear();
     if (answer != nullptr) {
         answer_ = *answer;
     }
@@ -123,6 +124,7 @@ void RegionDrawing::clear() {
     region_ = Region{};
     answer_.reset();
     highlight_.reset();
+    placement_.clear();
     update();
 }
 
@@ -133,6 +135,11 @@ void RegionDrawing::setHighlight(std::optional<std::pair<int, int>> attack) {
         attack.reset();
     }
     highlight_ = attack;
+    update();
+}
+
+void RegionDrawing::setPlacement(std::vector<int> placement) {
+    placement_ = std::move(placement);
     update();
 }
 
@@ -212,8 +219,9 @@ void RegionDrawing::paintEvent(QPaintEvent* /*event*/) {
         painter.drawRoundedRect(box, 8, 8);
         painter.setPen(textOn(fill));
         QString troops = QString::number(territory.troops);
-        if (answer_ && t < answer_->best.placement.size() && answer_->best.placement[t] > 0) {
-            troops += QStringLiteral(" +%1").arg(answer_->best.placement[t]);
+        const std::vector<int>& placement = answer_ ? answer_->best.placement : placement_;
+        if (t < placement.size() && placement[t] > 0) {
+            troops += QStringLiteral(" +%1").arg(placement[t]);
         }
         if (!territory.yours && answer_) {
             troops += QStringLiteral("  ") +

@@ -30,6 +30,11 @@ class RegionDrawing : public QWidget {
     /// another region takes the mark away.
     void setHighlight(std::optional<std::pair<int, int>> attack);
 
+    /// Troops placed on each territory (by index), drawn as "+N" where no plan's answer is on
+    /// show (the hold question's placements of both sides); none when empty. Showing another
+    /// region takes them away.
+    void setPlacement(std::vector<int> placement);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -40,6 +45,7 @@ class RegionDrawing : public QWidget {
     Region region_;
     std::optional<PlanAnswer> answer_;
     std::optional<std::pair<int, int>> highlight_;
+    std::vector<int> placement_;
 };
 
 class ConqueredBars : public QWidget {

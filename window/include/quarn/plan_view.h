@@ -9,6 +9,7 @@
 // Cancel; the dice are the calculator's. "Play the plan" turns the view into the turn as it
 // happens, roll by roll (window/src/play_panel.h), until the user goes back to the plan.
 
+#include <quarn/hold_region.h>
 #include <quarn/plan_file.h>
 #include <quarn/plan_solver.h>
 
@@ -30,11 +31,16 @@ class QTableWidget;
 namespace quarn {
 
 class CalculatorWindow;
+class HoldAnswerPanel;
 class PlayPanel;
 class RegionDrawing;
 
 /// What plans a region on the view's worker thread: solvePlan, unless a test puts another.
 using Planner = std::function<PlanAnswer(const PlanRequest&, RunProgress*)>;
+
+/// What answers "hold the region" on the view's worker thread: solveHold, unless a test puts
+/// another.
+using HoldSolver = std::function<HoldAnswer(const HoldRequest&, RunProgress*)>;
 
 /// A turn being played: the texts of the region its plan was read from, and the text that
 /// replays it (PlaySession::replay).
@@ -81,6 +87,14 @@ class PlanView : public QWidget {
 
     /// Stops planning on the worker thread, if any, and waits for it to end.
     void cancelWork() noexcept;
+
+    /// True while the view asks "Hold the region" rather than "Take the region": the table's
+    /// region is then held through their turn (HoldAnswerPanel, window/src/hold_answer.h).
+    bool isHolding() const noexcept;
+    void setHolding(bool holding);
+
+    /// Answers "hold the region" with `solver` from now on, in place of solveHold.
+    void setHoldSolver(HoldSolver solver);
 
     /// True while the plan is being played (the turn shows in place of the table).
     bool isPlaying() const noexcept;
@@ -153,6 +167,11 @@ class PlanView : public QWidget {
     QPushButton* playButton_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     PlayPanel* playPanel_ = nullptr;
+    QComboBox* questionBox_ = nullptr;
+    QSpinBox* theirReinforcementsBox_ = nullptr;
+    QLabel* theirReinforcementsLabel_ = nullptr;
+    QStackedWidget* answers_ = nullptr;
+    HoldAnswerPanel* holdPanel_ = nullptr;
 };
 
 } // namespace quarn

@@ -1,0 +1,230 @@
+// Hold the region in the Plan tab: the table's region answered as the library answers it (the
+// figure, its name, the sentence, the alternatives), their reinforcements, Copy, the refusals'
+// sentences, and Cancel.
+
+#include <quarn/hold_words.h>
+#include <quarn/main_window.h>
+#include <quarn/plan_view.h>
+#include <quarn/window_language.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <quarn/test/endless_work.h>
+
+#include <memory>
+
+namespace {
+
+class HoldViewTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+    void holdAnswersTheRegionAsTheLibraryDoes();
+    void theirReinforcementsBoxShowsInHoldOnly();
+    void aRefusalShowsItsSentence_data();
+    void aRefusalShowsItsSentence();
+    void cancelStopsTheWork();
+    void screenshot();
+
+  private:
+    quarn::PlanView& view() const { return window_->planView(); }
+    template <typename Widget> Widget& find(const char* name) const {
+        auto* found = view().findChild<Widget*>(QString::fromLatin1(name));
+        Q_ASSERT(found != nullptr);
+        return *found;
+    }
+    QString chance() const { return find<QLabel>("holdChance").text(); }
+    void chooseHold();
+    void waitForAnswer();
+    // What the library answers for the table's region.
+    quarn::HoldRequest libraryRequest() const;
+
+    std::unique_ptr<quarn::MainWindow> window_;
+};
+
+void HoldViewTest::init() {
+    window_ = std::make_unique<quarn::MainWindow>();
+    window_->resize(1000, 720);
+    window_->show();
+    window_->showPlanView();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(!view().isWorking() && view().answer() != nullptr, 20000);
+}
+
+void HoldViewTest::cleanup() {
+    window_.reset();
+}
+
+void HoldViewTest::chooseHold() {
+    auto& question = find<QComboBox>("questionBox");
+    question.setCurrentIndex(1); // "Hold the region", in any language
+    QVERIFY(view().isHolding());
+}
+
+void HoldViewTest::waitForAnswer() {
+    QTRY_VERIFY_WITH_TIMEOUT(!chance().isEmpty(), 20000);
+}
+
+quarn::HoldRequest HoldViewTest::libraryRequest() const {
+    return quarn::holdRequestOf(view().planTexts(),
+                                find<QSpinBox>("theirReinforcementsBox").value(),
+                                quarn::typedRegionSource());
+}
+
+void HoldViewTest::holdAnswersTheRegionAsTheLibraryDoes() {
+    chooseHold();
+    waitForAnswer();
+    const quarn::HoldRequest request = libraryRequest();
+    const quarn::HoldAnswer expected = quarn::solveHold(request);
+    QVERIFY2(!expected.safe && expected.firstAttack, "the example is attacked");
+    const auto& figure = find<QLabel>("holdChance");
+    QCOMPARE(figure.accessibleName(), QStringLiteral("Chance of keeping every territory"));
+    QCOMPARE(figure.text(),
+             QString::fromStdString(quarn::formatChance(
+                 expected.holdProbability, quarn::shownComplement(expected.breakProbability, true),
+                 quarn::ChanceStyle::Window)));
+    QCOMPARE(
+        find<QLabel>("holdSentence").text(),
+        QString::fromStdString(
+            quarn::holdAnswerMessage(request, expected, quarn::ChanceStyle::Window).english()));
+    const QString alternatives = find<QLabel>("holdAlternatives").text();
+    for (const quarn::HoldChoice& other : expected.alternatives) {
+        const QString line = QString::fromStdString(
+            quarn::holdAlternativeMessage(request, expected, other, quarn::ChanceStyle::Window)
+                .english());
+        QVERIFY2(alternatives.contains(line.toHtmlEscaped()), qPrintable(line));
+    }
+
+    // Copy and Edit > Copy give the command line's words in the window's style.
+    const QString text = QString::fromStdString(
+        quarn::holdAnswerText(request, expected, quarn::ChanceStyle::Window));
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(&find<QPushButton>("holdCopy"), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    QGuiApplication::clipboard()->clear();
+    window_->findChild<QAction*>(QStringLiteral("copyAction"))->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+
+    // Back to Take the region: the plan again, and its copy.
+    find<QComboBox>("questionBox").setCurrentIndex(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!view().isWorking() && view().answer() != nullptr, 20000);
+    QVERIFY(view().answerText().startsWith(QStringLiteral("Chance of taking every territory")));
+}
+
+void HoldViewTest::theirReinforcementsBoxShowsInHoldOnly() {
+    auto& box = find<QSpinBox>("theirReinforcementsBox");
+    QVERIFY(!box.isVisible());
+    chooseHold();
+    QVERIFY(box.isVisible());
+    QCOMPARE(box.accessibleName(), QStringLiteral("Their reinforcements"));
+    waitForAnswer();
+    const QString without = chance();
+    box.setValue(6);
+    QTest::mouseClick(&find<QPushButton>("planButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!chance().isEmpty() && chance() != without, 20000);
+    const quarn::HoldAnswer expected = quarn::solveHold(libraryRequest());
+    QCOMPARE(chance(),
+             QString::fromStdString(quarn::formatChance(
+                 expected.holdProbability, quarn::shownComplement(expected.breakProbability, true),
+                 quarn::ChanceStyle::Window)));
+    find<QComboBox>("questionBox").setCurrentIndex(0);
+    QVERIFY(!box.isVisible());
+}
+
+// A region that does not read, and one beyond the limits (refused by the solver on the worker):
+// the library's sentence in the panel's message line, nothing typed lost.
+void HoldViewTest::aRefusalShowsItsSentence_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a name twice") << 1 << 0 << QStringLiteral("North");
+    QTest::newRow("beyond the limits") << 0 << 2 << QStringLiteral("9000");
+}
+
+void HoldViewTest::aRefusalShowsItsSentence() {
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    chooseHold();
+    waitForAnswer();
+    auto& table = find<QTableWidget>("regionTable");
+    table.item(row, column)->setText(typed);
+    find<QSpinBox>("theirReinforcementsBox").setValue(9000);
+    QString expected;
+    try {
+        quarn::checkHoldWork(quarn::estimateHoldWork(libraryRequest()));
+        QFAIL("the library answers this region");
+    } catch (const quarn::PlanTextError& error) {
+        expected = QString::fromStdString(error.sentence().english());
+    } catch (const quarn::HoldFailure& failure) {
+        expected = QString::fromStdString(quarn::holdFailureSentence(failure).english());
+    }
+    QTest::mouseClick(&find<QPushButton>("planButton"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>("holdMessage").text(), expected, 20000);
+    QVERIFY2(chance().isEmpty(), qPrintable(chance() + QStringLiteral(" | ") + expected));
+    QVERIFY(view().answerText().isEmpty());
+    QCOMPARE(table.item(row, column)->text(), typed);
+}
+
+void HoldViewTest::cancelStopsTheWork() {
+    quarn::test::EndlessWork held;
+    view().setHoldSolver([&held](const quarn::HoldRequest& request, quarn::RunProgress* progress) {
+        if (held.run(*progress) != quarn::test::EndlessWork::Ending::Released) {
+            throw quarn::RunCancelled{};
+        }
+        return quarn::solveHold(request, progress);
+    });
+    held.setFractionDone(0.25);
+    chooseHold();
+    QProgressDialog* dialog = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (dialog = view().findChild<QProgressDialog*>()) != nullptr && dialog->isVisible(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->value(), 250, 5000);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(find<QLabel>("holdMessage").text(),
+                              QStringLiteral("The work was cancelled."), 5000);
+    QVERIFY(held.sawCancel());
+    QVERIFY(chance().isEmpty());
+}
+
+// Not a check: with QUARN_HOLD_SCREENSHOT set to a file name, saves the window at 1000 x 720
+// with the fourth example held, the picture of the documents (QUARN_HOLD_LANGUAGE=de: in
+// German, to look at).
+void HoldViewTest::screenshot() {
+    const QString file = qEnvironmentVariable("QUARN_HOLD_SCREENSHOT");
+    if (file.isEmpty()) {
+        QSKIP("QUARN_HOLD_SCREENSHOT is not set");
+    }
+    const QString language = qEnvironmentVariable("QUARN_HOLD_LANGUAGE");
+    if (!language.isEmpty()) {
+        window_.reset();
+        quarn::useWindowLanguage(language);
+        init();
+    }
+    chooseHold();
+    auto& examples = find<QComboBox>("examplesBox");
+    examples.setCurrentIndex(3); // two of yours against four of theirs
+    emit examples.activated(3);
+    find<QSpinBox>("reinforcementsBox").setValue(6);
+    find<QSpinBox>("theirReinforcementsBox").setValue(3);
+    QTest::mouseClick(&find<QPushButton>("planButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!chance().isEmpty() && !view().findChild<QProgressDialog*>(), 20000);
+    QTest::qWait(100);
+    QVERIFY(window_->grab().save(file));
+}
+
+} // namespace
+
+QTEST_MAIN(HoldViewTest)
+#include "hold_view_test.moc"
