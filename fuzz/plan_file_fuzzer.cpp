@@ -10,6 +10,7 @@
 #include <quarn/battle_failure.h>
 #include <quarn/plan_file.h>
 #include <quarn/plan_solver.h>
+#include <quarn/plan_words.h>
 
 #include <cmath>
 #include <cstddef>
@@ -109,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         checkAnswer(request, quarn::solvePlan(request));
     } catch (const quarn::PlanFailure& failure) {
-        checkSentence(failure.message());
+        checkSentence(quarn::planFailureSentence(failure).english());
     } catch (const quarn::BattleFailure&) {
         // Dice that overflow or divide by zero when counted: the battle library's failure.
     }

@@ -7,6 +7,7 @@
 #include "quarn/battle_rules_text.h"
 #include "quarn/dice_presets.h"
 #include "quarn/dice_text.h"
+#include "quarn/hold_words.h"
 #include "quarn/luck_words.h"
 #include "quarn/message.h"
 #include "quarn/number_text.h"
@@ -15,6 +16,7 @@
 #include "quarn/outcome_counting.h"
 #include "quarn/plan_file.h"
 #include "quarn/plan_region.h"
+#include "quarn/plan_words.h"
 #include "quarn/roll_enumeration.h"
 #include "quarn/roll_question.h"
 #include "quarn/roll_report_text.h"
@@ -669,10 +671,10 @@ CommandLineStatus runCommandLine(const std::vector<std::string>& arguments, std:
         err << programName << ": " << error.message() << '\n';
         return CommandLineStatus::BadInput;
     } catch (const HoldFailure& failure) {
-        err << programName << ": " << failure.message() << '\n';
+        err << programName << ": " << holdFailureSentence(failure).english() << '\n';
         return CommandLineStatus::BadInput;
     } catch (const PlanFailure& failure) {
-        err << programName << ": " << failure.message() << '\n';
+        err << programName << ": " << planFailureSentence(failure).english() << '\n';
         return CommandLineStatus::BadInput;
     } catch (const SetupFileError& error) {
         err << programName << ": " << error.message() << '\n';

@@ -215,7 +215,7 @@ CommandLineStatus runPlan(const PlanOptions& options, const DiceOptions& dice, s
     } catch (const PlanFailure& failure) {
         // Beyond the limits, say: the file or the region it is, as every other refusal does.
         throw PlanTextError(PlanTextProblem::BadValue,
-                            cannotBePlannedMessage(source, failure.sentence()));
+                            cannotBePlannedMessage(source, planFailureSentence(failure)));
     }
 }
 

@@ -2,34 +2,94 @@
 
 #include "quarn/army_limits.h"
 #include "quarn/battle_dice.h"
-#include "quarn/display_masks.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <utility>
 
 namespace quarn {
 
-HoldFailure::HoldFailure(HoldProblem problem, Message sentence)
-    : problem_(problem), sentence_(std::move(sentence)), english_(sentence_.english()) {}
+namespace {
+
+// Each check's name in the code, for logs.
+constexpr const char* checkNames[] = {
+    "NoTerritoryOfYours",
+    "TooManyTerritories",
+    "BadTroops",
+    "BorderNamesNoTerritory",
+    "BorderToItself",
+    "BadReinforcements",
+    "BadTheirReinforcements",
+    "ReinforceTheirs",
+    "ReinforceNoTerritory",
+    "BadStopAt",
+    "Balanced",
+    "NoAttackerDice",
+    "NoDefenderDice",
+    "TooMuchMemory",
+    "TooManySteps",
+};
+static_assert(std::size(checkNames) == static_cast<std::size_t>(HoldCheck::TooManySteps) + 1,
+              "a name for every check");
+
+} // namespace
+
+HoldProblem holdProblemOf(HoldCheck check) noexcept {
+    switch (check) {
+    case HoldCheck::NoTerritoryOfYours:
+        return HoldProblem::NoTerritory;
+    case HoldCheck::TooManyTerritories:
+        return HoldProblem::TooManyTerritories;
+    case HoldCheck::BadTroops:
+        return HoldProblem::BadTroops;
+    case HoldCheck::BorderNamesNoTerritory:
+    case HoldCheck::BorderToItself:
+        return HoldProblem::BadBorder;
+    case HoldCheck::BadReinforcements:
+    case HoldCheck::BadTheirReinforcements:
+    case HoldCheck::ReinforceTheirs:
+    case HoldCheck::ReinforceNoTerritory:
+        return HoldProblem::BadReinforcements;
+    case HoldCheck::BadStopAt:
+        return HoldProblem::BadStopAt;
+    case HoldCheck::Balanced:
+        return HoldProblem::Balanced;
+    case HoldCheck::NoAttackerDice:
+    case HoldCheck::NoDefenderDice:
+        return HoldProblem::NoDice;
+    case HoldCheck::TooMuchMemory:
+    case HoldCheck::TooManySteps:
+        return HoldProblem::TooBig;
+    }
+    return HoldProblem::TooBig;
+}
+
+HoldFailure::HoldFailure(HoldCheck check, CheckFacts facts)
+    : check_(check), facts_(std::move(facts)),
+      log_(std::string("the hold question fails its check ") +
+           checkNames[static_cast<std::size_t>(check)]) {}
 
 namespace {
 
-[[noreturn]] void fail(HoldProblem problem, Message sentence) {
-    throw HoldFailure(problem, std::move(sentence));
+[[noreturn]] void fail(HoldCheck check, CheckFacts facts = {}) {
+    throw HoldFailure(check, std::move(facts));
 }
 
-std::string grouped(double value) {
-    return formatWithMask(value, "#,##0");
-}
-
-std::string roughly(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.1e", value);
-    return buffer;
+// The facts of a check: the territory it names (none when empty), the number found and the
+// fewest and most allowed.
+CheckFacts facts(std::string name, std::int64_t found = 0, std::int64_t least = 0,
+                 double most = 0.0) {
+    CheckFacts facts;
+    facts.name = std::move(name);
+    facts.found = found;
+    facts.least = least;
+    facts.most = most;
+    return facts;
 }
 
 // Every way of putting `count` troops on `slots` places, in a fixed order (the last place
@@ -522,94 +582,60 @@ int yourMost(const HoldRequest& request) {
 void checkHoldRequest(const HoldRequest& request) {
     const auto& territories = request.region.territories;
     const int count = static_cast<int>(territories.size());
-    const auto named = [&](Message sentence, int t) {
-        return std::move(sentence.text("name", territories[static_cast<std::size_t>(t)].name));
-    };
+    const auto named = [&](int t) { return facts(territories[static_cast<std::size_t>(t)].name); };
     if (std::none_of(territories.begin(), territories.end(),
                      [](const RegionTerritory& t) { return t.yours; })) {
-        fail(HoldProblem::NoTerritory, Message("The region has no territory of yours to hold."));
+        fail(HoldCheck::NoTerritoryOfYours);
     }
     if (count > maxRegionTerritories) {
-        fail(HoldProblem::TooManyTerritories,
-             Message("The region has {count} territories; the hold question takes at most "
-                     "{most}.")
-                 .count("count", count)
-                 .count("most", maxRegionTerritories));
+        fail(HoldCheck::TooManyTerritories, facts("", count, 0, maxRegionTerritories));
     }
     for (int t = 0; t < count; ++t) {
-        const int troops = territories[static_cast<std::size_t>(t)].troops;
-        if (troops < 1 || troops > maxArmySize) {
-            fail(HoldProblem::BadTroops,
-                 named(Message("The troops of \"{name}\" must be from {low} to {high}, not "
-                               "{troops}."),
-                       t)
-                     .count("low", 1)
-                     .count("high", maxArmySize)
-                     .count("troops", troops));
+        const RegionTerritory& territory = territories[static_cast<std::size_t>(t)];
+        if (territory.troops < 1 || territory.troops > maxArmySize) {
+            fail(HoldCheck::BadTroops, facts(territory.name, territory.troops, 1, maxArmySize));
         }
     }
     for (const auto& [a, b] : request.region.borders) {
         if (a < 0 || b < 0 || a >= count || b >= count) {
-            fail(HoldProblem::BadBorder,
-                 Message("A border names a territory the region does not have."));
+            fail(HoldCheck::BorderNamesNoTerritory);
         }
         if (a == b) {
-            fail(HoldProblem::BadBorder, named(Message("A border joins \"{name}\" to itself."), a));
+            fail(HoldCheck::BorderToItself, named(a));
         }
     }
     if (request.reinforcements < 0 || request.reinforcements > maxArmySize) {
-        fail(HoldProblem::BadReinforcements,
-             Message("The reinforcements must be from {low} to {high}, not {count}.")
-                 .count("low", 0)
-                 .count("high", maxArmySize)
-                 .count("count", request.reinforcements));
+        fail(HoldCheck::BadReinforcements, facts("", request.reinforcements, 0, maxArmySize));
     }
     if (request.theirReinforcements < 0 || request.theirReinforcements > maxArmySize) {
-        fail(HoldProblem::BadReinforcements,
-             Message("Their reinforcements must be from {low} to {high}, not {count}.")
-                 .count("low", 0)
-                 .count("high", maxArmySize)
-                 .count("count", request.theirReinforcements));
+        fail(HoldCheck::BadTheirReinforcements,
+             facts("", request.theirReinforcements, 0, maxArmySize));
     }
     for (const int t : request.reinforce) {
-        if (t < 0 || t >= count || !territories[static_cast<std::size_t>(t)].yours) {
-            fail(HoldProblem::BadReinforcements,
-                 t >= 0 && t < count
-                     ? named(Message("Reinforcements go on your territories only, not on "
-                                     "\"{name}\"."),
-                             t)
-                     : Message("Reinforcements go on a territory the region does not have."));
+        if (t < 0 || t >= count) {
+            fail(HoldCheck::ReinforceNoTerritory);
+        }
+        if (!territories[static_cast<std::size_t>(t)].yours) {
+            fail(HoldCheck::ReinforceTheirs, named(t));
         }
     }
     if (request.stopAt < 1 || request.stopAt > maxArmySize) {
-        fail(HoldProblem::BadStopAt,
-             Message("The troops a territory of theirs keeps must be from {low} to {high}, not "
-                     "{count}.")
-                 .count("low", 1)
-                 .count("high", maxArmySize)
-                 .count("count", request.stopAt));
+        fail(HoldCheck::BadStopAt, facts("", request.stopAt, 1, maxArmySize));
     }
     if (request.region.rules.balance ||
         std::any_of(territories.begin(), territories.end(), [](const RegionTerritory& t) {
             return t.yours && t.rules && t.rules->balance;
         })) {
-        fail(HoldProblem::Balanced,
-             Message("The hold question takes no balanced battles: their ends are reshaped "
-                     "battle by battle, and an attack switching between territories is no one "
-                     "battle."));
+        fail(HoldCheck::Balanced);
     }
     if (attackerDiceInUse(request.region.dice) == 0) {
-        fail(HoldProblem::NoDice,
-             Message("Their attacker dice have none in use, so no roll can be decided."));
+        fail(HoldCheck::NoAttackerDice);
     }
     for (int t = 0; t < count; ++t) {
         const RegionTerritory& territory = territories[static_cast<std::size_t>(t)];
         const WindowContent& dice = territory.dice ? *territory.dice : request.region.dice;
         if (territory.yours && defenderDiceInUse(dice) == 0) {
-            fail(HoldProblem::NoDice,
-                 named(Message("The defenders of \"{name}\" have no die in use, so no roll can "
-                               "be decided."),
-                       t));
+            fail(HoldCheck::NoDefenderDice, named(t));
         }
     }
 }
@@ -620,23 +646,17 @@ HoldWork estimateHoldWork(const HoldRequest& request) {
 }
 
 void checkHoldWork(const HoldWork& work) {
+    CheckFacts facts;
     if (work.memoryBytes > maxHoldMemoryBytes) {
-        fail(HoldProblem::TooBig,
-             Message("The region is too big to answer exactly: its table of {states} states "
-                     "(the product of every territory's most troops) takes about {memory} MiB, "
-                     "and the limit is {most} MiB. Fewer troops, reinforcements or territories "
-                     "make it smaller.")
-                 .figure("states", roughly(work.states))
-                 .figure("memory", grouped(work.memoryBytes / (1024.0 * 1024.0)))
-                 .figure("most", grouped(maxHoldMemoryBytes / (1024.0 * 1024.0))));
+        facts.states = work.states;
+        facts.estimate = work.memoryBytes;
+        facts.most = maxHoldMemoryBytes;
+        fail(HoldCheck::TooMuchMemory, facts);
     }
     if (work.steps > maxHoldSteps) {
-        fail(HoldProblem::TooBig,
-             Message("The region is too big to answer exactly: about {steps} steps, and the "
-                     "limit is {most} (some seconds). Fewer troops, reinforcements or "
-                     "territories make it smaller.")
-                 .figure("steps", roughly(work.steps))
-                 .figure("most", roughly(maxHoldSteps)));
+        facts.estimate = work.steps;
+        facts.most = maxHoldSteps;
+        fail(HoldCheck::TooManySteps, facts);
     }
 }
 

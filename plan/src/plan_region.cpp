@@ -4,6 +4,8 @@
 #include "quarn/roll_chances.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,18 +13,116 @@
 
 namespace quarn {
 
-PlanFailure::PlanFailure(PlanProblem problem, Message sentence)
-    : problem_(problem), sentence_(std::move(sentence)), english_(sentence_.english()) {}
+namespace {
+
+// Each check's name in the code, for logs.
+constexpr const char* checkNames[] = {
+    "NoTerritoryOfYours",
+    "NoTerritoryOfTheirs",
+    "TooManyTerritories",
+    "ConquestNamesNoTerritory",
+    "TakenHoldsTroops",
+    "BadTroops",
+    "BorderNamesNoTerritory",
+    "BorderToItself",
+    "Unreachable",
+    "BadReinforcements",
+    "ReinforceTheirs",
+    "ReinforceNoTerritory",
+    "ConquestTakesTheirs",
+    "ConquestFromTheirs",
+    "ConquestNotBordering",
+    "ConquestFewTroops",
+    "ConquestBadDice",
+    "ConquestReinforcements",
+    "NoReinforcementsLeft",
+    "Balanced",
+    "NoAttackerDice",
+    "NoDefenderDice",
+    "TooManyPlans",
+    "PartTooBig",
+    "TooMuchMemory",
+    "TooManySteps",
+};
+static_assert(std::size(checkNames) == static_cast<std::size_t>(PlanCheck::TooManySteps) + 1,
+              "a name for every check");
+
+} // namespace
+
+PlanProblem planProblemOf(PlanCheck check) noexcept {
+    switch (check) {
+    case PlanCheck::NoTerritoryOfYours:
+    case PlanCheck::NoTerritoryOfTheirs:
+        return PlanProblem::NoTerritory;
+    case PlanCheck::TooManyTerritories:
+        return PlanProblem::TooManyTerritories;
+    case PlanCheck::BadTroops:
+        return PlanProblem::BadTroops;
+    case PlanCheck::BorderNamesNoTerritory:
+    case PlanCheck::BorderToItself:
+        return PlanProblem::BadBorder;
+    case PlanCheck::Unreachable:
+        return PlanProblem::Unreachable;
+    case PlanCheck::BadReinforcements:
+    case PlanCheck::ReinforceTheirs:
+    case PlanCheck::ReinforceNoTerritory:
+        return PlanProblem::BadReinforcements;
+    case PlanCheck::ConquestNamesNoTerritory:
+    case PlanCheck::TakenHoldsTroops:
+    case PlanCheck::ConquestTakesTheirs:
+    case PlanCheck::ConquestFromTheirs:
+    case PlanCheck::ConquestNotBordering:
+    case PlanCheck::ConquestFewTroops:
+    case PlanCheck::ConquestBadDice:
+    case PlanCheck::ConquestReinforcements:
+    case PlanCheck::NoReinforcementsLeft:
+        return PlanProblem::BadConquest;
+    case PlanCheck::Balanced:
+        return PlanProblem::Balanced;
+    case PlanCheck::NoAttackerDice:
+    case PlanCheck::NoDefenderDice:
+        return PlanProblem::NoDice;
+    case PlanCheck::TooManyPlans:
+    case PlanCheck::PartTooBig:
+    case PlanCheck::TooMuchMemory:
+    case PlanCheck::TooManySteps:
+        return PlanProblem::TooBig;
+    }
+    return PlanProblem::TooBig;
+}
+
+PlanFailure::PlanFailure(PlanCheck check, CheckFacts facts)
+    : check_(check), facts_(std::move(facts)),
+      log_(std::string("the plan request fails its check ") +
+           checkNames[static_cast<std::size_t>(check)]) {}
 
 namespace {
 
-[[noreturn]] void fail(PlanProblem problem, Message sentence) {
-    throw PlanFailure(problem, std::move(sentence));
+[[noreturn]] void fail(PlanCheck check, CheckFacts facts = {}) {
+    throw PlanFailure(check, std::move(facts));
 }
 
-// `sentence` with the territory's name as {name}.
-Message naming(Message sentence, const RegionTerritory& territory) {
-    return std::move(sentence.text("name", territory.name));
+// The facts of a check: the territory it names (none when empty), the number found and the
+// fewest and most allowed.
+CheckFacts facts(std::string name, std::int64_t found = 0, std::int64_t least = 0,
+                 double most = 0.0) {
+    CheckFacts facts;
+    facts.name = std::move(name);
+    facts.found = found;
+    facts.least = least;
+    facts.most = most;
+    return facts;
+}
+
+CheckFacts naming(const RegionTerritory& territory) {
+    return facts(territory.name);
+}
+
+// The facts of a conquest of `to` from `from`.
+CheckFacts bordering(const RegionTerritory& to, const RegionTerritory& from) {
+    CheckFacts facts = naming(to);
+    facts.from = from.name;
+    return facts;
 }
 
 // The conquest waiting of `request`, whose territories and troops are checked already.
@@ -32,43 +132,23 @@ void checkConquest(const PlanRequest& request, const std::vector<std::vector<int
     const RegionTerritory& from = territories[static_cast<std::size_t>(conquest.from)];
     const RegionTerritory& to = territories[static_cast<std::size_t>(conquest.to)];
     if (!to.yours) {
-        fail(PlanProblem::BadConquest,
-             naming(Message("The conquest waiting takes \"{name}\", which must be listed among "
-                            "your territories, with 0 troops."),
-                    to));
+        fail(PlanCheck::ConquestTakesTheirs, naming(to));
     }
     if (!from.yours) {
-        fail(PlanProblem::BadConquest,
-             naming(Message("The conquest waiting is made from \"{name}\", which is not a "
-                            "territory of yours."),
-                    from));
+        fail(PlanCheck::ConquestFromTheirs, naming(from));
     }
     const auto& around = neighbours[static_cast<std::size_t>(conquest.from)];
     if (std::find(around.begin(), around.end(), conquest.to) == around.end()) {
-        fail(PlanProblem::BadConquest,
-             Message("The conquest waiting takes \"{to}\" from \"{from}\", which does not "
-                     "border it.")
-                 .text("to", to.name)
-                 .text("from", from.name));
+        fail(PlanCheck::ConquestNotBordering, bordering(to, from));
     }
     if (from.troops < 2) {
-        fail(PlanProblem::BadConquest,
-             naming(Message("The conquest waiting is made from \"{name}\", which holds "
-                            "{troops} troops; a move-in needs 2 or more, one to move in and one "
-                            "to stay."),
-                    from)
-                 .count("troops", from.troops));
+        fail(PlanCheck::ConquestFewTroops, facts(from.name, from.troops, 2));
     }
     if (conquest.dice < 1 || conquest.dice > 3) {
-        fail(PlanProblem::BadConquest,
-             Message("The dice of the conquest waiting must be from 1 to 3, not {dice}.")
-                 .count("dice", conquest.dice));
+        fail(PlanCheck::ConquestBadDice, facts("", conquest.dice, 1, 3));
     }
     if (request.reinforcements != 0) {
-        fail(PlanProblem::BadConquest,
-             Message("A conquest waits for its move-in, so the reinforcements are placed "
-                     "already and must be 0, not {count}.")
-                 .count("count", request.reinforcements));
+        fail(PlanCheck::ConquestReinforcements, facts("", request.reinforcements));
     }
 }
 
@@ -80,55 +160,38 @@ void checkPlanRequest(const PlanRequest& request) {
     const auto yoursCount = std::count_if(territories.begin(), territories.end(),
                                           [](const RegionTerritory& t) { return t.yours; });
     if (yoursCount == 0) {
-        fail(PlanProblem::NoTerritory,
-             Message("The region has no territory of yours to attack from."));
+        fail(PlanCheck::NoTerritoryOfYours);
     }
     const std::optional<PendingConquest>& conquest = request.conquest;
     if (yoursCount == count && !conquest) {
-        fail(PlanProblem::NoTerritory, Message("The region has no territory of theirs to take."));
+        fail(PlanCheck::NoTerritoryOfTheirs);
     }
     if (count > maxRegionTerritories) {
-        fail(PlanProblem::TooManyTerritories,
-             Message("The region has {count} territories; the planner takes at most {most}.")
-                 .count("count", count)
-                 .count("most", maxRegionTerritories));
+        fail(PlanCheck::TooManyTerritories, facts("", count, 0, maxRegionTerritories));
     }
     if (conquest && (conquest->from < 0 || conquest->to < 0 || conquest->from >= count ||
                      conquest->to >= count)) {
-        fail(PlanProblem::BadConquest,
-             Message("The conquest waiting names a territory the region does not have."));
+        fail(PlanCheck::ConquestNamesNoTerritory);
     }
     for (int t = 0; t < count; ++t) {
         const RegionTerritory& territory = territories[static_cast<std::size_t>(t)];
         if (conquest && conquest->to == t) {
             if (territory.troops != 0) {
-                fail(PlanProblem::BadConquest,
-                     naming(Message("\"{name}\" has just been taken, so it holds 0 troops until "
-                                    "the move-in, not {troops}."),
-                            territory)
-                         .count("troops", territory.troops));
+                fail(PlanCheck::TakenHoldsTroops, facts(territory.name, territory.troops));
             }
             continue;
         }
         if (territory.troops < 1 || territory.troops > maxArmySize) {
-            fail(PlanProblem::BadTroops,
-                 naming(Message("The troops of \"{name}\" must be from {low} to {high}, not "
-                                "{troops}."),
-                        territory)
-                     .count("low", 1)
-                     .count("high", maxArmySize)
-                     .count("troops", territory.troops));
+            fail(PlanCheck::BadTroops, facts(territory.name, territory.troops, 1, maxArmySize));
         }
     }
     std::vector<std::vector<int>> neighbours(territories.size());
     for (const auto& [a, b] : request.region.borders) {
         if (a < 0 || b < 0 || a >= count || b >= count) {
-            fail(PlanProblem::BadBorder,
-                 Message("A border names a territory the region does not have."));
+            fail(PlanCheck::BorderNamesNoTerritory);
         }
         if (a == b) {
-            fail(PlanProblem::BadBorder, naming(Message("A border joins \"{name}\" to itself."),
-                                                territories[static_cast<std::size_t>(a)]));
+            fail(PlanCheck::BorderToItself, naming(territories[static_cast<std::size_t>(a)]));
         }
         neighbours[static_cast<std::size_t>(a)].push_back(b);
         neighbours[static_cast<std::size_t>(b)].push_back(a);
@@ -155,27 +218,18 @@ void checkPlanRequest(const PlanRequest& request) {
     }
     for (int t = 0; t < count; ++t) {
         if (!reached[static_cast<std::size_t>(t)]) {
-            fail(PlanProblem::Unreachable,
-                 naming(Message("No plan can reach \"{name}\": no border leads to it from your "
-                                "territories."),
-                        territories[static_cast<std::size_t>(t)]));
+            fail(PlanCheck::Unreachable, naming(territories[static_cast<std::size_t>(t)]));
         }
     }
     if (request.reinforcements < 0 || request.reinforcements > maxArmySize) {
-        fail(PlanProblem::BadReinforcements,
-             Message("The reinforcements must be from {low} to {high}, not {count}.")
-                 .count("low", 0)
-                 .count("high", maxArmySize)
-                 .count("count", request.reinforcements));
+        fail(PlanCheck::BadReinforcements, facts("", request.reinforcements, 0, maxArmySize));
     }
     for (const int t : request.reinforce) {
-        if (t < 0 || t >= count || !territories[static_cast<std::size_t>(t)].yours) {
-            fail(PlanProblem::BadReinforcements,
-                 t >= 0 && t < count
-                     ? naming(Message("Reinforcements go on your territories only, not on "
-                                      "\"{name}\"."),
-                              territories[static_cast<std::size_t>(t)])
-                     : Message("Reinforcements go on a territory the region does not have."));
+        if (t < 0 || t >= count) {
+            fail(PlanCheck::ReinforceNoTerritory);
+        }
+        if (!territories[static_cast<std::size_t>(t)].yours) {
+            fail(PlanCheck::ReinforceTheirs, naming(territories[static_cast<std::size_t>(t)]));
         }
     }
     if (conquest) {
@@ -187,22 +241,15 @@ void checkPlanRequest(const PlanRequest& request) {
             return territory.rules && territory.rules->balance;
         });
     if (balanced) {
-        fail(PlanProblem::Balanced,
-             Message("The planner does not take balanced battles: balancing reshapes the ends of "
-                     "one battle fought to its end, and a plan's play switches between "
-                     "territories from one roll to the next."));
+        fail(PlanCheck::Balanced);
     }
     if (attackerDiceInUse(request.region.dice) == 0) {
-        fail(PlanProblem::NoDice,
-             Message("The attacker has no die in use, so no roll can be decided."));
+        fail(PlanCheck::NoAttackerDice);
     }
     for (const RegionTerritory& territory : territories) {
         const WindowContent& dice = territory.dice ? *territory.dice : request.region.dice;
         if (!territory.yours && defenderDiceInUse(dice) == 0) {
-            fail(PlanProblem::NoDice,
-                 naming(Message("The defenders of \"{name}\" have no die in use, so no roll can "
-                                "be decided."),
-                        territory));
+            fail(PlanCheck::NoDefenderDice, naming(territory));
         }
     }
 }

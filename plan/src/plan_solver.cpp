@@ -5,12 +5,10 @@
 #include "plan_part.h"
 #include "quarn/army_limits.h"
 #include "quarn/battle_failure.h"
-#include "quarn/display_masks.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -454,17 +452,6 @@ std::vector<RankedPlan> rankPlans(const PlanSearch& search, int reinforcements, 
                          return betterFor(goal, a.value, b.value);
                      });
     return ranked;
-}
-
-// A count with its thousands grouped: "8,000,000".
-std::string grouped(double value) {
-    return formatWithMask(value, "#,##0");
-}
-
-std::string roughly(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.1e", value);
-    return buffer;
 }
 
 PlanAnswer answerFor(const PlanBoard& board, const PlanSearch& search,
@@ -997,40 +984,28 @@ PlanWork estimatePlanWork(const PlanRequest& request) {
 }
 
 void checkPlanWork(const PlanRequest& request, const PlanWork& work) {
+    CheckFacts facts;
     if (work.tooManyPlans) {
-        throw PlanFailure(PlanProblem::TooBig,
-                          Message("The region has more than {most} plans (ways to choose where "
-                                  "each territory is attacked from); the planner weighs at most "
-                                  "{most}. Fewer borders or territories make fewer plans.")
-                              .figure("most", grouped(static_cast<double>(maxPlans))));
+        facts.most = static_cast<double>(maxPlans);
+        throw PlanFailure(PlanCheck::TooManyPlans, facts);
     }
     if (work.largestPartStates > maxPartStates) {
-        const auto& territory =
-            request.region.territories[static_cast<std::size_t>(work.largestPartTerritory)];
-        throw PlanFailure(PlanProblem::TooBig,
-                          Message("Planning the attacks from \"{name}\" takes {states} states "
-                                  "(its troops times the defenders, plus one, of each territory "
-                                  "attacked from it); the planner takes at most {most}.")
-                              .text("name", territory.name)
-                              .figure("states", grouped(work.largestPartStates))
-                              .figure("most", grouped(maxPartStates)));
+        facts.name =
+            request.region.territories[static_cast<std::size_t>(work.largestPartTerritory)].name;
+        facts.estimate = work.largestPartStates;
+        facts.most = maxPartStates;
+        throw PlanFailure(PlanCheck::PartTooBig, facts);
     }
     if (work.memory > maxPlanMemory) {
-        throw PlanFailure(PlanProblem::TooBig,
-                          Message("Planning the region takes about {memory} MiB of memory, and "
-                                  "the planner takes at most {most} MiB.")
-                              .figure("memory", grouped(std::ceil(work.memory / 1048576.0)))
-                              .figure("most", grouped(maxPlanMemory / 1048576.0)));
+        facts.estimate = work.memory;
+        facts.most = maxPlanMemory;
+        throw PlanFailure(PlanCheck::TooMuchMemory, facts);
     }
     if (work.steps > maxPlanSteps) {
-        throw PlanFailure(PlanProblem::TooBig,
-                          Message("The region is too big to plan exactly: about {steps} steps "
-                                  "over {plans} plans, and the planner's limit is {most} (about a "
-                                  "minute). Fewer troops, reinforcements or territories make it "
-                                  "smaller.")
-                              .figure("steps", roughly(work.steps))
-                              .figure("plans", grouped(static_cast<double>(work.plans)))
-                              .figure("most", roughly(maxPlanSteps)));
+        facts.estimate = work.steps;
+        facts.plans = static_cast<double>(work.plans);
+        facts.most = maxPlanSteps;
+        throw PlanFailure(PlanCheck::TooManySteps, facts);
     }
 }
 
@@ -1046,9 +1021,7 @@ PlanAnswer solvePlan(const PlanRequest& request, RunProgress* progress) {
 ReinforcementsNeeded reinforcementsNeeded(const PlanRequest& request, double chance,
                                           RunProgress* progress) {
     if (request.conquest) {
-        throw PlanFailure(PlanProblem::BadConquest,
-                          Message("A conquest waits for its move-in, so no reinforcements are "
-                                  "left to place."));
+        throw PlanFailure(PlanCheck::NoReinforcementsLeft);
     }
     PlanRequest asked = request;
     asked.goal = PlanGoal::All;

@@ -3,6 +3,7 @@
 #include <quarn/army_limits.h>
 #include <quarn/battle_odds.h>
 #include <quarn/plan_solver.h>
+#include <quarn/plan_words.h>
 
 #include <gtest/gtest.h>
 
@@ -349,7 +350,8 @@ TEST(PlanSolver, CountsItsMemoryBeforeWorking) {
         ADD_FAILURE() << "the chain was accepted";
     } catch (const PlanFailure& failure) {
         EXPECT_EQ(failure.problem(), PlanProblem::TooBig);
-        EXPECT_NE(failure.message().find("MiB of memory"), std::string::npos) << failure.message();
+        const std::string sentence = planFailureSentence(failure).english();
+        EXPECT_NE(sentence.find("MiB of memory"), std::string::npos) << sentence;
     }
 }
 
@@ -394,7 +396,7 @@ TEST(PlanSolver, RefusesRegionsItCannotPlan) {
             ADD_FAILURE() << bad.name << " was planned";
         } catch (const PlanFailure& failure) {
             EXPECT_EQ(failure.problem(), bad.problem) << bad.name << ": " << failure.message();
-            EXPECT_EQ(failure.message().back(), '.') << bad.name;
+            EXPECT_EQ(planFailureSentence(failure).english().back(), '.') << bad.name;
         }
     }
 }

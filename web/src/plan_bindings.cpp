@@ -439,7 +439,7 @@ val answerPlanForScript(const val& fields, const val& onProgress) {
         shown.set("playText", quarn::PlaySession::start(request, answer).replay());
         reply.set("answer", shown);
     } catch (const quarn::PlanFailure& failure) {
-        reply.set("failure", quarn::web::messageValue(failure.sentence()));
+        reply.set("failure", quarn::web::messageValue(quarn::planFailureSentence(failure)));
     } catch (const quarn::BattleFailure& failure) {
         reply.set("failure", quarn::web::messageValue(quarn::battleFailureSentence(failure)));
     }
@@ -459,7 +459,7 @@ Played playedOf(const Question& question, const std::string& text) {
     } catch (const quarn::PlayFailure& failure) {
         played.failure = failure.sentence();
     } catch (const quarn::PlanFailure& failure) {
-        played.failure = failure.sentence();
+        played.failure = quarn::planFailureSentence(failure);
     } catch (const quarn::BattleFailure& failure) {
         played.failure = quarn::battleFailureSentence(failure);
     }
@@ -685,7 +685,7 @@ val answerPlayPositionForScript(const val& fields, const std::string& text, cons
             advisedMoveIn = val(*troops);
         }
     } catch (const quarn::PlanFailure& failure) {
-        reply.set("failure", quarn::web::messageValue(failure.sentence()));
+        reply.set("failure", quarn::web::messageValue(quarn::planFailureSentence(failure)));
         return reply;
     } catch (const quarn::BattleFailure& failure) {
         reply.set("failure", quarn::web::messageValue(quarn::battleFailureSentence(failure)));

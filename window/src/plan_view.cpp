@@ -77,7 +77,7 @@ PlanOutcome planSafely(const Planner& planner, const PlanRequest& request, RunPr
     } catch (const RunCancelled&) {
         return RunCancelled{};
     } catch (const PlanFailure& failure) {
-        return PlanningProblem{readerMessage(failure.sentence())};
+        return PlanningProblem{readerMessage(planFailureSentence(failure))};
     } catch (const BattleFailure& failure) {
         return PlanningProblem{readerMessage(battleFailureSentence(failure))};
     } catch (const std::bad_alloc&) {

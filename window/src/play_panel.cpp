@@ -8,6 +8,7 @@
 #include <quarn/battle_failure.h>
 #include <quarn/battle_question.h>
 #include <quarn/plan_play_words.h>
+#include <quarn/plan_words.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,7 +47,7 @@ PlayOutcome solveSafely(const Planner& planner, const PlanRequest& request, RunP
     } catch (const RunCancelled&) {
         return RunCancelled{};
     } catch (const PlanFailure& failure) {
-        return PlayProblem{readerMessage(failure.sentence())};
+        return PlayProblem{readerMessage(planFailureSentence(failure))};
     } catch (const BattleFailure& failure) {
         return PlayProblem{readerMessage(battleFailureSentence(failure))};
     } catch (const std::bad_alloc&) {
@@ -257,7 +258,7 @@ void PlayPanel::start(const PlanTexts& texts, const PlanRequest& request, const 
             messageLine_->setText(readerMessage(failure.sentence()));
         } catch (const PlanFailure& failure) {
             session_->restart();
-            messageLine_->setText(readerMessage(failure.sentence()));
+            messageLine_->setText(readerMessage(planFailureSentence(failure)));
         }
     }
     showPosition();

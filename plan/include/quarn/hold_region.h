@@ -20,7 +20,6 @@
 // territories of yours that no territory of theirs borders (they cannot fall).
 
 #include "quarn/battle_rules.h"
-#include "quarn/message.h"
 #include "quarn/plan_region.h"
 #include "quarn/run_progress.h"
 
@@ -69,22 +68,47 @@ enum class HoldProblem {
     TooBig,             ///< beyond the limits
 };
 
-/// Why a hold question cannot be answered: its problem and one sentence, with its full stop.
+/// Which check a hold question fails, finer than its HoldProblem: each has a sentence of its own
+/// (holdFailureSentence, in quarn::plan_words), made from the facts the failure carries.
+enum class HoldCheck {
+    NoTerritoryOfYours,     ///< no territory of yours to hold
+    TooManyTerritories,     ///< `found` territories, more than `most`
+    BadTroops,              ///< `name` holds `found` troops, not `least` to `most`
+    BorderNamesNoTerritory, ///< a border names a territory the region lacks
+    BorderToItself,         ///< a border joins `name` to itself
+    BadReinforcements,      ///< `found` reinforcements of yours, not `least` to `most`
+    BadTheirReinforcements, ///< `found` reinforcements of theirs, not `least` to `most`
+    ReinforceTheirs,        ///< reinforcements to place on `name`, which is not yours
+    ReinforceNoTerritory,   ///< reinforcements to place on a territory the region lacks
+    BadStopAt,              ///< a territory of theirs keeps `found` troops, not `least` to `most`
+    Balanced,               ///< balanced battles
+    NoAttackerDice,         ///< no attacker die in use
+    NoDefenderDice,         ///< the defenders of `name` have no die in use
+    TooMuchMemory,          ///< a table of `states` states takes `estimate` bytes, above `most`
+    TooManySteps,           ///< `estimate` steps, above `most`
+};
+
+/// The problem that a check belongs to.
+HoldProblem holdProblemOf(HoldCheck check) noexcept;
+
+/// Why a hold question cannot be answered: the check it fails and the facts that check names,
+/// for the words layer to say in a reader's language (holdFailureSentence).
 class HoldFailure : public std::exception {
   public:
-    HoldFailure(HoldProblem problem, Message sentence);
+    explicit HoldFailure(HoldCheck check, CheckFacts facts = {});
 
-    HoldProblem problem() const noexcept { return problem_; }
-    /// The sentence, to render in a reader's language.
-    const Message& sentence() const noexcept { return sentence_; }
-    /// The sentence in English.
-    const std::string& message() const noexcept { return english_; }
-    const char* what() const noexcept override { return english_.c_str(); }
+    HoldProblem problem() const noexcept { return holdProblemOf(check_); }
+    HoldCheck check() const noexcept { return check_; }
+    const CheckFacts& facts() const noexcept { return facts_; }
+    /// A line for logs naming the check, in English ("the hold question fails its check
+    /// TooManySteps"); not a sentence for readers.
+    const std::string& message() const noexcept { return log_; }
+    const char* what() const noexcept override { return log_.c_str(); }
 
   private:
-    HoldProblem problem_;
-    Message sentence_;
-    std::string english_;
+    HoldCheck check_;
+    CheckFacts facts_;
+    std::string log_;
 };
 
 /// The work of a hold question, counted before any: the states of the table, the steps and the

@@ -5,9 +5,9 @@
 
 #include "quarn/battle_rules.h"
 #include "quarn/battle_settings.h"
-#include "quarn/message.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
@@ -113,23 +113,73 @@ enum class PlanProblem {
     TooBig,             ///< beyond the planner's limits
 };
 
-/// Why a request cannot be planned: its problem and one sentence for the user, with its full
-/// stop, that names the territory or the limit.
+/// Which check a request fails, finer than its PlanProblem: each has a sentence of its own
+/// (planFailureSentence, in quarn::plan_words), made from the facts the failure carries.
+enum class PlanCheck {
+    NoTerritoryOfYours,       ///< no territory of yours to attack from
+    NoTerritoryOfTheirs,      ///< no territory of theirs to take, and no conquest waiting
+    TooManyTerritories,       ///< `found` territories, more than `most`
+    ConquestNamesNoTerritory, ///< the conquest waiting names a territory the region lacks
+    TakenHoldsTroops,         ///< `name`, taken by the conquest waiting, holds `found` troops
+    BadTroops,                ///< `name` holds `found` troops, not `least` to `most`
+    BorderNamesNoTerritory,   ///< a border names a territory the region lacks
+    BorderToItself,           ///< a border joins `name` to itself
+    Unreachable,              ///< no border leads to `name` from your territories
+    BadReinforcements,        ///< `found` reinforcements, not `least` to `most`
+    ReinforceTheirs,          ///< reinforcements to place on `name`, which is not yours
+    ReinforceNoTerritory,     ///< reinforcements to place on a territory the region lacks
+    ConquestTakesTheirs,      ///< the conquest waiting takes `name`, which is not listed as yours
+    ConquestFromTheirs,       ///< the conquest waiting is made from `name`, which is not yours
+    ConquestNotBordering,     ///< the conquest waiting takes `name` from `from`, not a neighbour
+    ConquestFewTroops,        ///< the conquest waiting is made from `name`, holding `found` troops
+    ConquestBadDice,          ///< the conquest waiting was made with `found` dice, not 1 to 3
+    ConquestReinforcements,   ///< `found` reinforcements to place while a conquest waits
+    NoReinforcementsLeft,     ///< reinforcements searched for while a conquest waits
+    Balanced,                 ///< balanced battles
+    NoAttackerDice,           ///< no attacker die in use
+    NoDefenderDice,           ///< the defenders of `name` have no die in use
+    TooManyPlans,             ///< more than `most` plans
+    PartTooBig,               ///< the attacks from `name` take `estimate` states, above `most`
+    TooMuchMemory,            ///< `estimate` bytes of memory, above `most`
+    TooManySteps,             ///< `estimate` steps over `plans` plans, above `most`
+};
+
+/// The values a failed check names: those its check uses (see PlanCheck, HoldCheck), the others
+/// left as they are.
+struct CheckFacts {
+    std::string name;       ///< the territory named
+    std::string from;       ///< a second territory named: the one a conquest is made from
+    std::int64_t found = 0; ///< the number given: troops, territories, reinforcements, dice
+    std::int64_t least = 0; ///< the fewest allowed
+    double most = 0.0;      ///< the most allowed: a count, or a limit of states, bytes or steps
+    double estimate = 0.0;  ///< the work counted before any: states, bytes or steps
+    double plans = 0.0;     ///< the plans the steps are counted over
+    double states = 0.0;    ///< the states of a table whose memory is counted
+
+    friend bool operator==(const CheckFacts&, const CheckFacts&) = default;
+};
+
+/// The problem that a check belongs to.
+PlanProblem planProblemOf(PlanCheck check) noexcept;
+
+/// Why a request cannot be planned: the check it fails and the facts that check names, for the
+/// words layer to say in a reader's language (planFailureSentence).
 class PlanFailure : public std::exception {
   public:
-    PlanFailure(PlanProblem problem, Message sentence);
+    explicit PlanFailure(PlanCheck check, CheckFacts facts = {});
 
-    PlanProblem problem() const noexcept { return problem_; }
-    /// The sentence, to render in a reader's language.
-    const Message& sentence() const noexcept { return sentence_; }
-    /// The sentence in English.
-    const std::string& message() const noexcept { return english_; }
-    const char* what() const noexcept override { return english_.c_str(); }
+    PlanProblem problem() const noexcept { return planProblemOf(check_); }
+    PlanCheck check() const noexcept { return check_; }
+    const CheckFacts& facts() const noexcept { return facts_; }
+    /// A line for logs naming the check, in English ("the plan request fails its check
+    /// PartTooBig"); not a sentence for readers.
+    const std::string& message() const noexcept { return log_; }
+    const char* what() const noexcept override { return log_.c_str(); }
 
   private:
-    PlanProblem problem_;
-    Message sentence_;
-    std::string english_;
+    PlanCheck check_;
+    CheckFacts facts_;
+    std::string log_;
 };
 
 /// Throws PlanFailure unless the request can be planned: at least one territory on each side

@@ -5,6 +5,7 @@
 #include "quarn/army_limits.h"
 #include "quarn/battle_question.h"
 #include "quarn/battle_rules_text.h"
+#include "quarn/plan_words.h"
 #include "quarn/roll_question.h"
 #include "quarn/sentence_text.h"
 
@@ -456,7 +457,7 @@ PlanRequest planRequestOf(const PlanTexts& texts, const Message& source) {
                               : PlanTextPlace::Field::Reinforce;
         }
         throw PlanTextError(PlanTextProblem::BadValue,
-                            cannotBePlannedMessage(from, failure.sentence()), place);
+                            cannotBePlannedMessage(from, planFailureSentence(failure)), place);
     }
     return request;
 }

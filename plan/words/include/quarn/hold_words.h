@@ -13,6 +13,10 @@
 
 namespace quarn {
 
+/// The sentence of a failure, with its full stop: the check it fails, worded from its facts
+/// ("The region has no territory of yours to hold.").
+Message holdFailureSentence(const HoldFailure& failure);
+
 /// The hold question of a region as typed: `texts` read from the other side (its `yours` are
 /// the territories you hold, each with its own "defender", "defender-add", "troops-at-stake" and
 /// "ties" when it has them, as a territory of theirs has in a plan; its `theirs` the opponent's;

@@ -11,6 +11,10 @@
 
 namespace quarn {
 
+/// The sentence of a failure, with its full stop: the check it fails, worded from its facts
+/// ("The region has 13 territories; the planner takes at most 12.").
+Message planFailureSentence(const PlanFailure& failure);
+
 /// "Gate from North": a step of a plan, the territory taken and the one it is attacked from.
 Message planStepMessage(const Region& region, const PlanStep& step);
 
