@@ -125,7 +125,7 @@ export function drawRegion(figure, region, answer, width, label) {
     group.append(shape);
     const line = (k) => ({ x: box.x.toFixed(1), y: (box.y - nodeHeight / 2 + 17 + 18 * k).toFixed(1), 'data-room': nodeWidth - 6 });
     group.append(element('text', { ...line(0), class: 'name' }, t.name));
-    const added = t.yours ? (answer?.placement?.[t.name] ?? 0) : 0;
+    const added = answer?.placement?.[t.name] ?? 0; // theirs too, in the hold answer
     group.append(element('text', { ...line(1), class: 'troops' }, added > 0 ? `${number(t.troops)} +${number(added)}` : number(t.troops)));
     if (!t.yours && answer?.takenText) group.append(element('text', { ...line(2), class: 'taken' }, answer.takenText[i]));
     svg.append(group);

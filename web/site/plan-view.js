@@ -5,6 +5,7 @@
 // what comes back, in the language in use. The region lives in the address and in plan files.
 // "Play the plan" turns the view into the turn as it happens (play-view.js).
 import { drawRegion } from './plan-drawing.js';
+import { HoldView } from './hold-view.js';
 import { PlayView } from './play-view.js';
 import {
   clearText, figure, languageInUse, libraryWords, number, onLanguageChange, showText, tr, wordsOf,
@@ -67,6 +68,7 @@ export class PlanView {
       },
     });
 
+    this.hold = new HoldView(engine, this, onStateChange); // "Hold the region"
     this.form.addEventListener('input', (event) => {
       if (event.target.dataset.column === 'name') this.nameRow(event.target.closest('tr'));
       this.changed();
@@ -131,6 +133,7 @@ export class PlanView {
   /// Fills the table from the address's code, or with the first example when it has none, and
   /// resumes the turn the address plays on it.
   async show(state) {
+    this.hold.show(state);
     const fields = fieldsOfPlanCode(state.plan);
     if (await this.loadExamples()) {
       this.fill(fields ?? exampleFields(this.examples[0]));
@@ -257,6 +260,7 @@ export class PlanView {
   /// busy until the answer to the table as it stands is shown.
   schedule(delay = 0) {
     this.figures.setAttribute('aria-busy', 'true');
+    this.hold.figures.setAttribute('aria-busy', 'true');
     clearTimeout(this.timer);
     this.timer = setTimeout(() => this.compute(), delay);
   }
@@ -276,6 +280,10 @@ export class PlanView {
       if (loaded && this.body.rows.length === 0) this.fill(exampleFields(this.examples[0]));
     }
     const fields = this.read();
+    if (this.hold.active) {
+      await this.hold.compute(fields);
+      return;
+    }
     this.figures.classList.add('stale');
     clearText(this.fileMessage);
     // The region is drawn at once; the plan follows.
@@ -346,6 +354,7 @@ export class PlanView {
     this.shownQuestion = null;
     this.stopProgress();
     this.blank();
+    this.hold.blank();
     this.message.classList.add('note');
     showText(this.message, () => tr('Cancelled. Press Plan to work the plan out.'));
   }

@@ -9,6 +9,8 @@ export const defaultState = Object.freeze({
   view: 'roll',
   plan: '', // the Plan view's region: plan-state.js
   play: '', // the turn being played on it: the library's replay text (play-view.js)
+  side: '', // "hold": the Plan view holds the region (hold-view.js) rather than taking it
+  their: '', // the opponent's reinforcements when it does
   attackers: '10',
   defenders: '10',
   'stop-at': '1',
@@ -73,7 +75,7 @@ export function addressOfState(state) {
   const parameters = new URLSearchParams();
   for (const name of Object.keys(defaultState)) {
     // A region is long; an address without one opens the Plan view on its first example.
-    if ((name === 'plan' || name === 'play') && state[name] === '') continue;
+    if (['plan', 'play', 'side', 'their'].includes(name) && state[name] === '') continue;
     if (!name.startsWith('table-')) parameters.set(name, state[keyOf(name, state.view)]);
   }
   // Commas and dots read better unescaped, and URLSearchParams reads them back either way.

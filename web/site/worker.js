@@ -37,6 +37,7 @@ self.onmessage = ({ data }) => {
     'play-turn': () => module.playTurn(data.fields, data.text),
     'play-position': () => module.answerPlayPosition(data.fields, data.text, report),
     'play-moved': () => module.playChanceMoved(data.goal, data.before, data.after),
+    hold: () => module.answerHold(data.fields, data.their, report),
   };
   try {
     self.postMessage({ id: data.id, answer: answers[data.kind]() });

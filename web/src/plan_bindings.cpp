@@ -6,6 +6,8 @@
 #include "quarn/battle_failure.h"
 #include "quarn/battle_question.h"
 #include "quarn/chance_text.h"
+#include "quarn/hold_json.h"
+#include "quarn/hold_words.h"
 #include "quarn/plan_examples.h"
 #include "quarn/plan_file.h"
 #include "quarn/plan_json.h"
@@ -131,7 +133,8 @@ ReadFields readFields(const val& fields) {
             read.fail("troops", row, error.sentence());
         }
         const bool yours = textOf(rows[r], "side") == "yours";
-        if (!yours) {
+        // A held territory defends with its own dice too.
+        if (!yours || textOf(fields, "question") == "hold") {
             territory.defender = optionalTextOf(rows[r], "defender");
         }
         (yours ? texts.yours : texts.theirs).push_back(std::move(territory));
@@ -260,8 +263,7 @@ val fieldsOf(const PlanTexts& texts) {
 // What the drawing needs of a region: each territory (in the planner's order: yours, then
 // theirs) with its row of the table and its place, the borders by index, and the territories
 // that may take reinforcements.
-val drawingOf(const Question& question) {
-    const quarn::PlanRequest& request = *question.request;
+template <typename Request> val drawingOfRequest(const ReadFields& read, const Request& request) {
     const std::vector<quarn::TerritoryPlace> places = quarn::layoutRegion(request.region);
     val territories = val::array();
     std::size_t yours = 0;
@@ -272,8 +274,7 @@ val drawingOf(const Question& question) {
         entry.set("name", territory.name);
         entry.set("yours", territory.yours);
         entry.set("troops", territory.troops);
-        entry.set("row", territory.yours ? question.read.yoursRow[yours++]
-                                         : question.read.theirsRow[theirs++]);
+        entry.set("row", territory.yours ? read.yoursRow[yours++] : read.theirsRow[theirs++]);
         entry.set("layer", places[t].layer);
         entry.set("slot", places[t].slot);
         entry.set("along", places[t].along);
@@ -297,6 +298,10 @@ val drawingOf(const Question& question) {
     drawing.set("borders", borders);
     drawing.set("reinforcements", request.reinforcements);
     return drawing;
+}
+
+val drawingOf(const Question& question) {
+    return drawingOfRequest(question.read, *question.request);
 }
 
 /// The region of the table's `fields` (as readFields takes them): {region: drawing, file: the
@@ -712,6 +717,82 @@ val playChanceMovedForScript(const std::string& goal, const val& before, const v
 
 } // namespace
 
+/// "Hold the region" for the table's `fields` (with `question: "hold"`: the rows marked yours
+/// are held, their own defender dice theirs to defend with) and the opponent's
+/// `theirReinforcements` as typed: {region: drawing, answer: {json (hold --json), text (its
+/// words, for a copy), chanceText, sentence, placed (both sides' troops placed, by territory
+/// index), firstAttack: {from, attack} or null, alternatives: [message]}}; or {problems} as
+/// readPlanFields; or {failure: sentence} when the question cannot be answered.
+val answerHoldForScript(const val& fields, const std::string& theirReinforcements,
+                        const val& onProgress) {
+    ReadFields read = readFields(fields);
+    val reply = val::object();
+    int their = 0;
+    try {
+        their =
+            quarn::readPlanCount(theirReinforcements, quarn::Message("Their reinforcements"), 0);
+    } catch (const PlanTextError& error) {
+        read.fail("their-reinforcements", -1, error.sentence());
+    }
+    if (read.failed) {
+        reply.set("problems", read.problems);
+        return reply;
+    }
+    std::optional<quarn::HoldRequest> asked;
+    try {
+        asked = quarn::holdRequestOf(read.texts, their, regionSource);
+    } catch (const PlanTextError& error) {
+        read.problems.call<void>("push", placedProblem(read, error));
+        reply.set("problems", read.problems);
+        return reply;
+    }
+    const quarn::HoldRequest& request = *asked;
+    reply.set("region", drawingOfRequest(read, request));
+    try {
+        quarn::RunProgress progress;
+        ProgressReport report{onProgress};
+        if (onProgress.typeOf().as<std::string>() == "function") {
+            progress.setObserver(&ProgressReport::observe, &report);
+        }
+        const quarn::HoldAnswer answer = quarn::solveHold(request, &progress);
+        val shown = val::object();
+        shown.set("json", quarn::holdAnswerJson(request, answer));
+        shown.set("text", quarn::holdAnswerText(request, answer, quarn::ChanceStyle::Window));
+        shown.set("chanceText", chanceText(answer.holdProbability, answer.breakProbability,
+                                           answer.breakProbability > 0.0));
+        shown.set("sentence", quarn::web::messageValue(quarn::holdAnswerMessage(
+                                  request, answer, quarn::ChanceStyle::Window)));
+        val placed = val::array();
+        for (std::size_t t = 0; t < request.region.territories.size(); ++t) {
+            const auto at = [t](const std::vector<int>& placement) {
+                return t < placement.size() ? placement[t] : 0;
+            };
+            placed.call<void>("push", at(answer.best.placement) + at(answer.best.theirPlacement));
+        }
+        shown.set("placed", placed);
+        val first = val::null();
+        if (answer.firstAttack) {
+            first = val::object();
+            first.set("from", answer.firstAttack->from);
+            first.set("attack", answer.firstAttack->attack);
+        }
+        shown.set("firstAttack", first);
+        val alternatives = val::array();
+        for (const quarn::HoldChoice& other : answer.alternatives) {
+            alternatives.call<void>("push",
+                                    quarn::web::messageValue(quarn::holdAlternativeMessage(
+                                        request, answer, other, quarn::ChanceStyle::Window)));
+        }
+        shown.set("alternatives", alternatives);
+        reply.set("answer", shown);
+    } catch (const quarn::HoldFailure& failure) {
+        reply.set("failure", quarn::web::messageValue(quarn::holdFailureSentence(failure)));
+    } catch (const quarn::BattleFailure& failure) {
+        reply.set("failure", quarn::web::messageValue(quarn::battleFailureSentence(failure)));
+    }
+    return reply;
+}
+
 EMSCRIPTEN_BINDINGS(quarn_odds_plan) {
     emscripten::function("readPlanFields", &readPlanFieldsForScript);
     emscripten::function("readPlanFile", &readPlanFileForScript);
@@ -720,4 +801,5 @@ EMSCRIPTEN_BINDINGS(quarn_odds_plan) {
     emscripten::function("playTurn", &playTurnForScript);
     emscripten::function("answerPlayPosition", &answerPlayPositionForScript);
     emscripten::function("playChanceMoved", &playChanceMovedForScript);
+    emscripten::function("answerHold", &answerHoldForScript);
 }

@@ -96,5 +96,25 @@ for (const [file, viewport, what] of playShots) {
   await page.screenshot({ path: path.join(folder, file), fullPage: what === 'page' });
   await page.close();
 }
+// Holding the region: the six-territory example held with 6 reinforcements of yours against 4
+// of theirs, the answer on the desktop (the phone's screen to look at, in /tmp's folder too).
+for (const [file, viewport] of [['web-hold.png', desktop], ['web-phone-hold.png', phone]]) {
+  const page = await browser.newPage();
+  await page.setViewportSize(viewport);
+  await page.goto(`${base}?view=plan&side=hold&their=4`);
+  const held = () => page.waitForFunction(() => {
+    const figures = document.getElementById('hold-figures');
+    return figures.getAttribute('aria-busy') === 'false' && !figures.classList.contains('blank');
+  });
+  await held();
+  await page.locator('#plan-example').selectOption('two-ways-in');
+  await held();
+  await page.locator('#plan-reinforcements').fill('6');
+  await page.locator('#plan-run').click();
+  await held();
+  await page.evaluate(() => window.scrollTo(0, document.getElementById('plan-message').getBoundingClientRect().top + window.scrollY - 8));
+  await page.screenshot({ path: path.join(folder, file) });
+  await page.close();
+}
 await browser.closeAndClean();
 server.close();
