@@ -138,8 +138,14 @@ void PlanViewTest::planFilesOpenAndSaveTheSameRegion() {
 void PlanViewTest::cancelStopsThePlanning() {
     waitForAnswer();
     quarn::PlanTexts big = view().planTexts();
-    big.yours = {{"Home", 400, {}, {}}};
-    big.theirs = {{"A", 10, {}, {}}, {"B", 10, {}, {}}, {"C", 10, {}, {}}, {"D", 10, {}, {}}};
+    const auto territory = [](const char* name, int troops) {
+        quarn::PlanTexts::Territory made;
+        made.name = name;
+        made.troops = troops;
+        return made;
+    };
+    big.yours = {territory("Home", 400)};
+    big.theirs = {territory("A", 10), territory("B", 10), territory("C", 10), territory("D", 10)};
     big.borders = {{"Home", "A"}, {"Home", "B"}, {"Home", "C"}, {"Home", "D"}};
     big.reinforcements = 0;
     view().setPlanTexts(big);

@@ -147,7 +147,7 @@ QWidget* PlayPanel::createSide() {
         tr("Every roll that can be made now, with the chance after it; the advised one first"));
     rollChoice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     rollChoice_->setMinimumContentsLength(20);
-    auto* rollCaption = new QLabel(tr("Roll to &make:"), rollBox_);
+    auto* rollCaption = new QLabel(tr("Roll to ma&ke:"), rollBox_);
     rollCaption->setBuddy(rollChoice_);
     rollRow->addWidget(rollCaption);
     rollRow->addWidget(rollChoice_);
@@ -164,9 +164,9 @@ QWidget* PlayPanel::createSide() {
     moveInList_ = new QListWidget(moveInBox_);
     moveInList_->setObjectName(QStringLiteral("moveInList"));
     moveInList_->setAccessibleName(tr("Troops to move in"));
-    auto* moveInCaption = new QLabel(tr("Troops to move i&n:"), moveInBox_);
+    auto* moveInCaption = new QLabel(tr("Troops to move in:"), moveInBox_);
     moveInCaption->setBuddy(moveInList_);
-    moveInButton_ = new QPushButton(tr("Move &in"), moveInBox_);
+    moveInButton_ = new QPushButton(tr("Move in"), moveInBox_);
     moveInButton_->setObjectName(QStringLiteral("moveInButton"));
     moveInButton_->setAutoDefault(true);
     connect(moveInButton_, &QPushButton::clicked, this, &PlayPanel::moveInChosen);
@@ -180,7 +180,7 @@ QWidget* PlayPanel::createSide() {
     historyList_->setAccessibleName(tr("Rolls played"));
     historyList_->setToolTip(
         tr("Press Enter or double-click on a step to take it back with every step after it"));
-    auto* historyCaption = new QLabel(tr("Rolls playe&d:"), side);
+    auto* historyCaption = new QLabel(tr("Rolls played:"), side);
     historyCaption->setBuddy(historyList_);
     connect(historyList_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         const auto row = static_cast<std::size_t>(historyList_->row(item));
@@ -199,11 +199,11 @@ QWidget* PlayPanel::createSide() {
     undoButton_ = button(tr("&Undo"), "undoButton", tr("Undo"));
     undoButton_->setToolTip(tr("Take back the last step (Ctrl+Z)"));
     connect(undoButton_, &QPushButton::clicked, this, [this] { takeBack(1); });
-    restartButton_ = button(tr("Re&start"), "restartButton", tr("Restart"));
+    restartButton_ = button(tr("Restart"), "restartButton", tr("Restart"));
     restartButton_->setToolTip(tr("Take back every step"));
     connect(restartButton_, &QPushButton::clicked, this, &PlayPanel::restart);
     planAgainButton_ =
-        button(tr("Plan a&gain from here"), "planAgainButton", tr("Plan again from here"));
+        button(tr("Plan again from here"), "planAgainButton", tr("Plan again from here"));
     planAgainButton_->setToolTip(
         tr("Put the position now into the region's table and plan the rest of the turn"));
     connect(planAgainButton_, &QPushButton::clicked, this, &PlayPanel::planAgain);
@@ -239,9 +239,19 @@ void PlayPanel::start(const PlanTexts& texts, const PlanRequest& request, const 
                       const std::string& replay) {
     work_->background.cancel();
     texts_ = texts;
-    session_ = PlaySession::start(request, answer);
     picked_.reset();
     messageLine_->clear();
+    try {
+        session_ = PlaySession::start(request, answer);
+    } catch (const PlayFailure& failure) {
+        session_.reset();
+        messageLine_->setText(readerMessage(failure.sentence()));
+        return;
+    } catch (const PlanFailure& failure) {
+        session_.reset();
+        messageLine_->setText(readerMessage(planFailureSentence(failure)));
+        return;
+    }
     if (!replay.empty()) {
         // The steps one by one on the session that keeps the plan's answer for the start.
         try {
