@@ -230,19 +230,15 @@ nlohmann::json jsonOf(const Message& message) {
     for (const MessageArgument& argument : message.arguments()) {
         arguments.push_back(argumentJson(argument));
     }
-    return {{"key", message.key()},
-            {"context", message.context()},
-            {"plural", message.pluralKey()},
-            {"english", message.english()},
-            {"arguments", std::move(arguments)}};
+    return {{"key", message.key()},          {"context", message.context()},
+            {"plural", message.pluralKey()}, {"count", message.countName()},
+            {"english", message.english()},  {"arguments", std::move(arguments)}};
 }
 
 } // namespace
 
 std::string messageJson(const Message& message) {
-    nlohmann::json json = jsonOf(message);
-    json["count"] = message.countName_;
-    return json.dump();
+    return jsonOf(message).dump();
 }
 
 Message messageFromJson(std::string_view text) {

@@ -56,6 +56,15 @@ TEST(Message, TravelsAsJsonAndBack) {
     const Message back = messageFromJson(messageJson(outer));
     EXPECT_EQ(back, outer);
     EXPECT_EQ(back.english(), "2 steps: \"Gate\"\n from North");
+    // A plural inside another message keeps the count that picks its form.
+    Message nested("{choice} ({chance})");
+    nested
+        .message("choice", std::move(Message::plural("Move in {count} troop",
+                                                     "Move in {count} troops", "count")
+                                         .count("count", 10)))
+        .figure("chance", "41.20 %");
+    EXPECT_EQ(messageFromJson(messageJson(nested)).english(), "Move in 10 troops (41.20 %)");
+    EXPECT_EQ(render(messageFromJson(messageJson(nested)), "de"), render(nested, "de"));
     EXPECT_THROW(messageFromJson("{\"key\": 3}"), std::invalid_argument);
     EXPECT_THROW(messageFromJson("not json"), std::invalid_argument);
 }

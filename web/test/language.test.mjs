@@ -303,7 +303,7 @@ test('the sentences of the answers read in German in every view, as the window w
   const page = await open('?view=plan&lang=de', 'de-DE');
   await page.waitForFunction(() => document.querySelectorAll('#plan-steps li .advice').length === 3);
   const steps = await page.locator('#plan-steps li').allTextContents();
-  assert.match(steps[0], /^Gate von North aus \(erobert: .+\)nach der Eroberung von Gate alle Truppen aus North bis auf eine nachrücken/);
+  assert.match(steps[0], /^Tor von Norden aus \(erobert: .+\)nach der Eroberung von Tor alle Truppen aus Norden bis auf eine nachrücken/);
   assert.equal(await page.locator('#plan-example option[value="chain-of-three"]').textContent(), 'Eine Kette aus drei Gebieten');
 
   await page.getByRole('tab', { name: 'Tabelle' }).click();

@@ -65,6 +65,8 @@ class Message {
     std::string_view key() const noexcept { return key_; }
     std::string_view context() const noexcept { return context_; }
     std::string_view pluralKey() const noexcept { return pluralKey_; }
+    /// The argument whose count picks between the key and the plural key.
+    std::string_view countName() const noexcept { return countName_; }
     const std::vector<MessageArgument>& arguments() const noexcept { return arguments_; }
 
     /// The message in English: the key, or for a count other than 1 the plural key, filled in.
