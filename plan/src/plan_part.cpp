@@ -152,112 +152,126 @@ void PartSolver::finishRow(std::size_t state) {
 }
 
 void PartSolver::solve(RunProgress* progress) {
-    const std::size_t children = defenders_.size();
-    std::vector<int> left(children, 0);
+    std::vector<int> left(defenders_.size(), 0);
     std::vector<double> scratch(detailWidth_);
     for (std::size_t state = 0; state < stateCount_; ++state) {
         if (progress != nullptr && progress->cancelRequested()) {
             throw RunCancelled{};
         }
-        bool anyLeft = false;
-        for (std::size_t c = 0; c < children; ++c) {
-            left[c] = static_cast<int>((state / strides_[c]) %
-                                       (static_cast<std::size_t>(defenders_[c]) + 1));
-            anyLeft = anyLeft || left[c] > 0;
-        }
+        const bool anyLeft = readDefendersLeft(state, left);
         for (int troops = 0; troops <= troopsBound_; ++troops) {
-            const std::size_t here = at(state, troops);
-            double* detail = withDetails_ ? &details_[here * detailWidth_] : nullptr;
-            if (!anyLeft || troops < 2) {
-                values_[here] = anyLeft ? PartValue{} : PartValue{1.0, 0.0};
-                if (detail != nullptr) {
-                    detail[conqueredAt] = 1.0;
-                }
-                continue;
-            }
-            PartValue best{-1.0, -1.0};
-            for (std::size_t c = 0; c < children; ++c) {
-                if (left[c] == 0) {
-                    continue;
-                }
-                const BattleDice& dice = board_.diceAgainst(shape_.children[c]);
-                const int attackerDice = dice.attackerDiceThrown(troops);
-                const RollChances& roll =
-                    chances(c, attackerDice, dice.defenderDiceThrown(left[c]));
-                PartValue value;
-                const bool chosenBefore = best.win >= 0.0;
-                if (detail != nullptr) {
-                    std::fill(scratch.begin(), scratch.end(), 0.0);
-                }
-                const auto outcome = [&](double chance, int attackerLoss, int defenderLoss) {
-                    if (chance == 0.0) {
-                        return;
-                    }
-                    const int after = troops - attackerLoss;
-                    const int defendersAfter = left[c] - defenderLoss;
-                    const std::size_t next =
-                        state - static_cast<std::size_t>(defenderLoss) * strides_[c];
-                    if (defendersAfter > 0) {
-                        const PartValue& v = values_[at(next, after)];
-                        value.win += chance * v.win;
-                        value.count += chance * v.count;
-                        if (detail != nullptr) {
-                            const double* d = &details_[at(next, after) * detailWidth_];
-                            for (std::size_t k = 0; k < detailWidth_; ++k) {
-                                scratch[k] += chance * d[k];
-                            }
-                        }
-                    } else {
-                        const MoveChoice move = chooseMove(c, after, next, attackerDice);
-                        value.win += chance * move.value.win;
-                        value.count += chance * move.value.count;
-                        if (detail != nullptr) {
-                            const double* rest =
-                                &details_[at(next, after - move.moved) * detailWidth_];
-                            const PartAnswer& taken = *childAnswers_[c];
-                            const std::size_t takenWidth = taken.details.size() / rowLength_;
-                            const std::size_t takenSize = sizeOfWidth(takenWidth);
-                            const double* there =
-                                &taken.details[static_cast<std::size_t>(move.moved) * takenWidth];
-                            const std::size_t size = shape_.territoriesInOrder.size();
-                            scratch[attackerLossAt] +=
-                                chance * (there[attackerLossAt] + rest[attackerLossAt]);
-                            scratch[defenderLossAt] +=
-                                chance * (there[defenderLossAt] + rest[defenderLossAt]);
-                            for (std::size_t a = 0; a <= takenSize; ++a) {
-                                for (std::size_t b = 0; a + b + 1 <= size; ++b) {
-                                    scratch[conqueredAt + a + b + 1] +=
-                                        chance * there[conqueredAt + a] * rest[conqueredAt + b];
-                                }
-                            }
-                            const std::size_t fallsAt = conqueredAt + size + 1;
-                            for (std::size_t k = 0; k < size; ++k) {
-                                scratch[fallsAt + k] += chance * rest[fallsAt + k];
-                            }
-                            scratch[fallsAt + childOffsets_[c]] += chance;
-                            for (std::size_t k = 0; k < takenSize; ++k) {
-                                scratch[fallsAt + childOffsets_[c] + 1 + k] +=
-                                    chance * there[conqueredAt + takenSize + 1 + k];
-                            }
-                        }
-                    }
-                    if (detail != nullptr) {
-                        scratch[attackerLossAt] += chance * attackerLoss;
-                        scratch[defenderLossAt] += chance * defenderLoss;
-                    }
-                };
-                forEachOutcome(roll, outcome);
-                if (!chosenBefore || betterFor(goal_, value, best)) {
-                    best = value;
-                    choice_[here] = static_cast<std::int8_t>(c);
-                    if (detail != nullptr) {
-                        std::copy(scratch.begin(), scratch.end(), detail);
-                    }
-                }
-            }
-            values_[here] = best;
+            solveState(state, troops, left, anyLeft, scratch);
         }
         finishRow(state);
+    }
+}
+
+bool PartSolver::readDefendersLeft(std::size_t state, std::vector<int>& left) const {
+    bool anyLeft = false;
+    for (std::size_t c = 0; c < left.size(); ++c) {
+        left[c] =
+            static_cast<int>((state / strides_[c]) % (static_cast<std::size_t>(defenders_[c]) + 1));
+        anyLeft = anyLeft || left[c] > 0;
+    }
+    return anyLeft;
+}
+
+void PartSolver::solveState(std::size_t state, int troops, const std::vector<int>& left,
+                            bool anyLeft, std::vector<double>& scratch) {
+    const std::size_t here = at(state, troops);
+    double* detail = withDetails_ ? &details_[here * detailWidth_] : nullptr;
+    if (!anyLeft || troops < 2) {
+        values_[here] = anyLeft ? PartValue{} : PartValue{1.0, 0.0};
+        if (detail != nullptr) {
+            detail[conqueredAt] = 1.0;
+        }
+        return;
+    }
+    PartValue best{-1.0, -1.0};
+    for (std::size_t c = 0; c < left.size(); ++c) {
+        if (left[c] == 0) {
+            continue;
+        }
+        const bool chosenBefore = best.win >= 0.0;
+        const PartValue value =
+            attackValue(state, troops, c, left[c], detail != nullptr ? scratch.data() : nullptr);
+        if (!chosenBefore || betterFor(goal_, value, best)) {
+            best = value;
+            choice_[here] = static_cast<std::int8_t>(c);
+            if (detail != nullptr) {
+                std::copy(scratch.begin(), scratch.end(), detail);
+            }
+        }
+    }
+    values_[here] = best;
+}
+
+PartValue PartSolver::attackValue(std::size_t state, int troops, std::size_t child, int defenders,
+                                  double* scratch) const {
+    const BattleDice& dice = board_.diceAgainst(shape_.children[child]);
+    const int attackerDice = dice.attackerDiceThrown(troops);
+    const RollChances& roll = chances(child, attackerDice, dice.defenderDiceThrown(defenders));
+    PartValue value;
+    if (scratch != nullptr) {
+        std::fill(scratch, scratch + detailWidth_, 0.0);
+    }
+    forEachOutcome(roll, [&](double chance, int attackerLoss, int defenderLoss) {
+        if (chance == 0.0) {
+            return;
+        }
+        const int after = troops - attackerLoss;
+        const std::size_t next = state - static_cast<std::size_t>(defenderLoss) * strides_[child];
+        if (defenders - defenderLoss > 0) {
+            const PartValue& v = values_[at(next, after)];
+            value.win += chance * v.win;
+            value.count += chance * v.count;
+            if (scratch != nullptr) {
+                const double* d = &details_[at(next, after) * detailWidth_];
+                for (std::size_t k = 0; k < detailWidth_; ++k) {
+                    scratch[k] += chance * d[k];
+                }
+            }
+        } else {
+            const MoveChoice move = chooseMove(child, after, next, attackerDice);
+            value.win += chance * move.value.win;
+            value.count += chance * move.value.count;
+            if (scratch != nullptr) {
+                addConquestDetails(scratch, chance, child, move.moved,
+                                   at(next, after - move.moved));
+            }
+        }
+        if (scratch != nullptr) {
+            scratch[attackerLossAt] += chance * attackerLoss;
+            scratch[defenderLossAt] += chance * defenderLoss;
+        }
+    });
+    return value;
+}
+
+void PartSolver::addConquestDetails(double* scratch, double chance, std::size_t child, int moved,
+                                    std::size_t restAt) const {
+    const double* rest = &details_[restAt * detailWidth_];
+    const PartAnswer& taken = *childAnswers_[child];
+    const std::size_t takenWidth = taken.details.size() / rowLength_;
+    const std::size_t takenSize = sizeOfWidth(takenWidth);
+    const double* there = &taken.details[static_cast<std::size_t>(moved) * takenWidth];
+    const std::size_t size = shape_.territoriesInOrder.size();
+    scratch[attackerLossAt] += chance * (there[attackerLossAt] + rest[attackerLossAt]);
+    scratch[defenderLossAt] += chance * (there[defenderLossAt] + rest[defenderLossAt]);
+    for (std::size_t a = 0; a <= takenSize; ++a) {
+        for (std::size_t b = 0; a + b + 1 <= size; ++b) {
+            scratch[conqueredAt + a + b + 1] +=
+                chance * there[conqueredAt + a] * rest[conqueredAt + b];
+        }
+    }
+    const std::size_t fallsAt = conqueredAt + size + 1;
+    for (std::size_t k = 0; k < size; ++k) {
+        scratch[fallsAt + k] += chance * rest[fallsAt + k];
+    }
+    scratch[fallsAt + childOffsets_[child]] += chance;
+    for (std::size_t k = 0; k < takenSize; ++k) {
+        scratch[fallsAt + childOffsets_[child] + 1 + k] +=
+            chance * there[conqueredAt + takenSize + 1 + k];
     }
 }
 

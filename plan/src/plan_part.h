@@ -116,6 +116,20 @@ class PartSolver {
     MoveChoice chooseMove(std::size_t child, int troopsAfter, std::size_t rest,
                           int diceThrown) const;
     void finishRow(std::size_t state);
+    // Reads the defenders left in each child in `state` into `left`; whether any are left.
+    bool readDefendersLeft(std::size_t state, std::vector<int>& left) const;
+    // Solves `state` with `troops` in the territory: its value, its best child to attack and,
+    // with details, its details (`scratch` holds each attack's while they are weighed).
+    void solveState(std::size_t state, int troops, const std::vector<int>& left, bool anyLeft,
+                    std::vector<double>& scratch);
+    // The value of attacking `child`, with `defenders` left there, from `state` with `troops`;
+    // with `scratch` (detailWidth_ figures), the details of that attack written there too.
+    PartValue attackValue(std::size_t state, int troops, std::size_t child, int defenders,
+                          double* scratch) const;
+    // Adds the details of a conquest of `child` with `chance`, `moved` troops moving in and the
+    // rest of the part going on from the state at `restAt`.
+    void addConquestDetails(double* scratch, double chance, std::size_t child, int moved,
+                            std::size_t restAt) const;
 
     const PlanBoard& board_;
     const PartShape& shape_;

@@ -454,43 +454,54 @@ std::vector<RankedPlan> rankPlans(const PlanSearch& search, int reinforcements, 
     return ranked;
 }
 
-PlanAnswer answerFor(const PlanBoard& board, const PlanSearch& search,
-                     const std::vector<RankedPlan>& ranked, RunProgress* progress) {
-    PlanAnswer answer;
-    answer.work = search.work();
-    const int reinforcements = board.reinforcements();
-    const PlanEntry& plan = search.plans()[ranked.front().plan];
+// A plan with its reinforcements placed best, and its figures; its steps are left to the caller.
+PlanChoice placedChoice(const PlanSearch& search, const PlanEntry& plan, int reinforcements) {
+    PlanChoice choice;
     const PlacementTable table = search.placementTable(plan, reinforcements);
-    answer.best.placement.clear();
-    const PartValue value = search.placedValue(table, reinforcements, &answer.best.placement);
-    answer.best.winProbability = answer.winProbability = value.win;
-    answer.best.expectedConquered = answer.expectedConquered = value.count;
+    const PartValue value = search.placedValue(table, reinforcements, &choice.placement);
+    choice.winProbability = value.win;
+    choice.expectedConquered = value.count;
+    return choice;
+}
 
-    // Solve the plan's parts again, with their details, children first.
-    std::vector<std::size_t> partsOfPlan;
+// The parts of a plan, children before parents, from your territories in their order.
+std::vector<std::size_t> partsInSolvingOrder(const PlanSearch& search, const PlanEntry& plan) {
+    std::vector<std::size_t> parts;
     const auto collect = [&](const auto& self, std::size_t part) -> void {
         for (const std::size_t child : search.parts()[part].shape.childParts) {
             self(self, child);
         }
-        partsOfPlan.push_back(part);
+        parts.push_back(part);
     };
     for (const auto& [territory, part] : plan.rootParts) {
         collect(collect, part);
     }
+    return parts;
+}
+
+// Whether a part's figures come from following its best play forward rather than from the
+// details of its states: a root whose children attack nothing, in a fraction of the memory.
+bool figuresByFollowing(const PlanBoard& board, const PlanSearch& search, std::size_t part) {
+    const PartShape& shape = search.parts()[part].shape;
+    return board.yours(shape.territory) &&
+           std::all_of(shape.childParts.begin(), shape.childParts.end(), [&](std::size_t child) {
+               return search.parts()[child].shape.attacksNothing();
+           });
+}
+
+// The parts of the best plan solved again, with their details where they are needed: each
+// part's answer, and the solver of each part that attacks something, kept to follow its play.
+struct DetailedParts {
+    std::map<std::size_t, PartAnswer> answers;
+    std::map<std::size_t, std::unique_ptr<PartSolver>> solvers;
+};
+
+DetailedParts solveWithDetails(const PlanBoard& board, const PlanSearch& search,
+                               const std::vector<std::size_t>& parts, RunProgress* progress) {
     const int bound = board.troopsBound();
     const auto rowLength = static_cast<std::size_t>(bound) + 1;
-    std::map<std::size_t, PartAnswer> detailed;
-    std::map<std::size_t, std::unique_ptr<PartSolver>> solvers;
-    // A root whose children attack nothing needs no details of its states: following its best
-    // play forward gives its figures, in a fraction of the memory.
-    const auto byFollowing = [&](std::size_t part) {
-        const PartShape& shape = search.parts()[part].shape;
-        return board.yours(shape.territory) &&
-               std::all_of(
-                   shape.childParts.begin(), shape.childParts.end(),
-                   [&](std::size_t child) { return search.parts()[child].shape.attacksNothing(); });
-    };
-    for (const std::size_t part : partsOfPlan) {
+    DetailedParts detailed;
+    for (const std::size_t part : parts) {
         const PartShape& shape = search.parts()[part].shape;
         if (shape.attacksNothing()) {
             PartAnswer leaf = search.answerOf(part);
@@ -498,36 +509,46 @@ PlanAnswer answerFor(const PlanBoard& board, const PlanSearch& search,
             for (std::size_t n = 0; n < rowLength; ++n) {
                 leaf.details[n * detail::detailWidth(0) + 2] = 1.0;
             }
-            detailed[part] = std::move(leaf);
+            detailed.answers[part] = std::move(leaf);
             continue;
         }
         std::vector<const PartAnswer*> children;
         for (const std::size_t child : shape.childParts) {
-            children.push_back(&detailed.at(child));
+            children.push_back(&detailed.answers.at(child));
         }
         auto solver = std::make_unique<PartSolver>(board, shape, std::move(children), bound,
-                                                   !byFollowing(part));
+                                                   !figuresByFollowing(board, search, part));
         solver->solve(progress);
-        detailed[part] = solver->answer();
+        detailed.answers[part] = solver->answer();
         solver->dropDetails();
-        solvers[part] = std::move(solver);
+        detailed.solvers[part] = std::move(solver);
     }
+    return detailed;
+}
 
-    // Follow the best play from the top: the troops entering each part, and the order it most
-    // often takes each part's children in.
+// The best play followed from the top: the order it most often takes each part's children in,
+// and what following gives each root whose figures come from following.
+struct FollowedPlay {
+    std::map<std::size_t, std::vector<int>> orders;
+    std::map<std::size_t, PartSolver::Followed> roots;
+};
+
+FollowedPlay followBestPlay(const PlanBoard& board, const PlanSearch& search, const PlanEntry& plan,
+                            const std::vector<std::size_t>& parts, const DetailedParts& detailed,
+                            const std::vector<int>& placement) {
+    const auto rowLength = static_cast<std::size_t>(board.troopsBound()) + 1;
+    // The chance of each number of troops entering each part.
     std::map<std::size_t, std::vector<double>> entries;
     for (const auto& [territory, part] : plan.rootParts) {
         entries[part].assign(rowLength, 0.0);
         entries[part][static_cast<std::size_t>(
-            board.troops(territory) + answer.best.placement[static_cast<std::size_t>(territory)])] =
-            1.0;
+            board.troops(territory) + placement[static_cast<std::size_t>(territory)])] = 1.0;
     }
-    std::map<std::size_t, std::vector<int>> orders;
-    std::map<std::size_t, PartSolver::Followed> followedRoots;
-    for (auto part = partsOfPlan.rbegin(); part != partsOfPlan.rend(); ++part) {
+    FollowedPlay play;
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
         const std::vector<double>& entry = entries[*part];
-        const auto solver = solvers.find(*part);
-        if (solver == solvers.end()) {
+        const auto solver = detailed.solvers.find(*part);
+        if (solver == detailed.solvers.end()) {
             continue;
         }
         const PartShape& shape = search.parts()[*part].shape;
@@ -537,14 +558,44 @@ PlanAnswer answerFor(const PlanBoard& board, const PlanSearch& search,
         }
         const int likeliest =
             static_cast<int>(std::max_element(entry.begin(), entry.end()) - entry.begin());
-        orders[*part] = mostOftenOrder(shape.children.size(), followed.conquests,
-                                       solver->second->attackOrder(likeliest));
-        if (byFollowing(*part)) {
-            followedRoots[*part] = std::move(followed);
+        play.orders[*part] = mostOftenOrder(shape.children.size(), followed.conquests,
+                                            solver->second->attackOrder(likeliest));
+        if (figuresByFollowing(board, search, *part)) {
+            play.roots[*part] = std::move(followed);
         }
     }
+    return play;
+}
 
-    // Put the roots' details together: independent, so the numbers conquered convolve.
+// The figures of a root's part entered with `troops`, laid out as a state's details.
+std::vector<double> rootFigures(const PlanSearch& search, std::size_t part, int troops,
+                                const DetailedParts& detailed, const FollowedPlay& play) {
+    const PartShape& shape = search.parts()[part].shape;
+    const std::size_t size = shape.territoriesInOrder.size();
+    const std::size_t width = detail::detailWidth(size);
+    std::vector<double> row(width, 0.0);
+    if (const auto followed = play.roots.find(part); followed != play.roots.end()) {
+        // Its children attack nothing: they are its territories in order.
+        row[0] = followed->second.attackerLosses;
+        row[1] = followed->second.defenderLosses;
+        std::copy(followed->second.childrenTaken.begin(), followed->second.childrenTaken.end(),
+                  row.begin() + 2);
+        std::copy(followed->second.falls.begin(), followed->second.falls.end(),
+                  row.begin() + static_cast<std::ptrdiff_t>(2 + size + 1));
+    } else if (!shape.attacksNothing()) {
+        const double* d =
+            &detailed.answers.at(part).details[static_cast<std::size_t>(troops) * width];
+        std::copy(d, d + width, row.begin());
+    } else {
+        row[2] = 1.0;
+    }
+    return row;
+}
+
+// Puts the roots' figures together into the answer: independent, so the numbers conquered
+// convolve; the losses add up, and each territory's chance of falling is its root's.
+void addRootFigures(const PlanBoard& board, const PlanSearch& search, const PlanEntry& plan,
+                    const DetailedParts& detailed, const FollowedPlay& play, PlanAnswer& answer) {
     const std::size_t theirs = board.theirs().size();
     answer.conquered.assign(theirs + 1, 0.0);
     answer.conquered[0] = 1.0;
@@ -554,22 +605,7 @@ PlanAnswer answerFor(const PlanBoard& board, const PlanSearch& search,
             board.troops(territory) + answer.best.placement[static_cast<std::size_t>(territory)];
         const PartShape& shape = search.parts()[part].shape;
         const std::size_t size = shape.territoriesInOrder.size();
-        const std::size_t width = detail::detailWidth(size);
-        std::vector<double> row(width, 0.0);
-        if (const auto followed = followedRoots.find(part); followed != followedRoots.end()) {
-            // Its children attack nothing: they are its territories in order.
-            row[0] = followed->second.attackerLosses;
-            row[1] = followed->second.defenderLosses;
-            std::copy(followed->second.childrenTaken.begin(), followed->second.childrenTaken.end(),
-                      row.begin() + 2);
-            std::copy(followed->second.falls.begin(), followed->second.falls.end(),
-                      row.begin() + static_cast<std::ptrdiff_t>(2 + size + 1));
-        } else if (!shape.attacksNothing()) {
-            const double* d = &detailed.at(part).details[static_cast<std::size_t>(troops) * width];
-            std::copy(d, d + width, row.begin());
-        } else {
-            row[2] = 1.0;
-        }
+        const std::vector<double> row = rootFigures(search, part, troops, detailed, play);
         answer.expectedAttackerLosses += row[0];
         answer.expectedDefenderLosses += row[1];
         std::vector<double> sum(theirs + 1, 0.0);
@@ -584,13 +620,11 @@ PlanAnswer answerFor(const PlanBoard& board, const PlanSearch& search,
                 row[2 + size + 1 + k];
         }
     }
+}
 
-    answer.best.steps = stepsOf(search, plan, [&](std::size_t part) {
-        const auto order = orders.find(part);
-        return order == orders.end() ? std::vector<int>{} : order->second;
-    });
-
-    // The same plan played in that order, each battle to its end: its figures and move-ins.
+// The best plan played in the order of its steps, each battle to its end: its figures and
+// move-ins.
+void addInOrderPlay(const PlanBoard& board, RunProgress* progress, PlanAnswer& answer) {
     std::vector<int> troops(static_cast<std::size_t>(board.territoryCount()), 0);
     for (int t = 0; t < board.territoryCount(); ++t) {
         if (board.yours(t)) {
@@ -601,9 +635,11 @@ PlanAnswer answerFor(const PlanBoard& board, const PlanSearch& search,
     detail::InOrderResult inOrder = detail::playInOrder(board, answer.best.steps, troops, progress);
     answer.inOrder = {inOrder.value.win, inOrder.value.count};
     answer.moveIn = std::move(inOrder.moveIn);
+}
 
-    // A territory stays theirs in some play when every number of attacker dice can lose the first
-    // roll against it, or when one on the way to it does.
+// A territory stays theirs in some play when every number of attacker dice can lose the first
+// roll against it, or when one on the way to it does.
+void markWhatMayHold(const PlanBoard& board, PlanAnswer& answer) {
     answer.mayHold.assign(static_cast<std::size_t>(board.territoryCount()), false);
     for (const PlanStep& step : answer.best.steps) { // each after the territory it comes from
         const auto at = static_cast<std::size_t>(step.territory);
@@ -612,19 +648,46 @@ PlanAnswer answerFor(const PlanBoard& board, const PlanSearch& search,
             (!board.yours(step.from) && answer.mayHold[static_cast<std::size_t>(step.from)]);
         answer.mayFail = answer.mayFail || answer.mayHold[at];
     }
+}
 
-    for (std::size_t k = 1; k < ranked.size() && answer.alternatives.size() < 3; ++k) {
+// The next best plans after the first of `ranked`, each with its own best placement (at most 3).
+std::vector<PlanChoice> alternativesOf(const PlanSearch& search,
+                                       const std::vector<RankedPlan>& ranked, int reinforcements) {
+    std::vector<PlanChoice> alternatives;
+    for (std::size_t k = 1; k < ranked.size() && alternatives.size() < 3; ++k) {
         const PlanEntry& other = search.plans()[ranked[k].plan];
-        PlanChoice choice;
-        const PlacementTable otherTable = search.placementTable(other, reinforcements);
-        const PartValue otherValue =
-            search.placedValue(otherTable, reinforcements, &choice.placement);
-        choice.winProbability = otherValue.win;
-        choice.expectedConquered = otherValue.count;
+        PlanChoice choice = placedChoice(search, other, reinforcements);
         choice.steps =
             stepsOf(search, other, [&](std::size_t part) { return inIndexOrder(search, part); });
-        answer.alternatives.push_back(std::move(choice));
+        alternatives.push_back(std::move(choice));
     }
+    return alternatives;
+}
+
+// The answer of the best of `ranked`: its placement and figures, its parts solved again with
+// their details and its best play followed, its steps in the order that play most often takes
+// them, the same plan played in that order, and the next best plans.
+PlanAnswer answerFor(const PlanBoard& board, const PlanSearch& search,
+                     const std::vector<RankedPlan>& ranked, RunProgress* progress) {
+    const PlanEntry& plan = search.plans()[ranked.front().plan];
+    PlanAnswer answer;
+    answer.work = search.work();
+    answer.best = placedChoice(search, plan, board.reinforcements());
+    answer.winProbability = answer.best.winProbability;
+    answer.expectedConquered = answer.best.expectedConquered;
+
+    const std::vector<std::size_t> parts = partsInSolvingOrder(search, plan);
+    const DetailedParts detailed = solveWithDetails(board, search, parts, progress);
+    const FollowedPlay play =
+        followBestPlay(board, search, plan, parts, detailed, answer.best.placement);
+    addRootFigures(board, search, plan, detailed, play, answer);
+    answer.best.steps = stepsOf(search, plan, [&](std::size_t part) {
+        const auto order = play.orders.find(part);
+        return order == play.orders.end() ? std::vector<int>{} : order->second;
+    });
+    addInOrderPlay(board, progress, answer);
+    markWhatMayHold(board, answer);
+    answer.alternatives = alternativesOf(search, ranked, board.reinforcements());
     return answer;
 }
 
