@@ -1,6 +1,10 @@
 #include "defender_columns.h"
 
+#include "quarn/roll_chances.h"
+
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 namespace quarn::detail {
 namespace {
@@ -13,25 +17,15 @@ std::size_t slotOf(int troops) noexcept {
 // that the figures are the same to the last bit.
 inline double plainAfterRoll(const RollChances& rolls, const double* column, const double* column1,
                              const double* column2, std::size_t a) {
+    // By the defenders lost; the plain columns take no roll of three troops.
+    const std::array<const double*, 3> byDefendersLost{column, column1, column2};
     double chance = 0.0;
-    if (rolls.troopMode == TroopMode::TwoTroops) {
-        if (rolls.attackerTakesTwo > 0.0) {
-            chance += rolls.attackerTakesTwo * column2[a];
+    forEachOutcome(rolls, [&](double share, int attackerLoses, int defenderLoses) {
+        if (share > 0.0 && defenderLoses < 3) {
+            chance += share * byDefendersLost[static_cast<std::size_t>(defenderLoses)]
+                                             [a - static_cast<std::size_t>(attackerLoses)];
         }
-        if (rolls.splits > 0.0) {
-            chance += rolls.splits * column1[a - 1];
-        }
-        if (rolls.defenderTakesTwo > 0.0) {
-            chance += rolls.defenderTakesTwo * column[a - 2];
-        }
-    } else {
-        if (rolls.attackerWins > 0.0) {
-            chance += rolls.attackerWins * column1[a];
-        }
-        if (rolls.defenderWins > 0.0) {
-            chance += rolls.defenderWins * column[a - 1];
-        }
-    }
+    });
     return chance;
 }
 

@@ -12,22 +12,6 @@ namespace {
 
 using Values = std::vector<PartValue>; // by troops, 0..bound
 
-// Calls `f(chance, attacker loses, defender loses)` for every outcome of a roll.
-template <class F> void eachOutcome(const RollChances& roll, F f) {
-    if (roll.threeTroops) {
-        for (int lost = 0; lost <= 3; ++lost) {
-            f(roll.attackerLosesOfThree[static_cast<std::size_t>(lost)], lost, 3 - lost);
-        }
-    } else if (roll.troopMode == TroopMode::TwoTroops) {
-        f(roll.attackerTakesTwo, 0, 2);
-        f(roll.splits, 1, 1);
-        f(roll.defenderTakesTwo, 2, 0);
-    } else {
-        f(roll.attackerWins, 0, 1);
-        f(roll.defenderWins, 1, 0);
-    }
-}
-
 // The fewest troops the rule moves in after a conquest that leaves `after` in the attacking
 // territory, `dice` thrown in the roll that took it; the most is after - 1.
 int leastMoved(MoveInRule rule, int after, int dice) {
@@ -80,7 +64,7 @@ class Battle {
                 PartValue value;
                 if (a >= 2) {
                     const int dice = dice_.attackerDiceThrown(a);
-                    eachOutcome(
+                    forEachOutcome(
                         roll(a, d), [&](double chance, int attackerLoses, int defenderLoses) {
                             if (chance == 0.0) {
                                 return;
@@ -129,7 +113,8 @@ class Battle {
                     continue;
                 }
                 const int dice = dice_.attackerDiceThrown(a);
-                eachOutcome(roll(a, d), [&](double chance, int attackerLoses, int defenderLoses) {
+                forEachOutcome(roll(a, d), [&](double chance, int attackerLoses,
+                                               int defenderLoses) {
                     if (chance == 0.0) {
                         return;
                     }
