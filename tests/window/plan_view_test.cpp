@@ -133,6 +133,30 @@ void PlanViewTest::planFilesOpenAndSaveTheSameRegion() {
     const QString message = view().findChild<QLabel*>(QStringLiteral("planMessage"))->text();
     QVERIFY2(message.contains(QStringLiteral("newer version")), qPrintable(message));
     QCOMPARE(view().planTexts(), saved); // nothing typed is lost
+
+    // What the table has no column for (a territory's own amounts, troops at stake and ties,
+    // the region's ties and every pair compared) goes through it and back into the file.
+    const QString rules = folder.filePath(QStringLiteral("rules.json"));
+    QFile rulesFile(rules);
+    QVERIFY(rulesFile.open(QIODevice::WriteOnly));
+    rulesFile.write(R"({"format": "quarn-odds-plan", "version": 2,
+        "dice": {"troops": 3, "ties": "attacker"},
+        "yours": [{"name": "North", "troops": 12}],
+        "theirs": [{"name": "Fort", "troops": 4, "defender": "3d6", "defender-add": "1",
+                    "troops-at-stake": 3, "ties": "defender"}],
+        "borders": [["North", "Fort"]]})");
+    rulesFile.close();
+    QVERIFY(view().openPlanFile(rules));
+    waitForAnswer();
+    table().item(1, 2)->setText(QStringLiteral("5")); // an edit keeps them
+    QVERIFY(view().savePlanFile(path));
+    const quarn::PlanTexts again = quarn::readPlanFile(path.toStdString());
+    QCOMPARE(again.dice.troops, std::optional<std::string>("3"));
+    QCOMPARE(again.ties, std::optional<std::string>("attacker"));
+    QCOMPARE(again.theirs.at(0).troops, 5);
+    QCOMPARE(again.theirs.at(0).defenderAdd, std::optional<std::string>("1"));
+    QCOMPARE(again.theirs.at(0).troopsAtStake, std::optional<std::string>("3"));
+    QCOMPARE(again.theirs.at(0).ties, std::optional<std::string>("defender"));
 }
 
 void PlanViewTest::cancelStopsThePlanning() {

@@ -70,6 +70,18 @@ QStringList namesIn(const QString& list) {
     return names;
 }
 
+// A row's territory takes what the table has no column for from the territory of the same name
+// and side in the texts the table was filled with.
+void keepUnshown(PlanTexts::Territory& territory, const std::vector<PlanTexts::Territory>& filled) {
+    const auto same = std::find_if(filled.begin(), filled.end(),
+                                   [&](const auto& one) { return one.name == territory.name; });
+    if (same != filled.end()) {
+        territory.defenderAdd = same->defenderAdd;
+        territory.troopsAtStake = same->troopsAtStake;
+        territory.ties = same->ties;
+    }
+}
+
 // Every way planning can end becomes a value, so that nothing thrown reaches Qt's event loop.
 PlanOutcome planSafely(const Planner& planner, const PlanRequest& request, RunProgress* progress) {
     try {
@@ -414,8 +426,16 @@ PlanTexts PlanView::planTexts() const {
                 texts.borders.push_back(border);
             }
         }
+        if (!yours || isHolding()) {
+            keepUnshown(territory, yours ? filledFrom_.yours : filledFrom_.theirs);
+        }
         (yours ? texts.yours : texts.theirs).push_back(std::move(territory));
     }
+    // Every pair compared stays while the calculator still says two troops; the ties stay.
+    if (filledFrom_.dice.troops == "3" && dice.optTwo) {
+        texts.dice.troops = filledFrom_.dice.troops;
+    }
+    texts.ties = filledFrom_.ties;
     texts.reinforcements = reinforcementsBox_->value();
     for (const QString& name : namesIn(reinforceBox_->text())) {
         texts.reinforce.push_back(toUtf8(name));
@@ -426,6 +446,7 @@ PlanTexts PlanView::planTexts() const {
 }
 
 void PlanView::setPlanTexts(const PlanTexts& texts) {
+    filledFrom_ = texts;
     table_->setRowCount(0);
     const auto neighboursOf = [&](const std::string& name) {
         QStringList names;
@@ -485,11 +506,20 @@ QString PlanView::answerText() const {
 bool PlanView::openPlanFile(const QString& path) {
     try {
         const PlanTexts texts = readPlanFile(std::filesystem::path(path.toStdU16String()));
-        emit diceFromFile(contentFromDiceOptions(texts.dice));
+        // The calculator holds one or two troops at stake; every pair compared (3) stays with
+        // the region's texts, which keep it for planning and saving.
+        DiceOptions calculatorDice = texts.dice;
+        if (calculatorDice.troops == "3") {
+            calculatorDice.troops = std::string(1, '2');
+        }
+        emit diceFromFile(contentFromDiceOptions(calculatorDice));
         setPlanTexts(texts);
         plan();
         return true;
     } catch (const PlanTextError& error) {
+        clearAnswer(readerMessage(error.sentence()), true);
+        return false;
+    } catch (const BattleInputError& error) {
         clearAnswer(readerMessage(error.sentence()), true);
         return false;
     }

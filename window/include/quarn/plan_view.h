@@ -147,6 +147,10 @@ class PlanView : public QWidget {
     std::optional<PlanRequest> request_;
     std::optional<PlanAnswer> answer_;
     std::optional<PlanTexts> answerTexts_; ///< the texts request_ was read from
+    /// The texts the table was last filled with, for what it has no column for: a territory's
+    /// own amounts, troops at stake and ties (found again by name), the region's ties and its
+    /// troops 3 (every pair compared), which the calculator's two modes cannot hold.
+    PlanTexts filledFrom_;
     std::optional<std::string> turnToResume_;
     bool plannedOnce_ = false;
 
