@@ -84,7 +84,7 @@ HoldAnswerPanel::HoldAnswerPanel(QWidget* parent)
     large.setPointSizeF(large.pointSizeF() * 2.0);
     large.setBold(true);
     chanceLabel_->setFont(large);
-    copyButton_ = new QPushButton(tr("C&opy"), box);
+    copyButton_ = new QPushButton(tr("Copy"), box);
     copyButton_->setObjectName(QStringLiteral("holdCopy"));
     copyButton_->setAccessibleName(tr("Copy the answer"));
     copyButton_->setEnabled(false);

@@ -274,7 +274,7 @@ QWidget* PlanView::createChoices() {
     theirReinforcementsBox_->setRange(0, 10000);
     theirReinforcementsBox_->setToolTip(
         tr("The troops they place on their territories, seeing yours, before they attack"));
-    labelled(tr("T&heir reinforcements:"), theirReinforcementsBox_, tr("Their reinforcements"), 3,
+    labelled(tr("Their reinforcements:"), theirReinforcementsBox_, tr("Their reinforcements"), 3,
              2);
     theirReinforcementsLabel_ = qobject_cast<QLabel*>(
         grid->itemAtPosition(3, 2) != nullptr ? grid->itemAtPosition(3, 2)->widget() : nullptr);
