@@ -17,14 +17,19 @@ class BalancedByAttackers {
   public:
     BalancedByAttackers(const BattleDice& dice, std::span<const int> defenders, int stopAt,
                         RunProgress* progress)
-        : rule_(*dice.rules().balance) {
-        if (defenders.size() == 1) {
-            conquest_.emplace(dice, defenders, stopAt, BattleEnd::Conquest, progress);
-            hold_.emplace(dice, defenders, stopAt, BattleEnd::Hold, progress);
-        } else {
-            chain_.emplace(dice, defenders, progress);
-        }
-    }
+        // Made in place rather than emplaced: GCC 12 warns of an emplace into an empty optional
+        // under the sanitizers' optimisation.
+        : rule_(*dice.rules().balance),
+          conquest_(defenders.size() == 1
+                        ? std::make_optional<ChainValues>(dice, defenders, stopAt,
+                                                          BattleEnd::Conquest, progress)
+                        : std::nullopt),
+          hold_(defenders.size() == 1 ? std::make_optional<ChainValues>(dice, defenders, stopAt,
+                                                                        BattleEnd::Hold, progress)
+                                      : std::nullopt),
+          chain_(defenders.size() == 1
+                     ? std::nullopt
+                     : std::make_optional<BalancedChain>(dice, defenders, progress)) {}
 
     /// The chances with one more attacking troop than the last call (1 at the first).
     BalancedChances next() {

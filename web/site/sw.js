@@ -8,7 +8,7 @@ const cacheName = 'quarn-odds-@SITE_VERSION@';
 const files = [
   './', 'index.html', 'style.css', 'app.js', 'state.js', 'engine-client.js', 'roll-view.js',
   'battle-view.js', 'table-view.js', 'charts.js', 'save-file.js', 'worker.js', 'quarn-odds.mjs',
-  'plan-view.js', 'plan-drawing.js', 'plan-state.js', 'play-view.js', 'language.js',
+  'plan-view.js', 'plan-drawing.js', 'plan-state.js', 'play-view.js', 'hold-view.js', 'language.js',
   'lang/languages.json', 'quarn-odds.wasm', 'quarn-words.mjs', 'quarn-words.wasm', 'manifest.webmanifest', 'icon.svg',
   'icon-192.png', 'icon-512.png',
 ];
