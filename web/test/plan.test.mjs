@@ -257,7 +257,11 @@ test('bad entries get their sentence by their field and keep what was typed', li
   await page.waitForFunction(() => document.getElementById('plan-figures').getAttribute('aria-busy') === 'false');
   const native = spawnSync(nativeProgram, ['plan', '--yours', 'North=10000', '--theirs', 'Gate=10000,Crown=4,Marsh=2',
     '--borders', 'North-Gate,Gate-Crown,Crown-Marsh'], { encoding: 'utf8' });
-  assert.equal(await page.locator('#plan-message').textContent(), native.stderr.trim().replace(/^quarn-odds-cli: /, ''));
+  // The command line names what it read ("The region of --yours, ... cannot be planned: "); the
+  // page's message stands under the region's own table and says the rest.
+  const nativeProblem = native.stderr.trim().replace(/^quarn-odds-cli: .* cannot be planned: /, '');
+  assert.equal(await page.locator('#plan-message').textContent(),
+    nativeProblem.charAt(0).toUpperCase() + nativeProblem.slice(1));
   assert.equal(await page.locator('#plan-figures').getAttribute('class'), 'figures blank');
   await page.close();
 });
