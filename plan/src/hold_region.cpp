@@ -2,6 +2,7 @@
 
 #include "quarn/army_limits.h"
 #include "quarn/battle_dice.h"
+#include "quarn/roll_chances.h"
 
 #include <algorithm>
 #include <array>
@@ -136,26 +137,14 @@ struct Outcomes {
 
 Outcomes outcomesOf(const RollChances& roll) {
     Outcomes outcomes;
-    const auto add = [&outcomes](double chance, int attackerLoses, int defenderLoses) {
+    forEachOutcome(roll, [&outcomes](double chance, int attackerLoses, int defenderLoses) {
         if (chance > 0.0) {
             const auto at = static_cast<std::size_t>(outcomes.count++);
             outcomes.chance[at] = chance;
             outcomes.attackerLoses[at] = attackerLoses;
             outcomes.defenderLoses[at] = defenderLoses;
         }
-    };
-    if (roll.threeTroops) {
-        for (int lost = 0; lost <= 3; ++lost) {
-            add(roll.attackerLosesOfThree[static_cast<std::size_t>(lost)], lost, 3 - lost);
-        }
-    } else if (roll.troopMode == TroopMode::TwoTroops) {
-        add(roll.attackerTakesTwo, 0, 2);
-        add(roll.splits, 1, 1);
-        add(roll.defenderTakesTwo, 2, 0);
-    } else {
-        add(roll.attackerWins, 0, 1);
-        add(roll.defenderWins, 1, 0);
-    }
+    });
     return outcomes;
 }
 
@@ -370,8 +359,9 @@ std::pair<double, std::size_t> HoldGame::bestRoll(const std::vector<int>& values
             continue;
         }
         const int defenders = values[pair.attack];
-        const Outcomes& roll = outcomes(pair.attack, regionDice_->attackerDiceThrown(attackers),
-                                        slotDice_[pair.attack]->defenderDiceThrown(defenders));
+        const BattleDice& dice = *slotDice_[pair.attack];
+        const Outcomes& roll = outcomes(pair.attack, dice.attackerDiceThrown(attackers),
+                                        dice.defenderDiceThrown(defenders));
         double chance = 0.0;
         for (int k = 0; k < roll.count; ++k) {
             const auto at = static_cast<std::size_t>(k);
@@ -542,9 +532,10 @@ HoldAnswer HoldGame::answer(int reinforcements, RunProgress* progress) const {
                     answer.firstAttack = HoldRoll{pair.fromTerritory, pair.attackTerritory};
                 }
                 const int defenders = values[pair.attack];
+                const BattleDice& dice = *slotDice_[pair.attack];
                 const Outcomes& roll =
-                    outcomes(pair.attack, regionDice_->attackerDiceThrown(values[pair.from]),
-                             slotDice_[pair.attack]->defenderDiceThrown(defenders));
+                    outcomes(pair.attack, dice.attackerDiceThrown(values[pair.from]),
+                             dice.defenderDiceThrown(defenders));
                 for (int k = 0; k < roll.count; ++k) {
                     const auto at = static_cast<std::size_t>(k);
                     const double share = here * roll.chance[at];

@@ -220,6 +220,8 @@ void addFileRefusals(ShownSentences& shown) {
         {"\"North\", \"troops\": 12", "\"\", \"troops\": 12"},
         {"{DICE}", R"({"attacker": "abc"})"},
         {"{DICE}", R"({"defender-add": "1,2,3"})"},
+        {"\"troops\": 3}", "\"troops\": 3, \"preset\": \"castle\"}"},
+        {"\"troops\": 3}", "\"troops\": 3, \"attacker\": \"1..6,9..1\"}"},
         {"\"version\": 1", "\"version\": 0"},
         {"\"theirs\": [", "\"theirs\": [7, "},
         {"\"theirs\": [{\"name\": \"Gate\", \"troops\": 3}]", "\"theirs\": 7"},

@@ -235,6 +235,11 @@ std::vector<Case> smallRegions() {
     everyPairHere.territories[1].rules = BattleRules{};
     everyPairHere.territories[1].rules->everyPair = true;
     add("a territory of its own rules", std::move(everyPairHere), 1, 1);
+    Region twoDiceHere =
+        regionOf({{"Gate", 4, true}, {"Crown", 3, true}, {"Birch", 6, false}}, {{0, 2}, {1, 2}});
+    twoDiceHere.territories[0].dice = defaultWindowContent();
+    twoDiceHere.territories[0].dice->chkAttUse3 = 0; // an attacker limited to two dice here
+    add("an attacker limited to two dice against one", std::move(twoDiceHere), 1, 2);
     add("every pair compared",
         regionOf({{"Gate", 4, true}, {"Birch", 6, false}, {"Ash", 3, false}}, {{0, 1}, {0, 2}}), 1,
         1)

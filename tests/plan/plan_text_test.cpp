@@ -165,6 +165,46 @@ TEST(PlanFiles, ReadAndWriteTheRulesOfEveryRoll) {
     EXPECT_NE(writePlan(plain).find("\"version\": 1"), std::string::npos);
 }
 
+// A territory's preset gives a roll against it every die and rule of the preset, whatever the
+// region's; a key beside it changes what the preset set, and the file is written with the keys
+// it stands for, which read back the same.
+TEST(PlanFiles, TakeAPresetPerTerritory) {
+    const auto read = [](const std::string& theirs) {
+        return readPlan(R"({"format": "quarn-odds-plan", "version": 2,
+            "dice": {"attacker": "1..8,1..8,1..8"}, "yours": [{"name": "North", "troops": 12}],
+            "theirs": [)" + theirs +
+                            R"(], "borders": [["North", "Wall"], ["North", "Gate"]]})",
+                        "presets.json");
+    };
+    const PlanTexts texts = read(R"({"name": "Wall", "troops": 4, "preset": "fortified"},
+        {"name": "Gate", "troops": 3, "preset": "attacker-two-dice", "ties": "attacker"})");
+    const Region region = planRequestOf(texts, planFileSource("presets.json")).region;
+    const RegionTerritory& wall = region.territories[1];
+    ASSERT_TRUE(wall.dice && wall.rules);
+    EXPECT_EQ(wall.dice->chkDefUse3, 1);
+    EXPECT_EQ(wall.dice->txtAttHigh1, "6") << "the preset's dice, not the region's eight sides";
+    EXPECT_TRUE(wall.rules->everyPair);
+    const RegionTerritory& gate = region.territories[2];
+    ASSERT_TRUE(gate.dice && gate.rules);
+    EXPECT_EQ(gate.dice->chkAttUse3, 0) << "an attacker limited to two dice";
+    EXPECT_EQ(gate.dice->chkAttUse2, 1);
+    EXPECT_FALSE(gate.rules->everyPair);
+    EXPECT_EQ(gate.rules->ties, TieRule::Attacker) << "the key beside the preset";
+
+    const std::string written = writePlan(texts);
+    EXPECT_NE(written.find("\"version\": 2"), std::string::npos) << written;
+    EXPECT_EQ(readPlan(written, "again.json"), texts);
+
+    try {
+        (void)read(R"({"name": "Wall", "troops": 4, "preset": "castle"})");
+        ADD_FAILURE() << "an unknown preset was read";
+    } catch (const PlanTextError& error) {
+        EXPECT_EQ(error.problem(), PlanTextProblem::BadValue);
+        EXPECT_NE(error.message().find("\"castle\""), std::string::npos) << error.message();
+        EXPECT_NE(error.message().find("fortified"), std::string::npos) << error.message();
+    }
+}
+
 // A front end shows each sentence by its field: every problem of a region says where it lies.
 TEST(PlanTexts, PlaceEachProblemByItsField) {
     using Field = PlanTextPlace::Field;

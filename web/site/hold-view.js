@@ -51,6 +51,7 @@ export class HoldView {
 
   showQuestion() {
     byId('view-plan').classList.toggle('holding', this.active);
+    this.view.questionChanged();
   }
 
   remember() {

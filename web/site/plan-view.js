@@ -18,8 +18,19 @@ const progressDelay = 300; // show progress only for work that is not done at on
 const largestFile = 64 * 1024 + 1; // the module refuses more than a plan file may hold
 const columns = [
   ['name', () => tr('Name')], ['side', () => tr('Side')], ['troops', () => tr('Troops')],
-  ['defender', () => tr('Own defender dice')], ['neighbours', () => tr('Neighbours')],
+  ['defender', () => tr('Own defender dice')], ['rules', () => tr('Own rules')],
+  ['neighbours', () => tr('Neighbours')],
 ];
+// A territory's own rules, as the Rules cell offers them: its troops at stake and who takes its
+// ties, blank for the region's ("3|attacker": every pair compared, ties to the attacker).
+const ownRules = [
+  ['|', () => tr("The region's")], ['3|', () => tr('Every pair compared')],
+  ['|attacker', () => tr('Ties to the attacker')],
+  ['3|attacker', () => tr('Every pair compared, ties to the attacker')],
+];
+const ownRulesOf = (row) => `${row.troopsAtStake ?? ''}|${row.ties ?? ''}`;
+// What else a plan file may give a territory of its own, kept while "As in the plan file" stays.
+const keptKeys = ['defenderAdd', 'attacker', 'attackerAdd'];
 const diceFields = [
   ['attacker', 'plan-dice-attacker', 'attacker'], ['defender', 'plan-dice-defender', 'defender'],
   ['attackerAdd', 'plan-dice-attacker-add', 'attacker-add'],
@@ -124,6 +135,10 @@ export class PlanView {
       const [yours, theirs] = row.querySelector('[data-column="side"]').options;
       yours.text = tr('Yours');
       theirs.text = tr('Theirs');
+      const rules = row.querySelector('[data-column="rules"]').options;
+      for (const option of rules) {
+        option.text = ownRules.find(([value]) => value === option.value)?.[1]() ?? tr('As in the plan file');
+      }
     }
     this.renumber();
     if (this.answer) this.showAnswer(this.answer.region, this.answer.shown);
@@ -176,6 +191,9 @@ export class PlanView {
     byId('plan-move-in').value = fields.moveIn;
     byId('plan-goal').value = fields.goal;
     for (const [key, id] of diceFields) byId(id).value = fields.dice[key];
+    byId('plan-ties-attacker').checked = fields.ties === 'attacker';
+    // Rules of online play are not folded away where a region comes with them.
+    if (fields.ties === 'attacker' || fields.dice.troops.trim() === '3') byId('plan-dice').open = true;
   }
 
   addRow(values) {
@@ -186,13 +204,24 @@ export class PlanView {
       if (column === 'side') {
         control = document.createElement('select');
         control.append(new Option(tr('Yours'), 'yours'), new Option(tr('Theirs'), 'theirs'));
+      } else if (column === 'rules') {
+        control = document.createElement('select');
+        control.append(...ownRules.map(([value, text]) => new Option(text(), value)));
+        // Rules a plan file gave that the menu has no entry for stay as the file gave them.
+        const kept = Object.fromEntries(keptKeys.map((key) => [key, values[key] ?? '']));
+        const own = ownRulesOf(values);
+        const asInFile = !ownRules.some(([value]) => value === own) ||
+          Object.values(kept).some((text) => text !== '');
+        if (asInFile) control.append(new Option(tr('As in the plan file'), `${own}|file`));
+        control.value = asInFile ? `${own}|file` : own;
+        row.dataset.kept = JSON.stringify(kept);
       } else {
         control = document.createElement('input');
         control.autocomplete = 'off';
         if (column === 'troops') control.inputMode = 'numeric';
       }
       control.dataset.column = column;
-      control.value = values[column];
+      if (column !== 'rules') control.value = values[column];
       const message = document.createElement('p');
       message.className = 'field-message';
       cell.append(control, message);
@@ -230,16 +259,35 @@ export class PlanView {
     byId('plan-add').disabled = this.body.rows.length >= maxRows;
   }
 
+  // The defender dice and rules of a row are those of the side that defends: theirs when you
+  // take the region, yours when you hold it.
   sideChanged(row) {
     const yours = row.querySelector('[data-column="side"]').value === 'yours';
     row.classList.toggle('yours', yours);
-    row.querySelector('[data-column="defender"]').disabled = yours;
+    const defends = yours === this.holding;
+    row.querySelector('[data-column="defender"]').disabled = !defends;
+    row.querySelector('[data-column="rules"]').disabled = !defends;
+  }
+
+  get holding() {
+    return byId('plan-question').value === 'hold';
+  }
+
+  /// Called when the question changes between taking and holding the region.
+  questionChanged() {
+    for (const row of this.body.rows) this.sideChanged(row);
   }
 
   /// The table's texts, as typed.
   read() {
-    const rows = [...this.body.rows].map((row) => Object.fromEntries(columns.map(([column]) =>
-      [column, row.querySelector(`[data-column="${column}"]`).value])));
+    const rows = [...this.body.rows].map((row) => {
+      const texts = Object.fromEntries(columns.filter(([column]) => column !== 'rules').map(([column]) =>
+        [column, row.querySelector(`[data-column="${column}"]`).value]));
+      // "As in the plan file" keeps what the file gave beside; an entry of the menu, only that.
+      const [troopsAtStake, ties, file] = row.querySelector('[data-column="rules"]').value.split('|');
+      const kept = Object.fromEntries(keptKeys.map((key) => [key, file ? JSON.parse(row.dataset.kept)[key] : '']));
+      return { ...texts, ...kept, troopsAtStake, ties };
+    });
     return {
       rows,
       reinforcements: byId('plan-reinforcements').value,
@@ -247,6 +295,7 @@ export class PlanView {
       moveIn: byId('plan-move-in').value,
       goal: byId('plan-goal').value,
       dice: Object.fromEntries(diceFields.map(([key, id]) => [key, byId(id).value])),
+      ties: byId('plan-ties-attacker').checked ? 'attacker' : '',
     };
   }
 

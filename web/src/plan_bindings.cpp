@@ -107,10 +107,12 @@ struct ReadFields {
     }
 };
 
-/// Reads `fields`: {rows: [{name, side: "yours" | "theirs", troops, defender, neighbours}],
-/// reinforcements, reinforce, moveIn, goal, dice: {attacker, defender, attackerAdd, defenderAdd,
-/// troops}}, every value as typed. A name or count that does not read is told by its cell, and
-/// the rest of the region is then not checked.
+/// Reads `fields`: {rows: [{name, side: "yours" | "theirs", troops, defender, neighbours, and
+/// the territory's own defenderAdd, attacker, attackerAdd, troopsAtStake and ties}],
+/// reinforcements, reinforce, moveIn,
+/// goal, dice: {attacker, defender, attackerAdd, defenderAdd, troops}, ties}, every value as
+/// typed (a blank own rule: the region's). A name or count that does not read is told by its cell,
+/// and the rest of the region is then not checked.
 ReadFields readFields(const val& fields) {
     ReadFields read;
     PlanTexts& texts = read.texts;
@@ -136,6 +138,11 @@ ReadFields readFields(const val& fields) {
         // A held territory defends with its own dice too.
         if (!yours || textOf(fields, "question") == "hold") {
             territory.defender = optionalTextOf(rows[r], "defender");
+            territory.defenderAdd = optionalTextOf(rows[r], "defenderAdd");
+            territory.attacker = optionalTextOf(rows[r], "attacker");
+            territory.attackerAdd = optionalTextOf(rows[r], "attackerAdd");
+            territory.troopsAtStake = optionalTextOf(rows[r], "troopsAtStake");
+            territory.ties = optionalTextOf(rows[r], "ties");
         }
         (yours ? texts.yours : texts.theirs).push_back(std::move(territory));
         (yours ? read.yoursRow : read.theirsRow).push_back(row);
@@ -169,6 +176,7 @@ ReadFields readFields(const val& fields) {
     const val dice = fields["dice"];
     texts.dice = {textOf(dice, "attacker"), textOf(dice, "defender"), textOf(dice, "attackerAdd"),
                   textOf(dice, "defenderAdd"), textOf(dice, "troops")};
+    texts.ties = optionalTextOf(fields, "ties");
     return read;
 }
 
@@ -241,6 +249,11 @@ val fieldsOf(const PlanTexts& texts) {
             row.set("troops", std::to_string(territory.troops));
             row.set("defender", territory.defender.value_or(""));
             row.set("neighbours", joined(neighbours));
+            row.set("defenderAdd", territory.defenderAdd.value_or(""));
+            row.set("attacker", territory.attacker.value_or(""));
+            row.set("attackerAdd", territory.attackerAdd.value_or(""));
+            row.set("troopsAtStake", territory.troopsAtStake.value_or(""));
+            row.set("ties", territory.ties.value_or(""));
             rows.call<void>("push", row);
         }
     }
@@ -257,6 +270,7 @@ val fieldsOf(const PlanTexts& texts) {
     dice.set("defenderAdd", texts.dice.defenderAdd.value_or(""));
     dice.set("troops", texts.dice.troops.value_or(""));
     fields.set("dice", dice);
+    fields.set("ties", texts.ties.value_or(""));
     return fields;
 }
 

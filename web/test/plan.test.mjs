@@ -218,6 +218,63 @@ test('a plan file opened and saved again plans the same in the native program', 
   await page.close();
 });
 
+// A region under the rules of online play: ties to the attacker in every roll, a fortified
+// territory (three dice, every pair compared), one whose ties go back to the defender and one
+// with amounts and one troop at stake, which the Rules menu has no entry for.
+const ruledRegion = {
+  format: 'quarn-odds-plan', version: 2,
+  dice: { troops: 2, ties: 'attacker' },
+  yours: [{ name: 'Keep', troops: 14 }],
+  theirs: [{ name: 'Wall', troops: 4, defender: '1..6,1..6,1..6', 'troops-at-stake': 3 },
+    { name: 'Gate', troops: 3, ties: 'defender' },
+    { name: 'Tower', troops: 3, 'defender-add': '1,0', 'troops-at-stake': 1 }],
+  borders: [['Keep', 'Wall'], ['Keep', 'Gate'], ['Gate', 'Tower']],
+  reinforcements: 2,
+};
+
+test('territories with rules of their own keep them through the table, its link and its file', limit, async () => {
+  const original = path.join(folder, 'ruled.json');
+  await writeFile(original, JSON.stringify(ruledRegion));
+  const json = nativePlan([original]);
+  const plain = path.join(folder, 'plain.json');
+  await writeFile(plain, JSON.stringify({ ...ruledRegion, version: 1, dice: {},
+    theirs: ruledRegion.theirs.map(({ name, troops }) => ({ name, troops })) }));
+  assert.notEqual(formatChance(nativePlan([plain]).winProbability), formatChance(json.winProbability));
+
+  const page = await open();
+  await planShown(page);
+  await page.getByLabel('Open plan file', { exact: true }).setInputFiles(original);
+  await page.waitForFunction(() => document.querySelector('[aria-label="Tower, Troops"]') !== null);
+  assert.equal(await planShown(page), formatChance(json.winProbability));
+  assert.deepEqual(await shownPlan(page), expectedPlan(json));
+  const rules = async (where, name) => where.getByLabel(`${name}, Own rules`, { exact: true })
+    .evaluate((select) => select.selectedOptions[0].textContent);
+  assert.equal(await rules(page, 'Wall'), 'Every pair compared');
+  assert.equal(await rules(page, 'Tower'), 'As in the plan file');
+  assert.equal(await page.locator('#plan-ties-attacker').isChecked(), true);
+
+  const again = await open(page.url().slice(base.length));
+  assert.equal(await planShown(again), formatChance(json.winProbability));
+  assert.equal(await rules(again, 'Tower'), 'As in the plan file');
+  const [download] = await Promise.all([
+    again.waitForEvent('download'),
+    again.getByRole('button', { name: 'Save plan file' }).click(),
+  ]);
+  const saved = path.join(folder, 'ruled-saved.json');
+  await download.saveAs(saved);
+  assert.deepEqual(nativePlan([saved]), json);
+
+  // Choosing the region's rules for the fortified territory plans it as the file without them.
+  await again.getByLabel('Wall, Own rules', { exact: true }).selectOption({ label: "The region's" });
+  await again.locator('#plan-ties-attacker').uncheck();
+  const changed = path.join(folder, 'ruled-changed.json');
+  await writeFile(changed, JSON.stringify({ ...ruledRegion, dice: { troops: 2 },
+    theirs: [{ ...ruledRegion.theirs[0], 'troops-at-stake': undefined }, ...ruledRegion.theirs.slice(1)] }));
+  assert.equal(await planShown(again), formatChance(nativePlan([changed]).winProbability));
+  await again.close();
+  await page.close();
+});
+
 test('bad entries get their sentence by their field and keep what was typed', limit, async () => {
   const page = await open();
   await planShown(page);

@@ -3,6 +3,8 @@
 #include "plan_text_pieces.h"
 
 #include "quarn/army_limits.h"
+#include "quarn/battle_rules_text.h"
+#include "quarn/dice_presets.h"
 #include "quarn/sentence_text.h"
 
 #include <nlohmann/json.hpp>
@@ -85,6 +87,28 @@ std::optional<std::string> optionalText(const Json& object, const char* key,
     return found->get<std::string>();
 }
 
+// A territory's preset gives a roll against it every die and rule of that preset, as the
+// command line's --preset does for a battle.
+void takePreset(const std::string& name, PlanTexts::Territory& territory, const Message& source) {
+    const DicePreset* preset = findDicePreset(name);
+    if (preset == nullptr) {
+        failPlanText(PlanTextProblem::BadValue, source,
+                     Message("{source} gives \"{name}\" a preset that does not read: {problem}.")
+                         .text("name", shownText(territory.name))
+                         .clause("problem", unknownPresetMessage(name)));
+    }
+    WindowContent content = defaultWindowContent();
+    applyDicePreset(*preset, content);
+    const DiceOptions dice = diceOptionsOf(content);
+    const BattleRules rules = presetRules(*preset);
+    territory.attacker = dice.attacker;
+    territory.attackerAdd = dice.attackerAdd;
+    territory.defender = dice.defender;
+    territory.defenderAdd = dice.defenderAdd;
+    territory.troopsAtStake = rules.everyPair ? std::string(1, '3') : dice.troops;
+    territory.ties = tiesText(rules.ties);
+}
+
 std::vector<PlanTexts::Territory> readSide(const Json& file, const char* side,
                                            const Message& source) {
     const auto found = file.find(side);
@@ -120,16 +144,26 @@ std::vector<PlanTexts::Territory> readSide(const Json& file, const char* side,
         };
         territory.troops =
             entry.contains("troops") ? readTroops(entry["troops"], where, source, tooLarge) : 0;
-        territory.defender = optionalText(entry, "defender", territory.name, source);
-        territory.defenderAdd = optionalText(entry, "defender-add", territory.name, source);
+        if (const auto preset = optionalText(entry, "preset", territory.name, source)) {
+            takePreset(*preset, territory, source);
+        }
+        // A key beside the preset changes what the preset set.
+        const auto take = [&](const char* key, std::optional<std::string>& text) {
+            if (auto given = optionalText(entry, key, territory.name, source)) {
+                text = std::move(given);
+            }
+        };
+        take("attacker", territory.attacker);
+        take("attacker-add", territory.attackerAdd);
+        take("defender", territory.defender);
+        take("defender-add", territory.defenderAdd);
         if (const auto stake = entry.find("troops-at-stake");
             stake != entry.end() && stake->is_number_integer()) {
             territory.troopsAtStake = std::to_string(stake->get<std::int64_t>());
         } else {
-            territory.troopsAtStake =
-                optionalText(entry, "troops-at-stake", territory.name, source);
+            take("troops-at-stake", territory.troopsAtStake);
         }
-        territory.ties = optionalText(entry, "ties", territory.name, source);
+        take("ties", territory.ties);
         territories.push_back(std::move(territory));
     }
     return territories;
@@ -358,12 +392,15 @@ std::string writePlan(const PlanTexts& texts) {
     using Ordered = nlohmann::ordered_json;
     Ordered file;
     file["format"] = planFormatName;
-    // Version 2 only for a region that uses the rules of whole battles, which version 1 lacks.
-    const auto stakeOrTies = [](const PlanTexts::Territory& territory) {
-        return territory.troopsAtStake || territory.ties;
+    // Version 2 only for a region that uses the rules of whole battles or a territory's own
+    // attacker dice, which version 1 lacks.
+    const auto newer = [](const PlanTexts::Territory& territory) {
+        return territory.troopsAtStake || territory.ties || territory.attacker ||
+               territory.attackerAdd;
     };
     const bool rules = texts.dice.troops == "3" || texts.ties ||
-                       std::any_of(texts.theirs.begin(), texts.theirs.end(), stakeOrTies);
+                       std::any_of(texts.theirs.begin(), texts.theirs.end(), newer) ||
+                       std::any_of(texts.yours.begin(), texts.yours.end(), newer);
     file["version"] = rules ? planFormatVersion : 1;
     const DiceOptions opening = openingDice();
     Ordered dice = Ordered::object();
@@ -388,6 +425,12 @@ std::string writePlan(const PlanTexts& texts) {
             Ordered entry;
             entry["name"] = territory.name;
             entry["troops"] = territory.troops;
+            if (territory.attacker) {
+                entry["attacker"] = *territory.attacker;
+            }
+            if (territory.attackerAdd) {
+                entry["attacker-add"] = *territory.attackerAdd;
+            }
             if (territory.defender) {
                 entry["defender"] = *territory.defender;
             }

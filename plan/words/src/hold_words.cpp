@@ -70,60 +70,6 @@ std::string grouped(double value) {
     return formatWithMask(value, "#,##0");
 }
 
-// Troops "3" compare every pair, over the calculator's two troops.
-void takeTroops(DiceOptions& dice, BattleRules& rules, const std::optional<std::string>& troops) {
-    if (troops) {
-        rules.everyPair = readEveryPair(*troops);
-        dice.troops = rules.everyPair ? std::optional<std::string>("2") : troops;
-    }
-}
-
-// A territory of yours with dice or rules of its own: the region's with its own in their place.
-void readOwnDice(const DiceOptions& regionDice, const PlanTexts::Territory& territory,
-                 const Message& source, int at, RegionTerritory& region, const BattleRules& rules) {
-    const bool ownDice = territory.defender || territory.defenderAdd || territory.troopsAtStake;
-    if (!ownDice && !territory.ties) {
-        return;
-    }
-    const PlanTextPlace place{PlanTextPlace::Field::Defender, true, at, {}};
-    DiceOptions own = regionDice;
-    own.defender = territory.defender ? territory.defender : regionDice.defender;
-    own.defenderAdd = territory.defenderAdd ? territory.defenderAdd : regionDice.defenderAdd;
-    BattleRules ownRules = rules;
-    try {
-        takeTroops(own, ownRules, territory.troopsAtStake);
-        if (territory.ties) {
-            ownRules.ties = readTies(*territory.ties);
-        }
-    } catch (const BattleInputError& error) {
-        detail::failPlanText(
-            PlanTextProblem::BadValue, source,
-            Message("{source} is wrong in the \"{key}\" of \"{name}\": {problem}.")
-                .text("key", error.field() == BattleField::Ties ? "ties" : "troops-at-stake")
-                .text("name", shownText(territory.name))
-                .clause("problem", error.sentence()),
-            place);
-    }
-    try {
-        if (ownDice) {
-            region.dice = contentFromDiceOptions(own);
-            requireRollExists(*region.dice);
-        }
-    } catch (const BattleInputError& error) {
-        detail::failPlanText(
-            PlanTextProblem::BadValue, source,
-            (error.field() == BattleField::DefenderAdd
-                 ? Message("{source} is wrong in the \"defender-add\" of \"{name}\": {problem}.")
-                 : Message("{source} is wrong in the \"defender\" of \"{name}\": {problem}."))
-                .text("name", shownText(territory.name))
-                .clause("problem", error.sentence()),
-            place);
-    }
-    if (ownRules != rules) {
-        region.rules = ownRules;
-    }
-}
-
 } // namespace
 
 HoldRequest holdRequestOf(const PlanTexts& texts, int theirReinforcements, const Message& source) {
@@ -132,7 +78,7 @@ HoldRequest holdRequestOf(const PlanTexts& texts, int theirReinforcements, const
     request.theirReinforcements = theirReinforcements;
     DiceOptions regionDice = texts.dice;
     try {
-        takeTroops(regionDice, request.region.rules, texts.dice.troops);
+        detail::takeTroopsAtStake(regionDice, request.region.rules, texts.dice.troops);
         if (texts.ties) {
             request.region.rules.ties = readTies(*texts.ties);
         }
@@ -180,7 +126,8 @@ HoldRequest holdRequestOf(const PlanTexts& texts, int theirReinforcements, const
         region.yours = yours;
         region.troops = territory.troops;
         if (yours) {
-            readOwnDice(regionDice, territory, source, at, region, request.region.rules);
+            detail::takeOwnRules(territory, regionDice, request.region.rules, source,
+                                 {PlanTextPlace::Field::Defender, true, at, {}}, region);
         }
         request.region.territories.push_back(std::move(region));
     };

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the reading of plan files and of typed regions share: a refusal's sentence, and a count
-// as typed.
+// What the reading of plan files and of typed regions share: a refusal's sentence, a count as
+// typed, and the dice and rules of a territory that has its own.
 
 #include "quarn/plan_texts.h"
 
@@ -20,5 +20,17 @@ std::string trimmedText(std::string_view text);
 
 /// A whole number written with digits only (blanks around it allowed), or std::nullopt.
 std::optional<int> wholeNumberText(std::string_view text);
+
+/// Troops "3" compare every pair, over the calculator's two troops: sets `dice` and `rules` by
+/// `troops` when given. Throws BattleInputError{Troops} for any other text.
+void takeTroopsAtStake(DiceOptions& dice, BattleRules& rules,
+                       const std::optional<std::string>& troops);
+
+/// Sets on `region` the dice and rules of a roll against `territory` when it has its own (the
+/// region's with its own in their place); a text of its that does not read is refused, naming
+/// the territory and the key, at `place`.
+void takeOwnRules(const PlanTexts::Territory& territory, const DiceOptions& regionDice,
+                  const BattleRules& regionRules, const Message& source, const PlanTextPlace& place,
+                  RegionTerritory& region);
 
 } // namespace quarn::detail

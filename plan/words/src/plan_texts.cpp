@@ -45,6 +45,61 @@ std::optional<int> wholeNumberText(std::string_view text) {
     return value;
 }
 
+void takeTroopsAtStake(DiceOptions& dice, BattleRules& rules,
+                       const std::optional<std::string>& troops) {
+    if (troops) {
+        rules.everyPair = readEveryPair(*troops);
+        dice.troops = rules.everyPair ? std::optional<std::string>("2") : troops;
+    }
+}
+
+void takeOwnRules(const PlanTexts::Territory& territory, const DiceOptions& regionDice,
+                  const BattleRules& regionRules, const Message& source, const PlanTextPlace& place,
+                  RegionTerritory& region) {
+    const bool ownDice = territory.attacker || territory.attackerAdd || territory.defender ||
+                         territory.defenderAdd || territory.troopsAtStake;
+    if (!ownDice && !territory.ties) {
+        return;
+    }
+    const auto refuse = [&](std::string_view key, const BattleInputError& error) {
+        failPlanText(PlanTextProblem::BadValue, source,
+                     Message("{source} is wrong in the \"{key}\" of \"{name}\": {problem}.")
+                         .text("key", key)
+                         .text("name", shownText(territory.name))
+                         .clause("problem", error.sentence()),
+                     place);
+    };
+    const auto own = [](const std::optional<std::string>& text,
+                        const std::optional<std::string>& otherwise) {
+        return text ? text : otherwise;
+    };
+    DiceOptions dice = regionDice;
+    dice.attacker = own(territory.attacker, regionDice.attacker);
+    dice.attackerAdd = own(territory.attackerAdd, regionDice.attackerAdd);
+    dice.defender = own(territory.defender, regionDice.defender);
+    dice.defenderAdd = own(territory.defenderAdd, regionDice.defenderAdd);
+    BattleRules rules = regionRules;
+    try {
+        takeTroopsAtStake(dice, rules, territory.troopsAtStake);
+        if (territory.ties) {
+            rules.ties = readTies(*territory.ties);
+        }
+    } catch (const BattleInputError& error) {
+        refuse(error.field() == BattleField::Ties ? "ties" : "troops-at-stake", error);
+    }
+    try {
+        if (ownDice) {
+            region.dice = contentFromDiceOptions(dice);
+            requireRollExists(*region.dice);
+        }
+    } catch (const BattleInputError& error) {
+        refuse(battleFieldName(error.field()), error);
+    }
+    if (rules != regionRules) {
+        region.rules = rules;
+    }
+}
+
 } // namespace detail
 
 namespace {
@@ -296,17 +351,9 @@ PlanRequest planRequestOf(const PlanTexts& texts, const Message& source) {
     request.moveIn = texts.moveIn;
     request.goal = texts.goal;
     request.reinforcements = texts.reinforcements;
-    // Troops "3" compare every pair, over the calculator's two troops.
     DiceOptions regionDice = texts.dice;
-    const auto takeTroops = [](DiceOptions& dice, BattleRules& rules,
-                               const std::optional<std::string>& troops) {
-        if (troops) {
-            rules.everyPair = readEveryPair(*troops);
-            dice.troops = rules.everyPair ? std::optional<std::string>("2") : troops;
-        }
-    };
     try {
-        takeTroops(regionDice, request.region.rules, texts.dice.troops);
+        detail::takeTroopsAtStake(regionDice, request.region.rules, texts.dice.troops);
         if (texts.ties) {
             request.region.rules.ties = readTies(*texts.ties);
         }
@@ -355,48 +402,9 @@ PlanRequest planRequestOf(const PlanTexts& texts, const Message& source) {
                                  place(PlanTextPlace::Field::Troops));
         }
         RegionTerritory region{territory.name, yours, territory.troops, std::nullopt, std::nullopt};
-        const bool ownDice = territory.defender || territory.defenderAdd || territory.troopsAtStake;
-        if (!yours && (ownDice || territory.ties)) {
-            DiceOptions own = regionDice;
-            own.defender = territory.defender ? territory.defender : regionDice.defender;
-            own.defenderAdd =
-                territory.defenderAdd ? territory.defenderAdd : regionDice.defenderAdd;
-            BattleRules rules = request.region.rules;
-            try {
-                try {
-                    takeTroops(own, rules, territory.troopsAtStake);
-                    if (territory.ties) {
-                        rules.ties = readTies(*territory.ties);
-                    }
-                } catch (const BattleInputError& error) {
-                    detail::failPlanText(
-                        PlanTextProblem::BadValue, from,
-                        Message("{source} is wrong in the \"{key}\" of \"{name}\": {problem}.")
-                            .text("key",
-                                  error.field() == BattleField::Ties ? "ties" : "troops-at-stake")
-                            .text("name", shownText(territory.name))
-                            .clause("problem", error.sentence()),
-                        place(PlanTextPlace::Field::Defender));
-                }
-                if (ownDice) {
-                    region.dice = contentFromDiceOptions(own);
-                    requireRollExists(*region.dice);
-                }
-                if (rules != request.region.rules) {
-                    region.rules = rules;
-                }
-            } catch (const BattleInputError& error) {
-                detail::failPlanText(
-                    PlanTextProblem::BadValue, from,
-                    (error.field() == BattleField::DefenderAdd
-                         ? Message("{source} is wrong in the \"defender-add\" of \"{name}\": "
-                                   "{problem}.")
-                         : Message("{source} is wrong in the \"defender\" of \"{name}\": "
-                                   "{problem}."))
-                        .text("name", shownText(territory.name))
-                        .clause("problem", error.sentence()),
-                    place(PlanTextPlace::Field::Defender));
-            }
+        if (!yours) {
+            detail::takeOwnRules(territory, regionDice, request.region.rules, from,
+                                 place(PlanTextPlace::Field::Defender), region);
         }
         request.region.territories.push_back(std::move(region));
     };

@@ -23,13 +23,20 @@ inline constexpr std::size_t maxTerritoryNameSize = 40;
 
 /// A region as a person writes it: names, troops, borders by name, the dice as texts.
 struct PlanTexts {
+    /// A territory; what it has of its own (a fortified territory, say) are the dice and rules
+    /// of a roll against it, read for the side that defends: theirs when you take the region,
+    /// yours when you hold it. None: the region's.
     struct Territory {
         std::string name;
         int troops = 1;
-        std::optional<std::string> defender;    ///< theirs only: their own defender dice
-        std::optional<std::string> defenderAdd; ///< theirs only: their own amounts
-        /// Theirs only: their own troops at stake in a roll, "1", "2" or "3" (every pair
-        /// compared, as a fortified territory rolls), and who takes their ties.
+        std::optional<std::string> defender;    ///< its defenders' own dice
+        std::optional<std::string> defenderAdd; ///< their own amounts
+        /// The dice and amounts its attacker throws against it (an attacker limited to two
+        /// dice here, say).
+        std::optional<std::string> attacker;
+        std::optional<std::string> attackerAdd;
+        /// Its own troops at stake in a roll, "1", "2" or "3" (every pair compared, as a
+        /// fortified territory rolls), and who takes its ties.
         std::optional<std::string> troopsAtStake;
         std::optional<std::string> ties;
 
