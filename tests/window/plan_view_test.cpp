@@ -143,7 +143,7 @@ void PlanViewTest::planFilesOpenAndSaveTheSameRegion() {
         "dice": {"troops": 3, "ties": "attacker"},
         "yours": [{"name": "North", "troops": 12}],
         "theirs": [{"name": "Fort", "troops": 4, "defender": "3d6", "defender-add": "1",
-                    "troops-at-stake": 3, "ties": "defender"}],
+                    "attacker": "2d6", "troops-at-stake": 3, "ties": "defender"}],
         "borders": [["North", "Fort"]]})");
     rulesFile.close();
     QVERIFY(view().openPlanFile(rules));
@@ -155,6 +155,7 @@ void PlanViewTest::planFilesOpenAndSaveTheSameRegion() {
     QCOMPARE(again.ties, std::optional<std::string>("attacker"));
     QCOMPARE(again.theirs.at(0).troops, 5);
     QCOMPARE(again.theirs.at(0).defenderAdd, std::optional<std::string>("1"));
+    QCOMPARE(again.theirs.at(0).attacker, std::optional<std::string>("2d6"));
     QCOMPARE(again.theirs.at(0).troopsAtStake, std::optional<std::string>("3"));
     QCOMPARE(again.theirs.at(0).ties, std::optional<std::string>("defender"));
 }

@@ -77,6 +77,8 @@ void keepUnshown(PlanTexts::Territory& territory, const std::vector<PlanTexts::T
                                    [&](const auto& one) { return one.name == territory.name; });
     if (same != filled.end()) {
         territory.defenderAdd = same->defenderAdd;
+        territory.attacker = same->attacker;
+        territory.attackerAdd = same->attackerAdd;
         territory.troopsAtStake = same->troopsAtStake;
         territory.ties = same->ties;
     }

@@ -93,7 +93,7 @@ void takePreset(const std::string& name, PlanTexts::Territory& territory, const 
     const DicePreset* preset = findDicePreset(name);
     if (preset == nullptr) {
         failPlanText(PlanTextProblem::BadValue, source,
-                     Message("{source} gives \"{name}\" a preset that does not read: {problem}.")
+                     Message("{source} gives \"{name}\" an unknown preset: {problem}.")
                          .text("name", shownText(territory.name))
                          .clause("problem", unknownPresetMessage(name)));
     }
