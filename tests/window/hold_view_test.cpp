@@ -1,6 +1,7 @@
 // Hold the region in the Plan tab: the table's region answered as the library answers it (the
-// figure, its name, the sentence, the alternatives), their reinforcements, Copy, the refusals'
-// sentences, and Cancel.
+// figure, its name, the sentence, the alternatives), the region's rules, their reinforcements,
+// Copy, the refusals' sentences, Cancel, the answers fitting beside the table at the window's
+// opening size, and the question kept through a change of language.
 
 #include <quarn/hold_words.h>
 #include <quarn/main_window.h>
@@ -9,12 +10,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -28,9 +34,14 @@ class HoldViewTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void holdAnswersTheRegionAsTheLibraryDoes();
+    void theRegionsRulesHoldToo();
+    void theAnswersFitBesideTheTable_data();
+    void theAnswersFitBesideTheTable();
+    void theQuestionStaysThroughAChangeOfLanguage();
     void theirReinforcementsBoxShowsInHoldOnly();
     void aRefusalShowsItsSentence_data();
     void aRefusalShowsItsSentence();
@@ -46,12 +57,17 @@ class HoldViewTest : public QObject {
     }
     QString chance() const { return find<QLabel>("holdChance").text(); }
     void chooseHold();
+    void chooseExample(int index);
     void waitForAnswer();
     // What the library answers for the table's region.
     quarn::HoldRequest libraryRequest() const;
 
     std::unique_ptr<quarn::MainWindow> window_;
 };
+
+void HoldViewTest::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true); // a language chosen is remembered there
+}
 
 void HoldViewTest::init() {
     window_ = std::make_unique<quarn::MainWindow>();
@@ -64,12 +80,20 @@ void HoldViewTest::init() {
 
 void HoldViewTest::cleanup() {
     window_.reset();
+    quarn::useWindowLanguage(QStringLiteral("en"));
+    quarn::rememberWindowLanguage(QString());
 }
 
 void HoldViewTest::chooseHold() {
     auto& question = find<QComboBox>("questionBox");
     question.setCurrentIndex(1); // "Hold the region", in any language
     QVERIFY(view().isHolding());
+}
+
+void HoldViewTest::chooseExample(int index) {
+    auto& examples = find<QComboBox>("examplesBox");
+    examples.setCurrentIndex(index);
+    emit examples.activated(index);
 }
 
 void HoldViewTest::waitForAnswer() {
@@ -120,6 +144,78 @@ void HoldViewTest::holdAnswersTheRegionAsTheLibraryDoes() {
     find<QComboBox>("questionBox").setCurrentIndex(0);
     QTRY_VERIFY_WITH_TIMEOUT(!view().isWorking() && view().answer() != nullptr, 20000);
     QVERIFY(view().answerText().startsWith(QStringLiteral("Chance of taking every territory")));
+}
+
+// The region's switches hold for this question too: the answer is the library's for the rules
+// they give, and another than without them.
+void HoldViewTest::theRegionsRulesHoldToo() {
+    chooseHold();
+    waitForAnswer();
+    const QString without = chance();
+    find<QCheckBox>("planEveryPairBox").click();
+    find<QCheckBox>("planTiesBox").click();
+    QTest::mouseClick(&find<QPushButton>("planButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!chance().isEmpty() && chance() != without, 20000);
+    const quarn::HoldRequest request = libraryRequest();
+    QVERIFY(request.region.rules.everyPair);
+    QCOMPARE(request.region.rules.ties, quarn::TieRule::Attacker);
+    const quarn::HoldAnswer expected = quarn::solveHold(request);
+    QCOMPARE(chance(),
+             QString::fromStdString(quarn::formatChance(
+                 expected.holdProbability, quarn::shownComplement(expected.breakProbability, true),
+                 quarn::ChanceStyle::Window)));
+}
+
+// At the window's opening size both answers fit beside the table and its boxes without scrolling
+// sideways, in every language, with the longest sentences of the examples.
+void HoldViewTest::theAnswersFitBesideTheTable_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QStringLiteral("en");
+    QTest::newRow("German") << QStringLiteral("de");
+}
+
+void HoldViewTest::theAnswersFitBesideTheTable() {
+    QFETCH(QString, language);
+    window_.reset();
+    quarn::useWindowLanguage(language);
+    init();
+    // What does not fit: the width the answer needs and the width it has; empty when it fits.
+    const auto overflow = [](const QScrollArea& answer) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+        const int needed = answer.widget()->minimumSizeHint().width();
+        const int room = answer.viewport()->width();
+        return needed <= room && !answer.horizontalScrollBar()->isVisible()
+                   ? QString()
+                   : QStringLiteral("%1 wide in %2").arg(needed).arg(room);
+    };
+    chooseExample(3); // six territories, the longest sentences
+    QTRY_VERIFY_WITH_TIMEOUT(!view().isWorking() && view().answer() != nullptr, 20000);
+    const QString plan = overflow(find<QScrollArea>("planAnswer"));
+    QVERIFY2(plan.isEmpty(), qPrintable(plan));
+    find<QSpinBox>("reinforcementsBox").setValue(6);
+    find<QSpinBox>("theirReinforcementsBox").setValue(3);
+    chooseHold();
+    waitForAnswer();
+    const QString hold = overflow(*find<QWidget>("holdAnswer").findChild<QScrollArea*>());
+    QVERIFY2(hold.isEmpty(), qPrintable(hold));
+}
+
+// View > Language makes the window again: "Hold the region" stays chosen with their
+// reinforcements, and its answer is worked out again in the new language's words.
+void HoldViewTest::theQuestionStaysThroughAChangeOfLanguage() {
+    find<QSpinBox>("theirReinforcementsBox").setValue(3);
+    chooseHold();
+    waitForAnswer();
+    const QString english = chance();
+    window_->findChild<QAction*>(QStringLiteral("language-de"))->trigger();
+    QTRY_COMPARE(window_->menuBar()->actions().value(0)->text(), QStringLiteral("&Datei"));
+    QVERIFY(view().isHolding());
+    QCOMPARE(find<QComboBox>("questionBox").currentText(), QStringLiteral("Die Region halten"));
+    QVERIFY(find<QSpinBox>("theirReinforcementsBox").isVisible());
+    QCOMPARE(find<QSpinBox>("theirReinforcementsBox").value(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(chance(),
+                              QString(english).replace(QLatin1Char('.'), QLatin1Char(',')), 20000);
 }
 
 void HoldViewTest::theirReinforcementsBoxShowsInHoldOnly() {
@@ -213,9 +309,7 @@ void HoldViewTest::screenshot() {
         init();
     }
     chooseHold();
-    auto& examples = find<QComboBox>("examplesBox");
-    examples.setCurrentIndex(3); // two of yours against four of theirs
-    emit examples.activated(3);
+    chooseExample(3); // two of yours against four of theirs
     find<QSpinBox>("reinforcementsBox").setValue(6);
     find<QSpinBox>("theirReinforcementsBox").setValue(3);
     QTest::mouseClick(&find<QPushButton>("planButton"), Qt::LeftButton);

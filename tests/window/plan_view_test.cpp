@@ -9,6 +9,7 @@
 #include <quarn/plan_view.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -38,6 +39,8 @@ class PlanViewTest : public QObject {
     void aRegionEnteredGetsThePlannersAnswer();
     void aBadEntryGetsItsSentenceAndKeepsWhatWasTyped();
     void planFilesOpenAndSaveTheSameRegion();
+    void theRegionsRulesAreItsSwitches_data();
+    void theRegionsRulesAreItsSwitches();
     void cancelStopsThePlanning();
     void anExampleChosenWhilePlanningGetsItsOwnAnswer();
     void everyCellSaysItsTerritoryAndColumn();
@@ -158,6 +161,66 @@ void PlanViewTest::planFilesOpenAndSaveTheSameRegion() {
     QCOMPARE(again.theirs.at(0).attacker, std::optional<std::string>("2d6"));
     QCOMPARE(again.theirs.at(0).troopsAtStake, std::optional<std::string>("3"));
     QCOMPARE(again.theirs.at(0).ties, std::optional<std::string>("defender"));
+}
+
+// The region's rules (every pair compared, ties to the attacker) come from a plan file into their
+// switches, plan as the library plans the file, and go back into the file; turning a switch over
+// changes what is planned.
+void PlanViewTest::theRegionsRulesAreItsSwitches_data() {
+    QTest::addColumn<bool>("everyPair");
+    QTest::addColumn<bool>("tiesToAttacker");
+    QTest::newRow("both") << true << true;
+    QTest::newRow("every pair compared") << true << false;
+    QTest::newRow("ties to the attacker") << false << true;
+    QTest::newRow("neither") << false << false;
+}
+
+void PlanViewTest::theRegionsRulesAreItsSwitches() {
+    QFETCH(bool, everyPair);
+    QFETCH(bool, tiesToAttacker);
+    chooseExample("two-ways-in"); // Fort defends with three dice: every pair tells
+    waitForAnswer();
+    quarn::PlanTexts texts = view().planTexts();
+    if (everyPair) {
+        texts.dice.troops = std::string(1, '3');
+    }
+    if (tiesToAttacker) {
+        texts.ties = std::string("attacker");
+    }
+    texts.theirs.at(0).defenderAdd = std::string(1, '1'); // kept beside the switches
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("rules.json"));
+    quarn::savePlanFile(path.toStdString(), texts);
+
+    QVERIFY(view().openPlanFile(path));
+    auto& everyPairBox = *view().findChild<QCheckBox*>(QStringLiteral("planEveryPairBox"));
+    auto& tiesBox = *view().findChild<QCheckBox*>(QStringLiteral("planTiesBox"));
+    QCOMPARE(everyPairBox.isChecked(), everyPair);
+    QCOMPARE(tiesBox.isChecked(), tiesToAttacker);
+    waitForAnswer();
+    const quarn::PlanRequest request =
+        quarn::planRequestOf(quarn::readPlanFile(path.toStdString()), quarn::typedRegionSource());
+    QCOMPARE(request.region.rules.everyPair, everyPair);
+    QCOMPARE(view().answer()->winProbability, quarn::solvePlan(request).winProbability);
+    QCOMPARE(view().planTexts(), texts);
+    const QString saved = folder.filePath(QStringLiteral("saved.json"));
+    QVERIFY(view().savePlanFile(saved));
+    QCOMPARE(quarn::readPlanFile(saved.toStdString()), texts);
+
+    // Each switch turned over: the other rule stays, and Plan plans the new rules.
+    const double before = view().answer()->winProbability;
+    everyPairBox.click();
+    tiesBox.click();
+    const quarn::PlanRequest turned =
+        quarn::planRequestOf(view().planTexts(), quarn::typedRegionSource());
+    QCOMPARE(turned.region.rules.everyPair, !everyPair);
+    QCOMPARE(turned.region.rules.ties,
+             tiesToAttacker ? quarn::TieRule::Defender : quarn::TieRule::Attacker);
+    QCOMPARE(view().planTexts().ties.has_value(), !tiesToAttacker);
+    QTest::mouseClick(view().findChild<QPushButton*>(QStringLiteral("planButton")), Qt::LeftButton);
+    waitForAnswer();
+    QCOMPARE(view().answer()->winProbability, quarn::solvePlan(turned).winProbability);
+    QVERIFY(view().answer()->winProbability != before);
 }
 
 void PlanViewTest::cancelStopsThePlanning() {

@@ -227,6 +227,8 @@ void MainWindow::retranslate() {
     const BattleInputTexts lastReadable = oldBattle->lastReadableTexts();
     const PlanTexts plan = oldPlan->planTexts();
     const std::optional<PlayedTurn> turn = oldPlan->playedTurn();
+    const bool holding = oldPlan->isHolding();
+    const int theirReinforcements = oldPlan->theirReinforcements();
     for (int tab : {planTab, tableTab, battleTab}) {
         tabs_->removeTab(tab);
     }
@@ -244,6 +246,9 @@ void MainWindow::retranslate() {
     if (turn) {
         planView_->resumeTurn(*turn);
     }
+    // The question stays, answered again when the view shows, as the plan is.
+    planView_->setTheirReinforcements(theirReinforcements);
+    planView_->setHolding(holding);
     delete oldBattle;
     delete oldTable;
     delete oldPlan;

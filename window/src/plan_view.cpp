@@ -9,11 +9,13 @@
 
 #include <quarn/battle_failure.h>
 #include <quarn/battle_question.h>
+#include <quarn/battle_rules_text.h>
 #include <quarn/calculator_window.h>
 #include <quarn/chance_text.h>
 #include <quarn/plan_examples.h>
 #include <quarn/plan_words.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -84,6 +86,28 @@ void keepUnshown(PlanTexts::Territory& territory, const std::vector<PlanTexts::T
     }
 }
 
+// The region's rules as its texts write them: troops "3" compare every pair, ties "attacker" go
+// to the attacker; anything else (or a text that does not read) neither.
+bool comparesEveryPair(const std::optional<std::string>& troops) {
+    try {
+        return troops && readEveryPair(*troops);
+    } catch (const BattleInputError&) {
+        return false;
+    }
+}
+
+bool tiesGoToTheAttacker(const std::optional<std::string>& ties) {
+    try {
+        return ties && readTies(*ties) == TieRule::Attacker;
+    } catch (const BattleInputError&) {
+        return false;
+    }
+}
+
+std::string attackerTies() {
+    return std::string("attacker");
+}
+
 // Every way planning can end becomes a value, so that nothing thrown reaches Qt's event loop.
 PlanOutcome planSafely(const Planner& planner, const PlanRequest& request, RunProgress* progress) {
     try {
@@ -143,6 +167,7 @@ PlanView::PlanView(const CalculatorWindow& calculator, QWidget* parent)
     splitter->addWidget(answers_);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
+    splitter_ = splitter;
     // Playing the plan takes the place of the table and the plan.
     pages_ = new QStackedWidget(this);
     pages_->addWidget(splitter);
@@ -215,6 +240,8 @@ QWidget* PlanView::createChoices() {
     auto* box = new QWidget(this);
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     const auto labelled = [&](const QString& caption, QWidget* field, const QString& name, int row,
                               int column) {
         auto* label = new QLabel(caption, box);
@@ -246,40 +273,67 @@ QWidget* PlanView::createChoices() {
     goalBox_->addItem(tr("Take every territory"), static_cast<int>(PlanGoal::All));
     goalBox_->addItem(tr("Take as many as can be"), static_cast<int>(PlanGoal::Count));
     labelled(tr("&Goal:"), goalBox_, tr("Goal"), 1, 2);
+    // The region's rules, for both questions, as the battle views have them.
+    everyPairBox_ = new QCheckBox(tr("Every pair compared (&3 troops at stake)"), box);
+    everyPairBox_->setObjectName(QStringLiteral("planEveryPairBox"));
+    everyPairBox_->setAccessibleName(tr("Every pair compared"));
+    everyPairBox_->setToolTip(tr("Each roll compares highest with highest, second with second "
+                                 "and third with third, as many pairs as the fewer dice thrown; "
+                                 "each pair costs its loser one troop. Off: the troops at stake "
+                                 "set on the One roll tab"));
+    // Without an access key: every letter of it has one on this tab already, in English and
+    // in German.
+    tiesBox_ = new QCheckBox(tr("Ties go to the attacker"), box);
+    tiesBox_->setObjectName(QStringLiteral("planTiesBox"));
+    tiesBox_->setAccessibleName(tr("Ties to the attacker"));
+    tiesBox_->setToolTip(tr("A compared pair of equal values goes to the attacker instead of the "
+                            "defender"));
+    grid->addWidget(everyPairBox_, 2, 0, 1, 2);
+    grid->addWidget(tiesBox_, 2, 2, 1, 2);
     examplesBox_ = new QComboBox(box);
     examplesBox_->setObjectName(QStringLiteral("examplesBox"));
     for (const PlanExample& example : planExamples()) {
         examplesBox_->addItem(readerMessage(Message(example.title)));
     }
-    labelled(tr("E&xample:"), examplesBox_, tr("Example regions"), 2, 0);
+    labelled(tr("E&xample:"), examplesBox_, tr("Example regions"), 3, 0);
     connect(examplesBox_, &QComboBox::activated, this, [this](int index) {
         loadExample(index);
         plan();
     });
 
+    // The boxes of long choices ask for the room of a few words only, not of their longest
+    // choice, so that the table and boxes leave the answer its room.
+    for (QComboBox* choice : {moveInBox_, goalBox_, examplesBox_}) {
+        choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        choice->setMinimumContentsLength(12);
+    }
     connect(reinforcementsBox_, &QSpinBox::valueChanged, this, &PlanView::markChanged);
     connect(reinforceBox_, &QLineEdit::textEdited, this, &PlanView::markChanged);
     connect(moveInBox_, &QComboBox::currentIndexChanged, this, &PlanView::markChanged);
     connect(goalBox_, &QComboBox::currentIndexChanged, this, &PlanView::markChanged);
+    connect(everyPairBox_, &QCheckBox::toggled, this, &PlanView::markChanged);
+    connect(tiesBox_, &QCheckBox::toggled, this, &PlanView::markChanged);
 
     // The question: take their territories, or hold yours through their turn.
     questionBox_ = new QComboBox(box);
     questionBox_->setObjectName(QStringLiteral("questionBox"));
     questionBox_->addItem(tr("Take the region"));
     questionBox_->addItem(tr("Hold the region"));
+    questionBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    questionBox_->setMinimumContentsLength(12);
     questionBox_->setToolTip(tr("Take the region: plan your attack on their territories. Hold "
                                 "the region: place your reinforcements so that their attack on "
                                 "yours is least likely to take any"));
-    labelled(tr("&Question:"), questionBox_, tr("Question"), 3, 0);
+    labelled(tr("&Question:"), questionBox_, tr("Question"), 4, 0);
     theirReinforcementsBox_ = new QSpinBox(box);
     theirReinforcementsBox_->setObjectName(QStringLiteral("theirReinforcementsBox"));
     theirReinforcementsBox_->setRange(0, 10000);
     theirReinforcementsBox_->setToolTip(
         tr("The troops they place on their territories, seeing yours, before they attack"));
-    labelled(tr("Their reinforcements:"), theirReinforcementsBox_, tr("Their reinforcements"), 3,
+    labelled(tr("Their reinforcements:"), theirReinforcementsBox_, tr("Their reinforcements"), 4,
              2);
     theirReinforcementsLabel_ = qobject_cast<QLabel*>(
-        grid->itemAtPosition(3, 2) != nullptr ? grid->itemAtPosition(3, 2)->widget() : nullptr);
+        grid->itemAtPosition(4, 2) != nullptr ? grid->itemAtPosition(4, 2)->widget() : nullptr);
     theirReinforcementsLabel_->hide(); // shown in Hold only
     theirReinforcementsBox_->hide();
     connect(questionBox_, &QComboBox::currentIndexChanged, this,
@@ -301,12 +355,13 @@ QWidget* PlanView::createChoices() {
     buttons->addWidget(save);
     buttons->addStretch();
     buttons->addWidget(planButton_);
-    grid->addLayout(buttons, 2, 2, 1, 2);
+    grid->addLayout(buttons, 3, 2, 1, 2);
     return box;
 }
 
 QWidget* PlanView::createAnswer() {
     auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("planAnswer"));
     scroll->setWidgetResizable(true);
     auto* box = new QWidget(scroll);
     auto* layout = new QVBoxLayout(box);
@@ -433,11 +488,13 @@ PlanTexts PlanView::planTexts() const {
         }
         (yours ? texts.yours : texts.theirs).push_back(std::move(territory));
     }
-    // Every pair compared stays while the calculator still says two troops; the ties stay.
-    if (filledFrom_.dice.troops == "3" && dice.optTwo) {
-        texts.dice.troops = filledFrom_.dice.troops;
+    // The region's switches: every pair compared over the calculator's troops, and the ties.
+    if (everyPairBox_->isChecked()) {
+        texts.dice.troops = std::string(1, '3');
     }
-    texts.ties = filledFrom_.ties;
+    if (tiesBox_->isChecked()) {
+        texts.ties = attackerTies();
+    }
     texts.reinforcements = reinforcementsBox_->value();
     for (const QString& name : namesIn(reinforceBox_->text())) {
         texts.reinforce.push_back(toUtf8(name));
@@ -479,6 +536,8 @@ void PlanView::setPlanTexts(const PlanTexts& texts) {
     reinforceBox_->setText(reinforce.join(QStringLiteral(", ")));
     moveInBox_->setCurrentIndex(moveInBox_->findData(static_cast<int>(texts.moveIn)));
     goalBox_->setCurrentIndex(goalBox_->findData(static_cast<int>(texts.goal)));
+    everyPairBox_->setChecked(comparesEveryPair(texts.dice.troops));
+    tiesBox_->setChecked(tiesGoToTheAttacker(texts.ties));
     clearAnswer({}, false);
 }
 
@@ -508,8 +567,11 @@ QString PlanView::answerText() const {
 bool PlanView::openPlanFile(const QString& path) {
     try {
         const PlanTexts texts = readPlanFile(std::filesystem::path(path.toStdU16String()));
-        // The calculator holds one or two troops at stake; every pair compared (3) stays with
-        // the region's texts, which keep it for planning and saving.
+        // The calculator holds one or two troops at stake; every pair compared (3) goes to the
+        // region's switch, and so do ties that read.
+        if (texts.ties) {
+            (void)readTies(*texts.ties);
+        }
         DiceOptions calculatorDice = texts.dice;
         if (calculatorDice.troops == "3") {
             calculatorDice.troops = std::string(1, '2');
@@ -573,6 +635,14 @@ void PlanView::setHoldSolver(HoldSolver solver) {
     holdPanel_->setSolver(std::move(solver));
 }
 
+int PlanView::theirReinforcements() const noexcept {
+    return theirReinforcementsBox_->value();
+}
+
+void PlanView::setTheirReinforcements(int troops) {
+    theirReinforcementsBox_->setValue(troops);
+}
+
 bool PlanView::isHolding() const noexcept {
     return questionBox_->currentIndex() == 1;
 }
@@ -631,6 +701,13 @@ void PlanView::stopPlaying() {
 
 void PlanView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!splitOnce_ && splitter_->width() > 0) {
+        // Half each to begin with (or what the table and boxes need at least), so that the
+        // answer has room beside them in any language.
+        splitOnce_ = true;
+        const int half = splitter_->width() / 2;
+        splitter_->setSizes({half, splitter_->width() - half});
+    }
     if (!plannedOnce_) {
         plannedOnce_ = true;
         plan();

@@ -6,7 +6,8 @@
 // word comes from the planner's libraries (planRequestOf, solvePlan, planAnswerText,
 // moveInWords, layoutRegion): the view only turns the table into a plan file's texts and shows
 // the answer. Planning runs on a worker thread behind a window-modal progress dialog with
-// Cancel; the dice are the calculator's. "Play the plan" turns the view into the turn as it
+// Cancel; the dice are the calculator's, and the region's rules (every pair compared, ties to
+// the attacker) are the view's own two switches. "Play the plan" turns the view into the turn as it
 // happens, roll by roll (window/src/play_panel.h), until the user goes back to the plan.
 
 #include <quarn/hold_region.h>
@@ -20,11 +21,13 @@
 #include <optional>
 #include <string>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QSplitter;
 class QStackedWidget;
 class QTableWidget;
 
@@ -64,7 +67,8 @@ class PlanView : public QWidget {
     /// The region of the table and boxes as a plan file's texts, the calculator's dice included.
     PlanTexts planTexts() const;
 
-    /// Puts a region into the table and boxes (its dice are left to the calculator).
+    /// Puts a region into the table and boxes (its dice are left to the calculator; its troops 3
+    /// and ties "attacker" set the region's switches).
     void setPlanTexts(const PlanTexts& texts);
 
     /// The answer on show and its request, or nullptr when there is none.
@@ -92,6 +96,10 @@ class PlanView : public QWidget {
     /// region is then held through their turn (HoldAnswerPanel, window/src/hold_answer.h).
     bool isHolding() const noexcept;
     void setHolding(bool holding);
+
+    /// The opponent's reinforcements of "Hold the region".
+    int theirReinforcements() const noexcept;
+    void setTheirReinforcements(int troops);
 
     /// Answers "hold the region" with `solver` from now on, in place of solveHold.
     void setHoldSolver(HoldSolver solver);
@@ -148,17 +156,19 @@ class PlanView : public QWidget {
     std::optional<PlanAnswer> answer_;
     std::optional<PlanTexts> answerTexts_; ///< the texts request_ was read from
     /// The texts the table was last filled with, for what it has no column for: a territory's
-    /// own amounts, troops at stake and ties (found again by name), the region's ties and its
-    /// troops 3 (every pair compared), which the calculator's two modes cannot hold.
+    /// own amounts, troops at stake and ties (found again by name).
     PlanTexts filledFrom_;
     std::optional<std::string> turnToResume_;
     bool plannedOnce_ = false;
+    bool splitOnce_ = false;
 
     QTableWidget* table_ = nullptr;
     QSpinBox* reinforcementsBox_ = nullptr;
     QLineEdit* reinforceBox_ = nullptr;
     QComboBox* moveInBox_ = nullptr;
     QComboBox* goalBox_ = nullptr;
+    QCheckBox* everyPairBox_ = nullptr;
+    QCheckBox* tiesBox_ = nullptr;
     QComboBox* examplesBox_ = nullptr;
     QPushButton* planButton_ = nullptr;
     QLabel* messageLine_ = nullptr;
@@ -170,6 +180,7 @@ class PlanView : public QWidget {
     RegionDrawing* drawing_ = nullptr;
     QPushButton* playButton_ = nullptr;
     QStackedWidget* pages_ = nullptr;
+    QSplitter* splitter_ = nullptr;
     PlayPanel* playPanel_ = nullptr;
     QComboBox* questionBox_ = nullptr;
     QSpinBox* theirReinforcementsBox_ = nullptr;
