@@ -137,8 +137,9 @@ void PlanViewTest::planFilesOpenAndSaveTheSameRegion() {
     QVERIFY2(message.contains(QStringLiteral("newer version")), qPrintable(message));
     QCOMPARE(view().planTexts(), saved); // nothing typed is lost
 
-    // What the table has no column for (a territory's own amounts, troops at stake and ties,
-    // the region's ties and every pair compared) goes through it and back into the file.
+    // A territory's own rules go through the table and back into the file: those its Own
+    // rules menu has no entry for (own amounts, attacker dice, ties back to the defender) as
+    // "As in the plan file", the region's rules by their switches.
     const QString rules = folder.filePath(QStringLiteral("rules.json"));
     QFile rulesFile(rules);
     QVERIFY(rulesFile.open(QIODevice::WriteOnly));
@@ -161,6 +162,29 @@ void PlanViewTest::planFilesOpenAndSaveTheSameRegion() {
     QCOMPARE(again.theirs.at(0).attacker, std::optional<std::string>("2d6"));
     QCOMPARE(again.theirs.at(0).troopsAtStake, std::optional<std::string>("3"));
     QCOMPARE(again.theirs.at(0).ties, std::optional<std::string>("defender"));
+
+    // An entry of the menu gives the territory those rules and nothing else of the file's.
+    auto* rulesMenu = qobject_cast<QComboBox*>(table().cellWidget(1, 4));
+    QVERIFY(rulesMenu != nullptr);
+    QCOMPARE(rulesMenu->currentText(), QStringLiteral("As in the plan file"));
+    QCOMPARE(rulesMenu->accessibleName(), QStringLiteral("Own rules of Fort"));
+    rulesMenu->setCurrentIndex(rulesMenu->findText(QStringLiteral("Every pair compared")));
+    const quarn::PlanTexts::Territory fort = view().planTexts().theirs.at(0);
+    QCOMPARE(fort.troopsAtStake, std::optional<std::string>("3"));
+    QCOMPARE(fort.ties, std::nullopt);
+    QCOMPARE(fort.defenderAdd, std::nullopt);
+    QCOMPARE(fort.attacker, std::nullopt);
+    QCOMPARE(fort.defender, std::optional<std::string>("3d6"));
+
+    // Held, your territories' own dice and rules are read and kept the same way.
+    quarn::PlanTexts held = view().planTexts();
+    held.yours.at(0).defender = "1..8,1..8";
+    held.yours.at(0).ties = "attacker";
+    view().setPlanTexts(held);
+    view().setHolding(true);
+    QCOMPARE(view().planTexts().yours.at(0).defender, held.yours.at(0).defender);
+    QCOMPARE(view().planTexts().yours.at(0).ties, held.yours.at(0).ties);
+    view().setHolding(false);
 }
 
 // The region's rules (every pair compared, ties to the attacker) come from a plan file into their
@@ -274,7 +298,7 @@ void PlanViewTest::everyCellSaysItsTerritoryAndColumn() {
              QStringLiteral("Troops of Gate"));
     QCOMPARE(table().cellWidget(3, 1)->accessibleName(), QStringLiteral("Side of Marsh"));
     table().item(1, 0)->setText(QStringLiteral("Ford"));
-    QCOMPARE(table().item(1, 4)->data(Qt::AccessibleTextRole).toString(),
+    QCOMPARE(table().item(1, 5)->data(Qt::AccessibleTextRole).toString(),
              QStringLiteral("Neighbours of Ford"));
     QCOMPARE(view().findChild<QLabel*>(QStringLiteral("planChance"))->accessibleName(),
              QStringLiteral("Chance of taking every territory"));

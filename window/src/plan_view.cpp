@@ -33,16 +33,42 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <new>
+#include <optional>
+#include <string>
 #include <utility>
 #include <variant>
 
 namespace quarn {
 namespace {
 
-enum Column { NameColumn, SideColumn, TroopsColumn, DiceColumn, NeighboursColumn, ColumnCount };
+enum Column {
+    NameColumn,
+    SideColumn,
+    TroopsColumn,
+    DiceColumn,
+    RulesColumn,
+    NeighboursColumn,
+    ColumnCount
+};
+
+// A territory's own rules as its Own rules menu holds them: its troops at stake and who takes
+// its ties, each empty for the region's ("3|attacker"), and "|file" after them for rules the
+// menu has no entry for, kept as the file gave them.
+// What else a file may give a territory of its own, kept on its Own rules menu by key.
+template <class Territory> auto keptRules(Territory& territory) {
+    return std::array{std::pair{"defenderAdd", &territory.defenderAdd},
+                      std::pair{"attacker", &territory.attacker},
+                      std::pair{"attackerAdd", &territory.attackerAdd}};
+}
+
+QString ownRulesOf(const PlanTexts::Territory& territory) {
+    return QString::fromStdString(territory.troopsAtStake.value_or("") + "|" +
+                                  territory.ties.value_or(""));
+}
 
 struct PlanningProblem {
     QString message;
@@ -70,20 +96,6 @@ QStringList namesIn(const QString& list) {
         }
     }
     return names;
-}
-
-// A row's territory takes what the table has no column for from the territory of the same name
-// and side in the texts the table was filled with.
-void keepUnshown(PlanTexts::Territory& territory, const std::vector<PlanTexts::Territory>& filled) {
-    const auto same = std::find_if(filled.begin(), filled.end(),
-                                   [&](const auto& one) { return one.name == territory.name; });
-    if (same != filled.end()) {
-        territory.defenderAdd = same->defenderAdd;
-        territory.attacker = same->attacker;
-        territory.attackerAdd = same->attackerAdd;
-        territory.troopsAtStake = same->troopsAtStake;
-        territory.ties = same->ties;
-    }
 }
 
 // The region's rules as its texts write them: troops "3" compare every pair, ties "attacker" go
@@ -198,13 +210,14 @@ QWidget* PlanView::createRegionTable() {
     table_->setObjectName(QStringLiteral("regionTable"));
     table_->setAccessibleName(tr("Region"));
     caption->setBuddy(table_);
-    table_->setHorizontalHeaderLabels(
-        {tr("Name"), tr("Side"), tr("Troops"), tr("Own defender dice"), tr("Neighbours")});
+    table_->setHorizontalHeaderLabels({tr("Name"), tr("Side"), tr("Troops"),
+                                       tr("Own defender dice"), tr("Own rules"), tr("Neighbours")});
     table_->horizontalHeader()->setSectionResizeMode(NeighboursColumn, QHeaderView::Stretch);
     table_->verticalHeader()->setVisible(false);
     table_->setToolTip(tr("One row per territory: its name, whose it is, its troops, its "
                           "defenders' own dice if they roll better ones (such as 1..8,1..8), "
-                          "and its neighbours' names separated by commas"));
+                          "its own rules if they are not the region's (a fortified territory "
+                          "compares every pair), and its neighbours' names separated by commas"));
     connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (item->column() == NameColumn) {
             nameCells(item->row());
@@ -217,7 +230,10 @@ QWidget* PlanView::createRegionTable() {
     auto* remove = new QPushButton(tr("Remove territor&y"), box);
     remove->setObjectName(QStringLiteral("removeTerritory"));
     connect(add, &QPushButton::clicked, this, [this] {
-        addTerritoryRow(tr("Territory %1").arg(table_->rowCount() + 1), false, 3, {}, {});
+        PlanTexts::Territory added;
+        added.name = toUtf8(tr("Territory %1").arg(table_->rowCount() + 1));
+        added.troops = 3;
+        addTerritoryRow(added, false, {});
         table_->setCurrentCell(table_->rowCount() - 1, NameColumn);
         table_->setFocus();
     });
@@ -410,20 +426,40 @@ QWidget* PlanView::createAnswer() {
     return scroll;
 }
 
-void PlanView::addTerritoryRow(const QString& name, bool yours, int troops, const QString& dice,
+void PlanView::addTerritoryRow(const PlanTexts::Territory& territory, bool yours,
                                const QString& neighbours) {
     const QSignalBlocker blocker(table_);
     const int row = table_->rowCount();
     table_->insertRow(row);
-    table_->setItem(row, NameColumn, new QTableWidgetItem(name));
+    table_->setItem(row, NameColumn, new QTableWidgetItem(fromUtf8(territory.name)));
     auto* side = new QComboBox(table_);
     side->addItem(tr("Yours"));
     side->addItem(tr("Theirs"));
     side->setCurrentIndex(yours ? 0 : 1);
     connect(side, &QComboBox::currentIndexChanged, this, &PlanView::markChanged);
     table_->setCellWidget(row, SideColumn, side);
-    table_->setItem(row, TroopsColumn, new QTableWidgetItem(QString::number(troops)));
-    table_->setItem(row, DiceColumn, new QTableWidgetItem(dice));
+    table_->setItem(row, TroopsColumn, new QTableWidgetItem(QString::number(territory.troops)));
+    table_->setItem(row, DiceColumn,
+                    new QTableWidgetItem(fromUtf8(territory.defender.value_or(""))));
+    auto* rules = new QComboBox(table_);
+    rules->addItem(tr("The region's"), QStringLiteral("|"));
+    rules->addItem(tr("Every pair compared"), QStringLiteral("3|"));
+    rules->addItem(tr("Ties to the attacker"), QStringLiteral("|attacker"));
+    rules->addItem(tr("Every pair compared, ties to the attacker"), QStringLiteral("3|attacker"));
+    const QString own = ownRulesOf(territory);
+    int shown = rules->findData(own);
+    if (shown < 0 || territory.defenderAdd || territory.attacker || territory.attackerAdd) {
+        rules->addItem(tr("As in the plan file"), own + QStringLiteral("|file"));
+        shown = rules->count() - 1;
+        for (const auto& [key, text] : keptRules(territory)) {
+            if (*text) {
+                rules->setProperty(key, fromUtf8(**text));
+            }
+        }
+    }
+    rules->setCurrentIndex(shown);
+    connect(rules, &QComboBox::currentIndexChanged, this, &PlanView::markChanged);
+    table_->setCellWidget(row, RulesColumn, rules);
     table_->setItem(row, NeighboursColumn, new QTableWidgetItem(neighbours));
     nameCells(row);
 }
@@ -439,8 +475,9 @@ void PlanView::nameCells(int row) {
     const QString name = trimmedCell(*table_, row, NameColumn);
     const QString territory = name.isEmpty() ? tr("row %1").arg(row + 1) : name;
     const QSignalBlocker blocker(table_);
-    const QStringList columns{tr("Name"), tr("Side"), tr("Troops"), tr("Own defender dice"),
-                              tr("Neighbours")};
+    const QStringList columns{tr("Name"),      tr("Side"),
+                              tr("Troops"),    tr("Own defender dice"),
+                              tr("Own rules"), tr("Neighbours")};
     for (int column = 0; column < ColumnCount; ++column) {
         const QString accessible = tr("%1 of %2").arg(columns[column], territory);
         if (QTableWidgetItem* item = table_->item(row, column)) {
@@ -483,8 +520,23 @@ PlanTexts PlanView::planTexts() const {
                 texts.borders.push_back(border);
             }
         }
-        if (!yours || isHolding()) {
-            keepUnshown(territory, yours ? filledFrom_.yours : filledFrom_.theirs);
+        // The rules of the defending side's rows: theirs when you take, yours when you hold.
+        const auto* rules = qobject_cast<const QComboBox*>(table_->cellWidget(row, RulesColumn));
+        if ((!yours || isHolding()) && rules != nullptr) {
+            const QStringList own = rules->currentData().toString().split(QLatin1Char('|'));
+            if (own.size() >= 2 && !own[0].isEmpty()) {
+                territory.troopsAtStake = toUtf8(own[0]);
+            }
+            if (own.size() >= 2 && !own[1].isEmpty()) {
+                territory.ties = toUtf8(own[1]);
+            }
+            if (own.size() > 2) { // as in the plan file: what else it gave stays too
+                for (const auto& [key, text] : keptRules(territory)) {
+                    if (const QVariant kept = rules->property(key); kept.isValid()) {
+                        *text = toUtf8(kept.toString());
+                    }
+                }
+            }
         }
         (yours ? texts.yours : texts.theirs).push_back(std::move(territory));
     }
@@ -505,7 +557,6 @@ PlanTexts PlanView::planTexts() const {
 }
 
 void PlanView::setPlanTexts(const PlanTexts& texts) {
-    filledFrom_ = texts;
     table_->setRowCount(0);
     const auto neighboursOf = [&](const std::string& name) {
         QStringList names;
@@ -519,12 +570,10 @@ void PlanView::setPlanTexts(const PlanTexts& texts) {
         return names.join(QStringLiteral(", "));
     };
     for (const auto& territory : texts.yours) {
-        addTerritoryRow(fromUtf8(territory.name), true, territory.troops, {},
-                        neighboursOf(territory.name));
+        addTerritoryRow(territory, true, neighboursOf(territory.name));
     }
     for (const auto& territory : texts.theirs) {
-        addTerritoryRow(fromUtf8(territory.name), false, territory.troops,
-                        fromUtf8(territory.defender.value_or("")), neighboursOf(territory.name));
+        addTerritoryRow(territory, false, neighboursOf(territory.name));
     }
     table_->resizeColumnsToContents();
     table_->horizontalHeader()->setSectionResizeMode(NeighboursColumn, QHeaderView::Stretch);

@@ -139,7 +139,9 @@ class PlanView : public QWidget {
     QWidget* createRegionTable();
     QWidget* createChoices();
     QWidget* createAnswer();
-    void addTerritoryRow(const QString& name, bool yours, int troops, const QString& dice,
+    /// A row for `territory` (its name, troops, own defender dice and own rules) on the side
+    /// `yours`, bordering `neighbours`.
+    void addTerritoryRow(const PlanTexts::Territory& territory, bool yours,
                          const QString& neighbours);
     void nameCells(int row);
     void markChanged();
@@ -155,9 +157,6 @@ class PlanView : public QWidget {
     std::optional<PlanRequest> request_;
     std::optional<PlanAnswer> answer_;
     std::optional<PlanTexts> answerTexts_; ///< the texts request_ was read from
-    /// The texts the table was last filled with, for what it has no column for: a territory's
-    /// own amounts, troops at stake and ties (found again by name).
-    PlanTexts filledFrom_;
     std::optional<std::string> turnToResume_;
     bool plannedOnce_ = false;
     bool splitOnce_ = false;
