@@ -442,6 +442,9 @@ void PlanView::addTerritoryRow(const PlanTexts::Territory& territory, bool yours
     table_->setItem(row, DiceColumn,
                     new QTableWidgetItem(fromUtf8(territory.defender.value_or(""))));
     auto* rules = new QComboBox(table_);
+    // As wide as a short entry: the open list shows the long ones in full.
+    rules->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    rules->setMinimumContentsLength(12);
     rules->addItem(tr("The region's"), QStringLiteral("|"));
     rules->addItem(tr("Every pair compared"), QStringLiteral("3|"));
     rules->addItem(tr("Ties to the attacker"), QStringLiteral("|attacker"));
