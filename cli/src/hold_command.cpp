@@ -33,6 +33,7 @@ std::vector<std::string> listOf(std::string_view text) {
 void addHoldOptions(CLI::App& command, HoldOptions& options) {
     command.add_option("file", options.file, "A region file (quarn-odds-plan JSON)")
         ->type_name("FILE");
+    command.add_option("--example", options.example, exampleOptionHelp())->type_name("NAME");
     command
         .add_option("--yours", options.yours,
                     "Your territories as NAME=TROOPS, separated by commas (Gate=12,Crown=12)")
@@ -67,14 +68,19 @@ void addHoldOptions(CLI::App& command, HoldOptions& options) {
 CommandLineStatus runHold(const HoldOptions& options, const DiceOptions& dice,
                           const BattleRules& rules, std::ostream& out) {
     const bool shortForm = options.yours || options.theirs || options.borders;
-    if (options.file && shortForm) {
-        refuse("hold takes one region: a region file, or --yours, --theirs and --borders.");
+    const int given = (options.file ? 1 : 0) + (shortForm ? 1 : 0) + (options.example ? 1 : 0);
+    if (given > 1) {
+        refuse("hold takes one region: a region file, --example, or --yours, --theirs and "
+               "--borders.");
     }
-    if (!options.file && !shortForm) {
-        refuse("hold needs a region: a region file, or --yours, --theirs and --borders.");
+    if (given == 0) {
+        refuse("hold needs a region: a region file, --example NAME, or --yours, --theirs and "
+               "--borders.");
     }
     HoldTexts texts;
-    if (options.file) {
+    if (options.example) {
+        texts.region = exampleRegion(*options.example); // their reinforcements: none
+    } else if (options.file) {
         texts = readHoldRegionFile(*options.file);
     } else {
         if (!options.yours || !options.theirs) {
@@ -102,7 +108,9 @@ CommandLineStatus runHold(const HoldOptions& options, const DiceOptions& dice,
     if (options.reinforce) {
         texts.region.reinforce = listOf(*options.reinforce);
     }
-    const Message source = options.file ? planFileSource(*options.file) : shortFormSource();
+    const Message source = options.file      ? planFileSource(*options.file)
+                           : options.example ? exampleSource(*options.example)
+                                             : shortFormSource();
     HoldRequest request = holdRequestOf(texts.region, texts.theirReinforcements, source);
     // The line's rules (or the settings file's, or the preset's) over the file's.
     request.region.rules.everyPair = request.region.rules.everyPair || rules.everyPair;

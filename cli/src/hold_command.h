@@ -18,6 +18,7 @@ namespace quarn::detail {
 
 struct HoldOptions {
     std::optional<std::string> file;
+    std::optional<std::string> example;
     std::optional<std::string> yours;
     std::optional<std::string> theirs;
     std::optional<std::string> borders;

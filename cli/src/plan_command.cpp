@@ -69,16 +69,7 @@ PlanTexts planTextsOf(const PlanOptions& options, const DiceOptions& dice) {
     }
     PlanTexts texts;
     if (options.example) {
-        const PlanExample* example = findPlanExample(*options.example);
-        if (example == nullptr) {
-            std::string known;
-            for (const PlanExample& one : planExamples()) {
-                known += (known.empty() ? "" : ", ") + std::string(one.name);
-            }
-            refuse("--example: there is no example region \"" + *options.example +
-                   "\"; the examples are " + known + ".");
-        }
-        texts = readPlan(example->file, example->name);
+        texts = exampleRegion(*options.example);
     } else if (options.file) {
         texts = readPlanFile(*options.file);
     } else {
@@ -147,15 +138,35 @@ CommandLineStatus answerPlan(const PlanOptions& options, const PlanRequest& requ
 
 } // namespace
 
+namespace {
+
+std::string exampleNames() {
+    std::string names;
+    for (const PlanExample& one : planExamples()) {
+        names += (names.empty() ? "" : ", ") + std::string(one.name);
+    }
+    return names;
+}
+
+} // namespace
+
+PlanTexts exampleRegion(const std::string& name) {
+    const PlanExample* example = findPlanExample(name);
+    if (example == nullptr) {
+        refuse("--example: there is no example region \"" + name + "\"; the examples are " +
+               exampleNames() + ".");
+    }
+    return readPlan(example->file, example->name);
+}
+
+std::string exampleOptionHelp() {
+    return "An example region: " + exampleNames();
+}
+
 void addPlanOptions(CLI::App& command, PlanOptions& options) {
     command.add_option("file", options.file, "A plan file (quarn-odds-plan JSON)")
         ->type_name("FILE");
-    std::string examples;
-    for (const PlanExample& one : planExamples()) {
-        examples += (examples.empty() ? "" : ", ") + std::string(one.name);
-    }
-    command.add_option("--example", options.example, "An example region: " + examples)
-        ->type_name("NAME");
+    command.add_option("--example", options.example, exampleOptionHelp())->type_name("NAME");
     command
         .add_option("--yours", options.yours,
                     "Your territories as NAME=TROOPS, separated by commas (North=12)")

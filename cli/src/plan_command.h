@@ -4,6 +4,7 @@
 
 #include "quarn/command_line.h"
 #include "quarn/dice_text.h"
+#include "quarn/plan_texts.h"
 
 #include <CLI/CLI.hpp>
 
@@ -39,6 +40,13 @@ class PlanOptionError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+/// The example region named `name` as its plan file reads; throws PlanOptionError naming the
+/// examples when there is none of that name.
+PlanTexts exampleRegion(const std::string& name);
+
+/// "An example region: chain-of-three, ...", the help of --example.
+std::string exampleOptionHelp();
 
 /// Declares the plan command's own options (the dice options are declared with the others).
 void addPlanOptions(CLI::App& command, PlanOptions& options);

@@ -2,6 +2,7 @@
 
 #include <quarn/hold_file.h>
 #include <quarn/hold_words.h>
+#include <quarn/plan_examples.h>
 #include <quarn/plan_file.h>
 
 #include <gtest/gtest.h>
@@ -119,6 +120,15 @@ TEST_F(HoldCommand, SaysARegionNothingCanAttackIsSafe) {
     }
 }
 
+// An example region is held as its plan file is, with the line's reinforcements of theirs.
+TEST_F(HoldCommand, HoldsAnExampleRegionAsItsFile) {
+    const PlanExample& example = *findPlanExample("three-targets");
+    const auto file = write("three-targets.json", std::string(example.file));
+    EXPECT_EQ(
+        outputOf({"hold", "--example", "three-targets", "--their-reinforcements", "2", "--json"}),
+        outputOf({"hold", file.string(), "--their-reinforcements", "2", "--json"}));
+}
+
 // Bad input: exit status 2 and one sentence naming the file or the option.
 TEST_F(HoldCommand, RefusesBadInputInOneSentence) {
     const auto good = write("region.json", holdRegion);
@@ -139,6 +149,7 @@ TEST_F(HoldCommand, RefusesBadInputInOneSentence) {
         {{"hold", tooMany.string()}, "bad"},
         {{"hold", (folder_ / "none.json").string()}, "none.json"},
         {{"hold", good.string(), "--yours", "Gate=3"}, "hold takes one region"},
+        {{"hold", "--example", "castle"}, "chain-of-three"},
         {{"hold", good.string(), "--reinforce", "Birch"}, "Birch"},
         {{"battle", "--attackers", "12,9", "--defenders", "5,3"}, "--defenders"},
         {{"battle", "--attackers", "12,9", "--defenders", "5", "--csv"}, "--csv"},
