@@ -181,7 +181,11 @@ void PlanViewTest::planFilesOpenAndSaveTheSameRegion() {
     held.yours.at(0).defender = "1..8,1..8";
     held.yours.at(0).ties = "attacker";
     view().setPlanTexts(held);
+    QVERIFY(!table().cellWidget(0, 4)->isEnabled()); // yours do not defend when you take
     view().setHolding(true);
+    QVERIFY(table().cellWidget(0, 4)->isEnabled());
+    QVERIFY(!table().cellWidget(1, 4)->isEnabled());
+    QVERIFY(!(table().item(1, 3)->flags() & Qt::ItemIsEnabled));
     QCOMPARE(view().planTexts().yours.at(0).defender, held.yours.at(0).defender);
     QCOMPARE(view().planTexts().yours.at(0).ties, held.yours.at(0).ties);
     view().setHolding(false);

@@ -436,7 +436,10 @@ void PlanView::addTerritoryRow(const PlanTexts::Territory& territory, bool yours
     side->addItem(tr("Yours"));
     side->addItem(tr("Theirs"));
     side->setCurrentIndex(yours ? 0 : 1);
-    connect(side, &QComboBox::currentIndexChanged, this, &PlanView::markChanged);
+    connect(side, &QComboBox::currentIndexChanged, this, [this] {
+        markDefendingRows();
+        markChanged();
+    });
     table_->setCellWidget(row, SideColumn, side);
     table_->setItem(row, TroopsColumn, new QTableWidgetItem(QString::number(territory.troops)));
     table_->setItem(row, DiceColumn,
@@ -465,6 +468,22 @@ void PlanView::addTerritoryRow(const PlanTexts::Territory& territory, bool yours
     table_->setCellWidget(row, RulesColumn, rules);
     table_->setItem(row, NeighboursColumn, new QTableWidgetItem(neighbours));
     nameCells(row);
+    markDefendingRows();
+}
+
+void PlanView::markDefendingRows() {
+    const QSignalBlocker blocker(table_);
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        const auto* side = qobject_cast<const QComboBox*>(table_->cellWidget(row, SideColumn));
+        const bool defends = (side != nullptr && side->currentIndex() == 0) == isHolding();
+        if (QTableWidgetItem* dice = table_->item(row, DiceColumn)) {
+            dice->setFlags(defends ? dice->flags() | Qt::ItemIsEnabled
+                                   : dice->flags() & ~Qt::ItemIsEnabled);
+        }
+        if (QWidget* rules = table_->cellWidget(row, RulesColumn)) {
+            rules->setEnabled(defends);
+        }
+    }
 }
 
 void PlanView::markChanged() {
@@ -711,6 +730,7 @@ void PlanView::setHolding(bool holding) {
     theirReinforcementsLabel_->setVisible(holding);
     moveInBox_->setEnabled(!holding); // the move-in rule and the goal are the attack's
     goalBox_->setEnabled(!holding);
+    markDefendingRows();
     answers_->setCurrentWidget(holding ? static_cast<QWidget*>(holdPanel_) : answers_->widget(0));
     if (plannedOnce_) {
         plan();

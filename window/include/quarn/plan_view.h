@@ -145,6 +145,9 @@ class PlanView : public QWidget {
                          const QString& neighbours);
     void nameCells(int row);
     void markChanged();
+    /// Greys the own dice and rules of the rows of the side that does not defend: yours when
+    /// you take the region, theirs when you hold it.
+    void markDefendingRows();
     void loadExample(int index);
     void askToOpen();
     void askToSave();
