@@ -4,6 +4,7 @@
 
 #include "background_work.h"
 #include "battle_charts.h"
+#include "rule_switches.h"
 
 #include <quarn/battle_answer_text.h>
 #include <quarn/battle_failure.h>
@@ -262,23 +263,10 @@ QLayout* BattleView::createDiceRow() {
 
 // The rules of whole battles beyond the dice: three switches.
 QLayout* BattleView::createRulesRow() {
-    everyPairBox_ = new QCheckBox(tr("Every pair compared (&3 troops at stake)"), this);
-    everyPairBox_->setObjectName(QStringLiteral("everyPairBox"));
-    everyPairBox_->setAccessibleName(tr("Every pair compared"));
-    everyPairBox_->setToolTip(tr("Each roll compares highest with highest, second with second "
-                                 "and third with third, as many pairs as the fewer dice thrown; "
-                                 "each pair costs its loser one troop"));
-    tiesBox_ = new QCheckBox(tr("Ties &go to the attacker"), this);
-    tiesBox_->setObjectName(QStringLiteral("tiesBox"));
-    tiesBox_->setAccessibleName(tr("Ties to the attacker"));
-    tiesBox_->setToolTip(tr("A compared pair of equal values goes to the attacker instead of the "
-                            "defender"));
-    balancedBox_ = new QCheckBox(tr("&Balanced"), this);
-    balancedBox_->setObjectName(QStringLiteral("balancedBox"));
-    balancedBox_->setAccessibleName(tr("Balanced"));
-    balancedBox_->setToolTip(tr("Each battle's ends reshaped as balanced battles are: cutoff, win "
-                                "power, trim and outcome power; the attack goes to the last "
-                                "troop"));
+    const RuleSwitches switches = makeRuleSwitches(this, {}, RuleSwitchSet::Battles);
+    everyPairBox_ = switches.everyPair;
+    tiesBox_ = switches.ties;
+    balancedBox_ = switches.balanced;
     auto* rulesRow = new QHBoxLayout;
     for (QCheckBox* box : {everyPairBox_, tiesBox_, balancedBox_}) {
         rulesRow->addWidget(box);

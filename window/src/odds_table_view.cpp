@@ -3,6 +3,7 @@
 
 #include "background_work.h"
 #include "odds_heat_map.h"
+#include "rule_switches.h"
 
 #include <quarn/battle_failure.h>
 #include <quarn/battle_question.h>
@@ -144,23 +145,11 @@ OddsTableView::OddsTableView(const CalculatorWindow& calculator, QWidget* parent
     inputs->addStretch(1);
 
     // The rules of whole battles beyond the dice: the battle view's three switches.
-    everyPairBox_ = new QCheckBox(tr("Every pair compared (&3 troops at stake)"), this);
-    everyPairBox_->setObjectName(QStringLiteral("tableEveryPairBox"));
-    everyPairBox_->setAccessibleName(tr("Every pair compared"));
-    everyPairBox_->setToolTip(tr("Each roll compares highest with highest, second with second "
-                                 "and third with third, as many pairs as the fewer dice thrown; "
-                                 "each pair costs its loser one troop"));
-    tiesBox_ = new QCheckBox(tr("Ties &go to the attacker"), this);
-    tiesBox_->setObjectName(QStringLiteral("tableTiesBox"));
-    tiesBox_->setAccessibleName(tr("Ties to the attacker"));
-    tiesBox_->setToolTip(tr("A compared pair of equal values goes to the attacker instead of the "
-                            "defender"));
-    balancedBox_ = new QCheckBox(tr("&Balanced"), this);
-    balancedBox_->setObjectName(QStringLiteral("tableBalancedBox"));
-    balancedBox_->setAccessibleName(tr("Balanced"));
-    balancedBox_->setToolTip(tr("Each battle's ends reshaped as balanced battles are: cutoff, win "
-                                "power, trim and outcome power; the attack goes to the last "
-                                "troop"));
+    const RuleSwitches switches =
+        makeRuleSwitches(this, QStringLiteral("table"), RuleSwitchSet::Battles);
+    everyPairBox_ = switches.everyPair;
+    tiesBox_ = switches.ties;
+    balancedBox_ = switches.balanced;
     auto* rulesRow = new QHBoxLayout;
     for (QCheckBox* box : {everyPairBox_, tiesBox_, balancedBox_}) {
         rulesRow->addWidget(box);

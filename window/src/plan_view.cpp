@@ -6,6 +6,7 @@
 #include "hold_answer.h"
 #include "play_panel.h"
 #include "region_drawing.h"
+#include "rule_switches.h"
 
 #include <quarn/battle_failure.h>
 #include <quarn/battle_question.h>
@@ -290,20 +291,10 @@ QWidget* PlanView::createChoices() {
     goalBox_->addItem(tr("Take as many as can be"), static_cast<int>(PlanGoal::Count));
     labelled(tr("&Goal:"), goalBox_, tr("Goal"), 1, 2);
     // The region's rules, for both questions, as the battle views have them.
-    everyPairBox_ = new QCheckBox(tr("Every pair compared (&3 troops at stake)"), box);
-    everyPairBox_->setObjectName(QStringLiteral("planEveryPairBox"));
-    everyPairBox_->setAccessibleName(tr("Every pair compared"));
-    everyPairBox_->setToolTip(tr("Each roll compares highest with highest, second with second "
-                                 "and third with third, as many pairs as the fewer dice thrown; "
-                                 "each pair costs its loser one troop. Off: the troops at stake "
-                                 "set on the One roll tab"));
-    // Without an access key: every letter of it has one on this tab already, in English and
-    // in German.
-    tiesBox_ = new QCheckBox(tr("Ties go to the attacker"), box);
-    tiesBox_->setObjectName(QStringLiteral("planTiesBox"));
-    tiesBox_->setAccessibleName(tr("Ties to the attacker"));
-    tiesBox_->setToolTip(tr("A compared pair of equal values goes to the attacker instead of the "
-                            "defender"));
+    const RuleSwitches switches =
+        makeRuleSwitches(box, QStringLiteral("plan"), RuleSwitchSet::Plan);
+    everyPairBox_ = switches.everyPair;
+    tiesBox_ = switches.ties;
     grid->addWidget(everyPairBox_, 2, 0, 1, 2);
     grid->addWidget(tiesBox_, 2, 2, 1, 2);
     examplesBox_ = new QComboBox(box);
