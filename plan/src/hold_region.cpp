@@ -81,18 +81,6 @@ namespace {
     throw HoldFailure(check, std::move(facts));
 }
 
-// The facts of a check: the territory it names (none when empty), the number found and the
-// fewest and most allowed.
-CheckFacts facts(std::string name, std::int64_t found = 0, std::int64_t least = 0,
-                 double most = 0.0) {
-    CheckFacts facts;
-    facts.name = std::move(name);
-    facts.found = found;
-    facts.least = least;
-    facts.most = most;
-    return facts;
-}
-
 // Every way of putting `count` troops on `slots` places, in a fixed order (the last place
 // counting fastest), as the troops of each place.
 std::vector<std::vector<int>> compositions(int count, std::size_t slots) {
@@ -573,18 +561,21 @@ int yourMost(const HoldRequest& request) {
 void checkHoldRequest(const HoldRequest& request) {
     const auto& territories = request.region.territories;
     const int count = static_cast<int>(territories.size());
-    const auto named = [&](int t) { return facts(territories[static_cast<std::size_t>(t)].name); };
+    const auto named = [&](int t) {
+        return CheckFacts::of(territories[static_cast<std::size_t>(t)].name);
+    };
     if (std::none_of(territories.begin(), territories.end(),
                      [](const RegionTerritory& t) { return t.yours; })) {
         fail(HoldCheck::NoTerritoryOfYours);
     }
     if (count > maxRegionTerritories) {
-        fail(HoldCheck::TooManyTerritories, facts("", count, 0, maxRegionTerritories));
+        fail(HoldCheck::TooManyTerritories, CheckFacts::of("", count, 0, maxRegionTerritories));
     }
     for (int t = 0; t < count; ++t) {
         const RegionTerritory& territory = territories[static_cast<std::size_t>(t)];
         if (territory.troops < 1 || territory.troops > maxArmySize) {
-            fail(HoldCheck::BadTroops, facts(territory.name, territory.troops, 1, maxArmySize));
+            fail(HoldCheck::BadTroops,
+                 CheckFacts::of(territory.name, territory.troops, 1, maxArmySize));
         }
     }
     for (const auto& [a, b] : request.region.borders) {
@@ -596,11 +587,12 @@ void checkHoldRequest(const HoldRequest& request) {
         }
     }
     if (request.reinforcements < 0 || request.reinforcements > maxArmySize) {
-        fail(HoldCheck::BadReinforcements, facts("", request.reinforcements, 0, maxArmySize));
+        fail(HoldCheck::BadReinforcements,
+             CheckFacts::of("", request.reinforcements, 0, maxArmySize));
     }
     if (request.theirReinforcements < 0 || request.theirReinforcements > maxArmySize) {
         fail(HoldCheck::BadTheirReinforcements,
-             facts("", request.theirReinforcements, 0, maxArmySize));
+             CheckFacts::of("", request.theirReinforcements, 0, maxArmySize));
     }
     for (const int t : request.reinforce) {
         if (t < 0 || t >= count) {
@@ -611,7 +603,7 @@ void checkHoldRequest(const HoldRequest& request) {
         }
     }
     if (request.stopAt < 1 || request.stopAt > maxArmySize) {
-        fail(HoldCheck::BadStopAt, facts("", request.stopAt, 1, maxArmySize));
+        fail(HoldCheck::BadStopAt, CheckFacts::of("", request.stopAt, 1, maxArmySize));
     }
     if (request.region.rules.balance ||
         std::any_of(territories.begin(), territories.end(), [](const RegionTerritory& t) {

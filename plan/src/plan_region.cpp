@@ -102,20 +102,8 @@ namespace {
     throw PlanFailure(check, std::move(facts));
 }
 
-// The facts of a check: the territory it names (none when empty), the number found and the
-// fewest and most allowed.
-CheckFacts facts(std::string name, std::int64_t found = 0, std::int64_t least = 0,
-                 double most = 0.0) {
-    CheckFacts facts;
-    facts.name = std::move(name);
-    facts.found = found;
-    facts.least = least;
-    facts.most = most;
-    return facts;
-}
-
 CheckFacts naming(const RegionTerritory& territory) {
-    return facts(territory.name);
+    return CheckFacts::of(territory.name);
 }
 
 // The facts of a conquest of `to` from `from`.
@@ -142,13 +130,13 @@ void checkConquest(const PlanRequest& request, const std::vector<std::vector<int
         fail(PlanCheck::ConquestNotBordering, bordering(to, from));
     }
     if (from.troops < 2) {
-        fail(PlanCheck::ConquestFewTroops, facts(from.name, from.troops, 2));
+        fail(PlanCheck::ConquestFewTroops, CheckFacts::of(from.name, from.troops, 2));
     }
     if (conquest.dice < 1 || conquest.dice > 3) {
-        fail(PlanCheck::ConquestBadDice, facts("", conquest.dice, 1, 3));
+        fail(PlanCheck::ConquestBadDice, CheckFacts::of("", conquest.dice, 1, 3));
     }
     if (request.reinforcements != 0) {
-        fail(PlanCheck::ConquestReinforcements, facts("", request.reinforcements));
+        fail(PlanCheck::ConquestReinforcements, CheckFacts::of("", request.reinforcements));
     }
 }
 
@@ -167,7 +155,7 @@ void checkPlanRequest(const PlanRequest& request) {
         fail(PlanCheck::NoTerritoryOfTheirs);
     }
     if (count > maxRegionTerritories) {
-        fail(PlanCheck::TooManyTerritories, facts("", count, 0, maxRegionTerritories));
+        fail(PlanCheck::TooManyTerritories, CheckFacts::of("", count, 0, maxRegionTerritories));
     }
     if (conquest && (conquest->from < 0 || conquest->to < 0 || conquest->from >= count ||
                      conquest->to >= count)) {
@@ -177,12 +165,13 @@ void checkPlanRequest(const PlanRequest& request) {
         const RegionTerritory& territory = territories[static_cast<std::size_t>(t)];
         if (conquest && conquest->to == t) {
             if (territory.troops != 0) {
-                fail(PlanCheck::TakenHoldsTroops, facts(territory.name, territory.troops));
+                fail(PlanCheck::TakenHoldsTroops, CheckFacts::of(territory.name, territory.troops));
             }
             continue;
         }
         if (territory.troops < 1 || territory.troops > maxArmySize) {
-            fail(PlanCheck::BadTroops, facts(territory.name, territory.troops, 1, maxArmySize));
+            fail(PlanCheck::BadTroops,
+                 CheckFacts::of(territory.name, territory.troops, 1, maxArmySize));
         }
     }
     std::vector<std::vector<int>> neighbours(territories.size());
@@ -222,7 +211,8 @@ void checkPlanRequest(const PlanRequest& request) {
         }
     }
     if (request.reinforcements < 0 || request.reinforcements > maxArmySize) {
-        fail(PlanCheck::BadReinforcements, facts("", request.reinforcements, 0, maxArmySize));
+        fail(PlanCheck::BadReinforcements,
+             CheckFacts::of("", request.reinforcements, 0, maxArmySize));
     }
     for (const int t : request.reinforce) {
         if (t < 0 || t >= count) {

@@ -156,6 +156,18 @@ struct CheckFacts {
     double plans = 0.0;     ///< the plans the steps are counted over
     double states = 0.0;    ///< the states of a table whose memory is counted
 
+    /// The facts of most checks: the territory named (none when empty), the number found and
+    /// the fewest and most allowed.
+    static CheckFacts of(std::string name, std::int64_t found = 0, std::int64_t least = 0,
+                         double most = 0.0) {
+        CheckFacts facts;
+        facts.name = std::move(name);
+        facts.found = found;
+        facts.least = least;
+        facts.most = most;
+        return facts;
+    }
+
     friend bool operator==(const CheckFacts&, const CheckFacts&) = default;
 };
 
