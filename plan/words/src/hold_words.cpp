@@ -92,7 +92,7 @@ HoldRequest holdRequestOf(const PlanTexts& texts, int theirReinforcements, const
                                  .clause("problem", error.sentence()),
                              {PlanTextPlace::Field::Dice, false, -1, key});
     }
-    std::map<std::string, int, std::less<>> index;
+    detail::TerritoryIndex index;
     const auto add = [&](const PlanTexts::Territory& territory, bool yours, int at) {
         const PlanTextPlace place{PlanTextPlace::Field::Name, yours, at, {}};
         try {
@@ -137,29 +137,8 @@ HoldRequest holdRequestOf(const PlanTexts& texts, int theirReinforcements, const
     for (std::size_t k = 0; k < texts.theirs.size(); ++k) {
         add(texts.theirs[k], false, static_cast<int>(k));
     }
-    const auto find = [&](const std::string& name, PlanTextPlace::Field field, std::size_t at) {
-        const auto found = index.find(name);
-        if (found == index.end()) {
-            detail::failPlanText(
-                PlanTextProblem::BadValue, source,
-                (field == PlanTextPlace::Field::Border
-                     ? Message("{source} has a border with \"{name}\", which is no territory of "
-                               "the region.")
-                     : Message("{source} has reinforcements for \"{name}\", which is no "
-                               "territory of the region."))
-                    .text("name", shownText(name)),
-                {field, false, static_cast<int>(at), {}});
-        }
-        return found->second;
-    };
-    for (std::size_t k = 0; k < texts.borders.size(); ++k) {
-        request.region.borders.emplace_back(
-            find(texts.borders[k].first, PlanTextPlace::Field::Border, k),
-            find(texts.borders[k].second, PlanTextPlace::Field::Border, k));
-    }
-    for (std::size_t k = 0; k < texts.reinforce.size(); ++k) {
-        request.reinforce.push_back(find(texts.reinforce[k], PlanTextPlace::Field::Reinforce, k));
-    }
+    detail::takeBordersAndReinforce(texts, index, source, request.region.borders,
+                                    request.reinforce);
     try {
         checkHoldRequest(request);
     } catch (const HoldFailure& failure) {

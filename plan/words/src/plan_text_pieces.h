@@ -5,9 +5,13 @@
 
 #include "quarn/plan_texts.h"
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace quarn::detail {
 
@@ -25,6 +29,16 @@ std::optional<int> wholeNumberText(std::string_view text);
 /// `troops` when given. Throws BattleInputError{Troops} for any other text.
 void takeTroopsAtStake(DiceOptions& dice, BattleRules& rules,
                        const std::optional<std::string>& troops);
+
+/// A territory's index in the region by its name.
+using TerritoryIndex = std::map<std::string, int, std::less<>>;
+
+/// Adds to `borders` the borders of `texts` and to `reinforce` the territories that may take
+/// reinforcements, by their indices in `index`; a name that is no territory is refused at its
+/// place.
+void takeBordersAndReinforce(const PlanTexts& texts, const TerritoryIndex& index,
+                             const Message& source, std::vector<std::pair<int, int>>& borders,
+                             std::vector<int>& reinforce);
 
 /// Sets on `region` the dice and rules of a roll against `territory` when it has its own (the
 /// region's with its own in their place); a text of its that does not read is refused, naming

@@ -100,6 +100,33 @@ void takeOwnRules(const PlanTexts::Territory& territory, const DiceOptions& regi
     }
 }
 
+void takeBordersAndReinforce(const PlanTexts& texts, const TerritoryIndex& index,
+                             const Message& source, std::vector<std::pair<int, int>>& borders,
+                             std::vector<int>& reinforce) {
+    const auto find = [&](const std::string& name, PlanTextPlace::Field field, std::size_t at) {
+        const auto found = index.find(name);
+        if (found == index.end()) {
+            failPlanText(PlanTextProblem::BadValue, source,
+                         (field == PlanTextPlace::Field::Border
+                              ? Message("{source} has a border with \"{name}\", which is no "
+                                        "territory of the region.")
+                              : Message("{source} has reinforcements for \"{name}\", which is "
+                                        "no territory of the region."))
+                             .text("name", shownText(name)),
+                         {field, false, static_cast<int>(at), {}});
+        }
+        return found->second;
+    };
+    for (std::size_t k = 0; k < texts.borders.size(); ++k) {
+        const auto& [a, b] = texts.borders[k];
+        borders.emplace_back(find(a, PlanTextPlace::Field::Border, k),
+                             find(b, PlanTextPlace::Field::Border, k));
+    }
+    for (std::size_t k = 0; k < texts.reinforce.size(); ++k) {
+        reinforce.push_back(find(texts.reinforce[k], PlanTextPlace::Field::Reinforce, k));
+    }
+}
+
 } // namespace detail
 
 namespace {
@@ -367,7 +394,7 @@ PlanRequest planRequestOf(const PlanTexts& texts, const Message& source) {
                                  .clause("problem", error.sentence()),
                              {PlanTextPlace::Field::Dice, false, -1, key});
     }
-    std::map<std::string, int, std::less<>> index;
+    detail::TerritoryIndex index;
     const bool conquestWaits = texts.conquest.has_value();
     const auto add = [&](const PlanTexts::Territory& territory, bool yours, int at) {
         const auto place = [&](PlanTextPlace::Field field) {
@@ -414,29 +441,7 @@ PlanRequest planRequestOf(const PlanTexts& texts, const Message& source) {
     for (std::size_t k = 0; k < texts.theirs.size(); ++k) {
         add(texts.theirs[k], false, static_cast<int>(k));
     }
-    const auto find = [&](const std::string& name, PlanTextPlace::Field field, std::size_t at) {
-        const auto found = index.find(name);
-        if (found == index.end()) {
-            detail::failPlanText(
-                PlanTextProblem::BadValue, from,
-                (field == PlanTextPlace::Field::Border
-                     ? Message("{source} has a border with \"{name}\", which is no territory of "
-                               "the region.")
-                     : Message("{source} has reinforcements for \"{name}\", which is no "
-                               "territory of the region."))
-                    .text("name", shownText(name)),
-                {field, false, static_cast<int>(at), {}});
-        }
-        return found->second;
-    };
-    for (std::size_t k = 0; k < texts.borders.size(); ++k) {
-        const auto& [a, b] = texts.borders[k];
-        request.region.borders.emplace_back(find(a, PlanTextPlace::Field::Border, k),
-                                            find(b, PlanTextPlace::Field::Border, k));
-    }
-    for (std::size_t k = 0; k < texts.reinforce.size(); ++k) {
-        request.reinforce.push_back(find(texts.reinforce[k], PlanTextPlace::Field::Reinforce, k));
-    }
+    detail::takeBordersAndReinforce(texts, index, from, request.region.borders, request.reinforce);
     if (texts.conquest) {
         const auto named = [&](const std::string& name) {
             const auto found = index.find(name);
