@@ -10,16 +10,6 @@
 namespace quarn {
 namespace {
 
-CheckFacts factsOf(std::string name, std::int64_t found = 0, std::int64_t least = 0,
-                   double most = 0.0) {
-    CheckFacts facts;
-    facts.name = std::move(name);
-    facts.found = found;
-    facts.least = least;
-    facts.most = most;
-    return facts;
-}
-
 CheckFacts estimated(double estimate, double most) {
     CheckFacts facts;
     facts.estimate = estimate;
@@ -36,7 +26,7 @@ struct PlanRow {
 
 // Each check of a plan request is worded from its facts alone, into one sentence of its own.
 TEST(FailureWords, WordEveryCheckOfAPlanFromItsFacts) {
-    CheckFacts bordering = factsOf("Gate");
+    CheckFacts bordering = CheckFacts::of("Gate");
     bordering.from = "North";
     CheckFacts steps = estimated(7.5e9, 6e9);
     steps.plans = 12000;
@@ -51,45 +41,46 @@ TEST(FailureWords, WordEveryCheckOfAPlanFromItsFacts) {
          PlanCheck::NoTerritoryOfTheirs,
          {},
          "The region has no territory of theirs to take."},
-        {"too many territories", PlanCheck::TooManyTerritories, factsOf("", 13, 0, 12),
+        {"too many territories", PlanCheck::TooManyTerritories, CheckFacts::of("", 13, 0, 12),
          "The region has 13 territories; the planner takes at most 12."},
         {"a conquest naming no territory",
          PlanCheck::ConquestNamesNoTerritory,
          {},
          "The conquest waiting names a territory the region does not have."},
-        {"troops where a conquest waits", PlanCheck::TakenHoldsTroops, factsOf("Gate", 3),
+        {"troops where a conquest waits", PlanCheck::TakenHoldsTroops, CheckFacts::of("Gate", 3),
          "\"Gate\" has just been taken, so it holds 0 troops until the move-in, not 3."},
-        {"troops out of range", PlanCheck::BadTroops, factsOf("Gate", 0, 1, 10000),
+        {"troops out of range", PlanCheck::BadTroops, CheckFacts::of("Gate", 0, 1, 10000),
          "The troops of \"Gate\" must be from 1 to 10000, not 0."},
         {"a border naming no territory",
          PlanCheck::BorderNamesNoTerritory,
          {},
          "A border names a territory the region does not have."},
-        {"a border to itself", PlanCheck::BorderToItself, factsOf("Gate"),
+        {"a border to itself", PlanCheck::BorderToItself, CheckFacts::of("Gate"),
          "A border joins \"Gate\" to itself."},
-        {"a territory out of reach", PlanCheck::Unreachable, factsOf("Crown"),
+        {"a territory out of reach", PlanCheck::Unreachable, CheckFacts::of("Crown"),
          "No plan can reach \"Crown\": no border leads to it from your territories."},
-        {"reinforcements out of range", PlanCheck::BadReinforcements, factsOf("", -1, 0, 10000),
-         "The reinforcements must be from 0 to 10000, not -1."},
-        {"reinforcements on theirs", PlanCheck::ReinforceTheirs, factsOf("Gate"),
+        {"reinforcements out of range", PlanCheck::BadReinforcements,
+         CheckFacts::of("", -1, 0, 10000), "The reinforcements must be from 0 to 10000, not -1."},
+        {"reinforcements on theirs", PlanCheck::ReinforceTheirs, CheckFacts::of("Gate"),
          "Reinforcements go on your territories only, not on \"Gate\"."},
         {"reinforcements on no territory",
          PlanCheck::ReinforceNoTerritory,
          {},
          "Reinforcements go on a territory the region does not have."},
-        {"a conquest of theirs", PlanCheck::ConquestTakesTheirs, factsOf("Gate"),
+        {"a conquest of theirs", PlanCheck::ConquestTakesTheirs, CheckFacts::of("Gate"),
          "The conquest waiting takes \"Gate\", which must be listed among your territories, "
          "with 0 troops."},
-        {"a conquest from theirs", PlanCheck::ConquestFromTheirs, factsOf("North"),
+        {"a conquest from theirs", PlanCheck::ConquestFromTheirs, CheckFacts::of("North"),
          "The conquest waiting is made from \"North\", which is not a territory of yours."},
         {"a conquest from afar", PlanCheck::ConquestNotBordering, bordering,
          "The conquest waiting takes \"Gate\" from \"North\", which does not border it."},
-        {"a conquest from one troop", PlanCheck::ConquestFewTroops, factsOf("North", 1, 2),
+        {"a conquest from one troop", PlanCheck::ConquestFewTroops, CheckFacts::of("North", 1, 2),
          "The conquest waiting is made from \"North\", which holds 1 troops; a move-in needs 2 "
          "or more, one to move in and one to stay."},
-        {"a conquest with four dice", PlanCheck::ConquestBadDice, factsOf("", 4, 1, 3),
+        {"a conquest with four dice", PlanCheck::ConquestBadDice, CheckFacts::of("", 4, 1, 3),
          "The dice of the conquest waiting must be from 1 to 3, not 4."},
-        {"reinforcements while a conquest waits", PlanCheck::ConquestReinforcements, factsOf("", 5),
+        {"reinforcements while a conquest waits", PlanCheck::ConquestReinforcements,
+         CheckFacts::of("", 5),
          "A conquest waits for its move-in, so the reinforcements are placed already and must be "
          "0, not 5."},
         {"reinforcements searched while a conquest waits",
@@ -106,7 +97,7 @@ TEST(FailureWords, WordEveryCheckOfAPlanFromItsFacts) {
          PlanCheck::NoAttackerDice,
          {},
          "The attacker has no die in use, so no roll can be decided."},
-        {"no defender die", PlanCheck::NoDefenderDice, factsOf("Gate"),
+        {"no defender die", PlanCheck::NoDefenderDice, CheckFacts::of("Gate"),
          "The defenders of \"Gate\" have no die in use, so no roll can be decided."},
         {"too many plans", PlanCheck::TooManyPlans, estimated(0, 100000),
          "The region has more than 100,000 plans (ways to choose where each territory is "
@@ -151,27 +142,28 @@ TEST(FailureWords, WordEveryCheckOfAHoldFromItsFacts) {
          HoldCheck::NoTerritoryOfYours,
          {},
          "The region has no territory of yours to hold."},
-        {"too many territories", HoldCheck::TooManyTerritories, factsOf("", 13, 0, 12),
+        {"too many territories", HoldCheck::TooManyTerritories, CheckFacts::of("", 13, 0, 12),
          "The region has 13 territories; the hold question takes at most 12."},
-        {"troops out of range", HoldCheck::BadTroops, factsOf("Gate", 10001, 1, 10000),
+        {"troops out of range", HoldCheck::BadTroops, CheckFacts::of("Gate", 10001, 1, 10000),
          "The troops of \"Gate\" must be from 1 to 10000, not 10001."},
         {"a border naming no territory",
          HoldCheck::BorderNamesNoTerritory,
          {},
          "A border names a territory the region does not have."},
-        {"a border to itself", HoldCheck::BorderToItself, factsOf("Gate"),
+        {"a border to itself", HoldCheck::BorderToItself, CheckFacts::of("Gate"),
          "A border joins \"Gate\" to itself."},
-        {"reinforcements out of range", HoldCheck::BadReinforcements, factsOf("", -2, 0, 10000),
-         "The reinforcements must be from 0 to 10000, not -2."},
+        {"reinforcements out of range", HoldCheck::BadReinforcements,
+         CheckFacts::of("", -2, 0, 10000), "The reinforcements must be from 0 to 10000, not -2."},
         {"their reinforcements out of range", HoldCheck::BadTheirReinforcements,
-         factsOf("", 10001, 0, 10000), "Their reinforcements must be from 0 to 10000, not 10001."},
-        {"reinforcements on theirs", HoldCheck::ReinforceTheirs, factsOf("Birch"),
+         CheckFacts::of("", 10001, 0, 10000),
+         "Their reinforcements must be from 0 to 10000, not 10001."},
+        {"reinforcements on theirs", HoldCheck::ReinforceTheirs, CheckFacts::of("Birch"),
          "Reinforcements go on your territories only, not on \"Birch\"."},
         {"reinforcements on no territory",
          HoldCheck::ReinforceNoTerritory,
          {},
          "Reinforcements go on a territory the region does not have."},
-        {"a stop out of range", HoldCheck::BadStopAt, factsOf("", 0, 1, 10000),
+        {"a stop out of range", HoldCheck::BadStopAt, CheckFacts::of("", 0, 1, 10000),
          "The troops a territory of theirs keeps must be from 1 to 10000, not 0."},
         {"balanced battles",
          HoldCheck::Balanced,
@@ -182,7 +174,7 @@ TEST(FailureWords, WordEveryCheckOfAHoldFromItsFacts) {
          HoldCheck::NoAttackerDice,
          {},
          "Their attacker dice have none in use, so no roll can be decided."},
-        {"no defender die", HoldCheck::NoDefenderDice, factsOf("Gate"),
+        {"no defender die", HoldCheck::NoDefenderDice, CheckFacts::of("Gate"),
          "The defenders of \"Gate\" have no die in use, so no roll can be decided."},
         {"too much memory", HoldCheck::TooMuchMemory, memory,
          "The region is too big to answer exactly: its table of 9.2e+07 states (the product of "
