@@ -405,7 +405,10 @@ export class PlanView {
     this.blank();
     this.hold.blank();
     this.message.classList.add('note');
-    showText(this.message, () => tr('Cancelled. Press Plan to work the plan out.'));
+    const holding = this.hold.active;
+    showText(this.message, () => (holding
+      ? tr('Cancelled. Press Plan to work out where to place your reinforcements.')
+      : tr('Cancelled. Press Plan to work the plan out.')));
   }
 
   blank() {

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
 import { launchBrowser } from './browser.mjs';
-import { watchConsole } from './page-watch.mjs';
+import { answerHold, holdAnswers, watchConsole } from './page-watch.mjs';
 import { serveFolder } from '../tools/serve.mjs';
 
 const site = process.env.QUARN_WEB_SITE ?? 'build/web/site';
@@ -37,6 +37,7 @@ before(async () => {
   server = await serveFolder(site, 0);
   base = `http://127.0.0.1:${server.address().port}/`;
   browser = await launchBrowser();
+  await browser.addInitScript(answerHold);
 });
 after(async () => {
   await browser?.closeAndClean();
@@ -139,6 +140,25 @@ test('a refusal shows the library\'s sentence by its box or under the form', lim
   const shown = await page.locator('#plan-message').textContent();
   assert.ok(run.stderr.includes(shown), `${shown} | ${sentence}`);
   assert.ok(await page.locator('#hold-figures').evaluate((f) => f.classList.contains('blank')));
+  await page.close();
+});
+
+test('Cancel stops the answer and says what Plan will work out', limit, async () => {
+  const page = await open('?view=plan&side=hold&their=0');
+  await holdShown(page);
+  // The answer is held back, so that it is still under way when Cancel is pressed however fast
+  // the machine answers.
+  await holdAnswers(page, ['hold']);
+  await page.getByLabel('Their reinforcements', { exact: true }).fill('2');
+  await page.waitForFunction(() => window.lastQuestion?.kind === 'hold' &&
+    !document.getElementById('plan-progress').hidden);
+  await page.getByRole('button', { name: 'Cancel' }).click();
+  await holdAnswers(page, []);
+  assert.equal(await page.locator('#plan-message').textContent(),
+    'Cancelled. Press Plan to work out where to place your reinforcements.');
+  assert.equal(await page.getByLabel('Their reinforcements', { exact: true }).inputValue(), '2');
+  await page.getByRole('button', { name: 'Plan', exact: true }).click();
+  await holdShown(page);
   await page.close();
 });
 
