@@ -25,6 +25,7 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <numeric>
 #include <optional>
@@ -82,6 +83,16 @@ std::string joined(const std::vector<std::string>& names) {
     return text;
 }
 
+// A territory's own rules beside its defender dice, by their key in a row of the table, which
+// has no cell for most of them: they go through it as a plan file gave them.
+constexpr std::array ownRules{
+    std::pair{"defenderAdd", &PlanTexts::Territory::defenderAdd},
+    std::pair{"attacker", &PlanTexts::Territory::attacker},
+    std::pair{"attackerAdd", &PlanTexts::Territory::attackerAdd},
+    std::pair{"troopsAtStake", &PlanTexts::Territory::troopsAtStake},
+    std::pair{"ties", &PlanTexts::Territory::ties},
+};
+
 // A problem by a field: {field, row, message}; row -1 for the fields beside the table and for
 // the region as a whole (field "region").
 val problemOf(const std::string& field, int row, const quarn::Message& message) {
@@ -108,11 +119,10 @@ struct ReadFields {
 };
 
 /// Reads `fields`: {rows: [{name, side: "yours" | "theirs", troops, defender, neighbours, and
-/// the territory's own defenderAdd, attacker, attackerAdd, troopsAtStake and ties}],
-/// reinforcements, reinforce, moveIn,
-/// goal, dice: {attacker, defender, attackerAdd, defenderAdd, troops}, ties}, every value as
-/// typed (a blank own rule: the region's). A name or count that does not read is told by its cell,
-/// and the rest of the region is then not checked.
+/// the ownRules}], reinforcements, reinforce, moveIn, goal, dice: {attacker, defender,
+/// attackerAdd, defenderAdd, troops}, ties}, every value as typed (a blank own rule: the
+/// region's). A name or count that does not read is told by its cell, and the rest of the
+/// region is then not checked.
 ReadFields readFields(const val& fields) {
     ReadFields read;
     PlanTexts& texts = read.texts;
@@ -138,11 +148,9 @@ ReadFields readFields(const val& fields) {
         // A held territory defends with its own dice too.
         if (!yours || textOf(fields, "question") == "hold") {
             territory.defender = optionalTextOf(rows[r], "defender");
-            territory.defenderAdd = optionalTextOf(rows[r], "defenderAdd");
-            territory.attacker = optionalTextOf(rows[r], "attacker");
-            territory.attackerAdd = optionalTextOf(rows[r], "attackerAdd");
-            territory.troopsAtStake = optionalTextOf(rows[r], "troopsAtStake");
-            territory.ties = optionalTextOf(rows[r], "ties");
+            for (const auto& [key, text] : ownRules) {
+                territory.*text = optionalTextOf(rows[r], key);
+            }
         }
         (yours ? texts.yours : texts.theirs).push_back(std::move(territory));
         (yours ? read.yoursRow : read.theirsRow).push_back(row);
@@ -249,11 +257,9 @@ val fieldsOf(const PlanTexts& texts) {
             row.set("troops", std::to_string(territory.troops));
             row.set("defender", territory.defender.value_or(""));
             row.set("neighbours", joined(neighbours));
-            row.set("defenderAdd", territory.defenderAdd.value_or(""));
-            row.set("attacker", territory.attacker.value_or(""));
-            row.set("attackerAdd", territory.attackerAdd.value_or(""));
-            row.set("troopsAtStake", territory.troopsAtStake.value_or(""));
-            row.set("ties", territory.ties.value_or(""));
+            for (const auto& [key, text] : ownRules) {
+                row.set(key, (territory.*text).value_or(""));
+            }
             rows.call<void>("push", row);
         }
     }

@@ -69,15 +69,15 @@ void takeOwnRules(const PlanTexts::Territory& territory, const DiceOptions& regi
                          .clause("problem", error.sentence()),
                      place);
     };
-    const auto own = [](const std::optional<std::string>& text,
-                        const std::optional<std::string>& otherwise) {
-        return text ? text : otherwise;
-    };
     DiceOptions dice = regionDice;
-    dice.attacker = own(territory.attacker, regionDice.attacker);
-    dice.attackerAdd = own(territory.attackerAdd, regionDice.attackerAdd);
-    dice.defender = own(territory.defender, regionDice.defender);
-    dice.defenderAdd = own(territory.defenderAdd, regionDice.defenderAdd);
+    for (const auto& [mine, regions] : {std::pair{&territory.attacker, &dice.attacker},
+                                        std::pair{&territory.attackerAdd, &dice.attackerAdd},
+                                        std::pair{&territory.defender, &dice.defender},
+                                        std::pair{&territory.defenderAdd, &dice.defenderAdd}}) {
+        if (*mine) {
+            *regions = *mine;
+        }
+    }
     BattleRules rules = regionRules;
     try {
         takeTroopsAtStake(dice, rules, territory.troopsAtStake);
